@@ -1,0 +1,39 @@
+# Shardhop: the two commands a fresh Debian machine needs.
+#   make play   install packages, build, open the game on the menu
+#   make test   install packages, build, run every test (then the sanitizer build's tests)
+#   make bench  build and run the benchmarks
+PRESET ?= default
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc)
+
+.PHONY: all deps configure build play test test-fast test-asan bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	@$(BUILD)/src/app/shardhop
+
+test-fast: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+	@ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+test: test-fast test-asan
+
+bench: build
+	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	@rm -rf build

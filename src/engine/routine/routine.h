@@ -1,0 +1,104 @@
+// Timed routines: C++20 coroutines started by a component and owned by it.
+//
+//   Routine Blink() { show(); co_await Wait(0.5f); hide(); }
+//   StartRoutine(Blink());
+//
+// The first step runs at once inside StartRoutine. `co_await Wait(s)` resumes
+// at the first frame whose clock is at or after the due time, and never in the
+// frame the wait began (Wait(0) resumes next frame). Deactivating or removing
+// the owner's entity ends its routines. Waiting allocates nothing per frame;
+// only starting a routine allocates its coroutine frame.
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameClock;
+class RoutineScheduler;
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr;
+        Component* owner = nullptr;
+        bool cancelled = false;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Routine& operator=(Routine&&) = delete;
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    // Hands the coroutine over to a scheduler.
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+// Awaitable: suspends the routine for `seconds` of game time (at least a frame).
+struct Wait {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {}
+    ~RoutineScheduler() { CancelAll(); }
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine's first step at once; it then belongs to `owner`.
+    void Start(Routine routine, Component* owner);
+    // Resumes every routine whose wait is over. Called once per frame.
+    void Tick();
+    // Ends every routine of `owner`, also one that is running right now
+    // (it ends at its next wait).
+    void CancelOwner(Component* owner);
+    void CancelAll();
+
+    size_t WaitingCount() const { return waitingCount_; }
+    // Keeps room for `n` waiting routines so that waits never allocate.
+    void Reserve(size_t n) { waiting_.reserve(n); }
+
+private:
+    friend struct Wait;
+    struct Entry {
+        Routine::Handle handle;
+        double due;
+        int64_t frame;
+    };
+    void Schedule(Routine::Handle h, float seconds);
+    void Resume(Routine::Handle h);
+    void Destroy(Routine::Handle h);
+
+    const GameClock& clock_;
+    std::vector<Entry> waiting_;
+    size_t waitingCount_ = 0;
+    std::vector<Routine::promise_type*> running_;
+};
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/scene/entity.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/platform/game_math.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Entity::Entity(Scene* scene, EntityId id, std::string name, std::string uniqueName)
+    : scene_(scene), id_(id), name_(std::move(name)), uniqueName_(std::move(uniqueName)) {}
+
+Entity::~Entity() = default;
+
+void Entity::AttachComponent(std::unique_ptr<Component> c, uint8_t callbacks) {
+    assert(!removed_);
+    Component* raw = c.get();
+    raw->entity_ = this;
+    raw->callbacks_ = callbacks;
+    components_.push_back(std::move(c));
+    scene_->Register(raw, callbacks);
+    if (activeInHierarchy_ && !scene_->IsBuilding()) ActivateComponents();
+}
+
+// ---------------------------------------------------------------- activation
+
+void Entity::SetActive(bool active) {
+    if (activeSelf_ == active || removed_) return;
+    activeSelf_ = active;
+    scene_->GetRuntime().GetTrace().Emit("active").Str("entity", uniqueName_).Bool("value", active);
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Entity::RefreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !removed_;
+    if (now == activeInHierarchy_) return;
+    // First settle the flags of the whole subtree, then run callbacks, so a
+    // creation callback sees the hierarchy as it now is.
+    std::vector<Entity*> changed;
+    std::vector<Entity*> stack{this};
+    while (!stack.empty()) {
+        Entity* e = stack.back();
+        stack.pop_back();
+        const bool pa = e->parent_ ? e->parent_->activeInHierarchy_ : true;
+        const bool v = pa && e->activeSelf_ && !e->removed_;
+        if (e != this && v == e->activeInHierarchy_) continue;
+        e->activeInHierarchy_ = v;
+        changed.push_back(e);
+        for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (Entity* e : changed) {
+        if (e->removed_) continue;
+        if (now && e->activeInHierarchy_)
+            e->ActivateComponents();
+        else if (!now && !e->activeInHierarchy_)
+            e->DeactivateComponents();
+    }
+}
+
+void Entity::ActivateComponents() {
+    if (scene_->IsBuilding()) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy_ || removed_) return;
+        Component* c = components_[i].get();
+        if (!c->alive_) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->OnCreate();
+            if (!activeInHierarchy_ || removed_ || !c->alive_) return;
+        }
+        if (!c->enabled_) {
+            c->enabled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Entity::DeactivateComponents() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->enabled_) {
+            c->enabled_ = false;
+            c->OnDisable();
+        }
+        scene_->GetRuntime().Routines().CancelOwner(c);
+    }
+}
+
+// ---------------------------------------------------------------- hierarchy
+
+void Entity::SetParent(Entity* parent, bool keepWorld) {
+    if (parent == parent_ || removed_) return;
+    for (Entity* p = parent; p; p = p->parent_) assert(p != this && "parenting would make a cycle");
+    glm::vec3 wp{}, ws{};
+    glm::quat wr{};
+    if (keepWorld) {
+        wp = Position();
+        wr = Rotation();
+        ws = LossyScale();
+    }
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        if (parent_) {
+            const glm::vec3 ps = parent_->LossyScale();
+            localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                    ps.z != 0 ? ws.z / ps.z : ws.z);
+        } else {
+            localScale_ = ws;
+        }
+        MarkDirty();
+        SetRotation(wr);
+        SetPosition(wp);
+    } else {
+        MarkDirty();
+    }
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Entity* Entity::FindChild(std::string_view name) const {
+    for (Entity* c : children_)
+        if (c->name_ == name) return c;
+    for (Entity* c : children_)
+        if (Entity* d = c->FindChild(name)) return d;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- transform
+
+void Entity::MarkDirty() {
+    worldDirty_ = true;
+    ++transformVersion_;
+    for (Entity* c : children_) c->MarkDirty();
+}
+
+uint64_t Entity::TransformVersion() const { return transformVersion_; }
+
+void Entity::UpdateWorld() const {
+    if (!worldDirty_) return;
+    if (parent_) {
+        parent_->UpdateWorld();
+        worldRot_ = parent_->worldRot_ * localRot_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldPos_ = parent_->worldPos_ + parent_->worldRot_ * (parent_->worldScale_ * localPos_);
+    } else {
+        worldRot_ = localRot_;
+        worldScale_ = localScale_;
+        worldPos_ = localPos_;
+    }
+    worldDirty_ = false;
+}
+
+void Entity::SetLocalPosition(const glm::vec3& p) {
+    localPos_ = p;
+    MarkDirty();
+}
+void Entity::SetLocalRotation(const glm::quat& q) {
+    localRot_ = glm::normalize(q);
+    MarkDirty();
+}
+void Entity::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+glm::vec3 Entity::LocalEulerAngles() const { return QuatToEuler(localRot_); }
+void Entity::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+const glm::vec3& Entity::Position() const {
+    UpdateWorld();
+    return worldPos_;
+}
+const glm::quat& Entity::Rotation() const {
+    UpdateWorld();
+    return worldRot_;
+}
+const glm::vec3& Entity::LossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+void Entity::SetPosition(const glm::vec3& p) {
+    if (parent_) {
+        parent_->UpdateWorld();
+        glm::vec3 local = glm::inverse(parent_->worldRot_) * (p - parent_->worldPos_);
+        const glm::vec3& s = parent_->worldScale_;
+        localPos_ = glm::vec3(s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
+                              s.z != 0 ? local.z / s.z : local.z);
+    } else {
+        localPos_ = p;
+    }
+    MarkDirty();
+}
+
+void Entity::SetRotation(const glm::quat& q) {
+    if (parent_) {
+        parent_->UpdateWorld();
+        localRot_ = glm::normalize(glm::inverse(parent_->worldRot_) * q);
+    } else {
+        localRot_ = glm::normalize(q);
+    }
+    MarkDirty();
+}
+
+glm::vec3 Entity::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Entity::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Entity::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Entity::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Entity::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Entity::LookAt(const glm::vec3& target, const glm::vec3& up) {
+    const glm::vec3 dir = target - Position();
+    if (glm::dot(dir, dir) < 1e-12f) return;  // looking at itself: keep the rotation
+    SetRotation(LookRotation(dir, up));
+}
+
+void Entity::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    const glm::quat q = glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+// ---------------------------------------------------------------- contacts
+
+void Entity::SendTriggerEnter(Entity& other) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (removed_ || !activeInHierarchy_) return;
+        Component* c = components_[i].get();
+        if (c->enabled_) c->OnTriggerEnter(other);
+    }
+}
+
+void Entity::SendTriggerExit(Entity& other) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (removed_ || !activeInHierarchy_) return;
+        Component* c = components_[i].get();
+        if (c->enabled_) c->OnTriggerExit(other);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// Entity: an object of the running scene with a name, one tag, an active flag,
+// a parent and children, a transform and its components. World values derive
+// from the local ones through the parents and are cached until a change.
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+
+class Scene;
+
+class Entity {
+public:
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    ~Entity();
+
+    const std::string& Name() const { return name_; }
+    // The scene-unique name the trace and scripts use ("Crystal", "Crystal#2").
+    const std::string& UniqueName() const { return uniqueName_; }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    // Own flag and every parent's flag.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    // Removed entities stay in memory until the end of the frame but read as gone.
+    bool IsRemoved() const { return removed_; }
+
+    Scene& GetScene() const { return *scene_; }
+    EntityId Id() const { return id_; }
+    EntityRef Ref() const { return EntityRef(scene_, id_); }
+
+    // --- hierarchy
+    Entity* Parent() const { return parent_; }
+    const std::vector<Entity*>& Children() const { return children_; }
+    // Re-parents this entity (null: to the root). keepWorld keeps the world
+    // position, rotation and scale; otherwise the local values are kept.
+    void SetParent(Entity* parent, bool keepWorld = true);
+    // First child (direct or deeper) with that name, or null.
+    Entity* FindChild(std::string_view name) const;
+
+    // --- transform (world unless named Local)
+    const glm::vec3& LocalPosition() const { return localPos_; }
+    const glm::quat& LocalRotation() const { return localRot_; }
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    const glm::vec3& Position() const;
+    const glm::quat& Rotation() const;
+    const glm::vec3& LossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    // Turns the entity so that its forward points at `target`.
+    void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+    // Rotates the world position about `point` around the world `axis`.
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    // Monotonic counter bumped by every transform change of this entity or a parent.
+    uint64_t TransformVersion() const;
+
+    // --- components
+    template <class T, class... Args>
+    T& Add(Args&&... args);
+    // The first component of type T (or derived), or null.
+    template <class T>
+    T* Get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // The first T on this entity or any descendant, or null.
+    template <class T>
+    T* GetInChildren() const {
+        if (auto* t = Get<T>()) return t;
+        for (Entity* c : children_)
+            if (auto* t = c->GetInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Delivers a trigger contact to every component of this entity.
+    void SendTriggerEnter(Entity& other);
+    void SendTriggerExit(Entity& other);
+
+private:
+    friend class Scene;
+    Entity(Scene* scene, EntityId id, std::string name, std::string uniqueName);
+    void AttachComponent(std::unique_ptr<Component> c, uint8_t callbacks);
+    void MarkDirty();
+    void UpdateWorld() const;
+    void RefreshActive(bool parentActive);
+    void ActivateComponents();
+    void DeactivateComponents();
+
+    Scene* scene_;
+    EntityId id_;
+    std::string name_;
+    std::string uniqueName_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool removed_ = false;
+    Entity* parent_ = nullptr;
+    std::vector<Entity*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    glm::vec3 localPos_{0.0f};
+    glm::quat localRot_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::vec3 worldPos_{0.0f};
+    mutable glm::quat worldRot_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool worldDirty_ = true;
+    uint64_t transformVersion_ = 1;
+};
+
+namespace detail {
+// Which per-frame callbacks a component type overrides, found at compile time:
+// &T::Update names Component::Update unless T declares its own.
+enum : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+template <class T>
+constexpr uint8_t CallbackMask() {
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) m |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) m |= kLateUpdate;
+    return m;
+}
+}  // namespace detail
+
+template <class T, class... Args>
+T& Entity::Add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    AttachComponent(std::move(c), detail::CallbackMask<T>());
+    return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/scene/runtime.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+Runtime::Runtime(uint64_t seed) : random_(seed), trace_(clock_), routines_(clock_) {
+    scene_ = std::make_unique<Scene>(*this);
+    log_.AddSink([this](std::string_view line) { trace_.Emit("log").Str("text", line); });
+}
+
+Runtime::~Runtime() {
+    for (EngineSystem* s : systems_) s->SceneClearing();
+    scene_->Clear();
+}
+
+void Runtime::LoadScene(const std::string& name) {
+    if (!source_) throw std::runtime_error("no scene source to load \"" + name + "\" from");
+    for (EngineSystem* s : systems_) s->SceneClearing();
+    scene_->Clear();
+    accumulator_ = 0.0;
+    scene_->BeginBuild(name);
+    try {
+        source_->Build(*scene_, name);
+    } catch (...) {
+        scene_->FinishBuild();
+        for (EngineSystem* s : systems_) s->SceneClearing();
+        scene_->Clear();
+        throw;
+    }
+    scene_->FinishBuild();
+    trace_.Emit("scene").Str("name", name);
+    if (onSceneLoaded) onSceneLoaded(name);
+}
+
+void Runtime::Frame(float seconds) {
+    clock_.BeginFrame(seconds);
+    for (EngineSystem* s : systems_) s->Input();
+    accumulator_ += seconds;
+    // A step is due when a whole 0.02 s has built up; the tolerance keeps
+    // 50 frames per second at exactly one step a frame despite float dust.
+    while (accumulator_ + 1e-7 >= kFixedStep) {
+        accumulator_ -= kFixedStep;
+        if (accumulator_ < 0.0) accumulator_ = 0.0;
+        scene_->RunFixedUpdate();
+        for (EngineSystem* s : systems_) s->PhysicsStep(kFixedStep);
+    }
+    for (EngineSystem* s : systems_) s->Buttons();
+    scene_->RunUpdate();
+    routines_.Tick();
+    scene_->RunLateUpdate();
+    for (EngineSystem* s : systems_) s->EndOfFrame();
+    scene_->FinishFrame();
+    if (!scene_->PendingLoad().empty()) LoadScene(scene_->TakePendingLoad());
+}
+
+}  // namespace engine

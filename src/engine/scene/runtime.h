@@ -1,0 +1,121 @@
+// Runtime: the host that outlives scenes. It owns the clock, the random
+// generator, the debug log, the trace, the timed-routine scheduler, the
+// component registry, the one Scene, and pointers to the services (physics,
+// audio, ui, input, store, ads, platform) that the app plugs in. Frame() runs
+// one frame in the documented order.
+#pragma once
+#include <cassert>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/clock.h"
+#include "engine/platform/debug_log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/trace.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/schema.h"
+
+namespace engine {
+
+// A service that takes part in the frame. Every hook is optional.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Stage 1: device or scripted input for this frame.
+    virtual void Input() {}
+    // Stage 2, once per fixed step after the components' FixedUpdate: step the
+    // world and deliver trigger contacts.
+    virtual void PhysicsStep(float dt) {}
+    // Stage 3: button presses of this frame call their handlers.
+    virtual void Buttons() {}
+    // After the late updates, before removals and scene loads.
+    virtual void EndOfFrame() {}
+    // The scene's entities are about to be discarded.
+    virtual void SceneClearing() {}
+};
+
+// Builds a scene by name; throws an exception with a clear message on error.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual void Build(Scene& scene, const std::string& name) = 0;
+    virtual bool Exists(const std::string& name) const = 0;
+};
+
+class Runtime {
+public:
+    static constexpr float kFixedStep = 0.02f;
+
+    explicit Runtime(uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    GameClock& Clock() { return clock_; }
+    Random& Rng() { return random_; }
+    DebugLog& Log() { return log_; }
+    Trace& GetTrace() { return trace_; }
+    RoutineScheduler& Routines() { return routines_; }
+    Scene& GetScene() { return *scene_; }
+    ComponentRegistry& Registry() { return registry_; }
+
+    // Services are plain objects owned by the app; the runtime only points at them.
+    template <class S>
+    void Provide(S* service) {
+        services_[typeid(S)] = service;
+    }
+    template <class S>
+    S* Find() const {
+        auto it = services_.find(typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    template <class S>
+    S& Get() const {
+        S* s = Find<S>();
+        assert(s && "service not provided");
+        return *s;
+    }
+
+    // Systems run in the order they were added.
+    void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+    void SetSceneSource(SceneSource* source) { source_ = source; }
+    SceneSource* GetSceneSource() const { return source_; }
+
+    // Discards the current scene and builds `name` now. Throws on a load error
+    // (the old scene is gone either way).
+    void LoadScene(const std::string& name);
+    // One frame of `seconds`. A scene load requested during the frame happens
+    // at its end; its errors are thrown from here.
+    void Frame(float seconds);
+    // Seconds accumulated towards the next physics step, as a 0..1 fraction
+    // (for drawing bodies between steps).
+    float StepAlpha() const { return accumulator_ / kFixedStep; }
+
+    // Called after every scene load (the app writes the "scene" trace event).
+    std::function<void(const std::string&)> onSceneLoaded;
+
+private:
+    GameClock clock_;
+    Random random_;
+    DebugLog log_;
+    Trace trace_;
+    RoutineScheduler routines_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Scene> scene_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<EngineSystem*> systems_;
+    SceneSource* source_ = nullptr;
+    double accumulator_ = 0.0;
+};
+
+template <class S>
+S& Component::Service() const {
+    return GetRuntime().Get<S>();
+}
+
+}  // namespace engine

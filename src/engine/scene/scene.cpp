@@ -1,0 +1,240 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+Scene::Scene(Runtime& runtime) : runtime_(runtime) {}
+
+Scene::~Scene() { Clear(); }
+
+// ---------------------------------------------------------------- building
+
+void Scene::BeginBuild(std::string sceneName) {
+    if (building_ == 0) name_ = std::move(sceneName);
+    ++building_;
+}
+
+void Scene::FinishBuild() {
+    assert(building_ > 0);
+    if (--building_ > 0) return;
+    // Creation callbacks in creation (file) order, once every entity exists.
+    // Entities cloned by these callbacks are created at once and skipped here.
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Entity* e = order_[i];
+        if (!e->removed_ && e->activeInHierarchy_) e->ActivateComponents();
+    }
+}
+
+std::string Scene::MakeUniqueName(const std::string& name) {
+    const int n = ++nameCounts_[name];
+    std::string unique = n == 1 ? name : name + "#" + std::to_string(n);
+    // An author may have named an entity "Crystal#2" already; skip taken names.
+    while (byUniqueName_.count(unique)) unique = name + "#" + std::to_string(++nameCounts_[name]);
+    return unique;
+}
+
+Entity& Scene::CreateEntity(std::string name, Entity* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    const EntityId id{index, slot.generation};
+    std::string unique = MakeUniqueName(name);
+    slot.entity.reset(new Entity(this, id, std::move(name), unique));
+    Entity* e = slot.entity.get();
+    byUniqueName_.emplace(std::move(unique), id);
+    order_.push_back(e);
+    ++liveCount_;
+    if (parent) e->SetParent(parent, false);
+    return *e;
+}
+
+Entity& Scene::Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation) {
+    ++building_;
+    Entity* root = nullptr;
+    try {
+        root = &t.Build(*this, position, rotation);
+    } catch (...) {
+        --building_;
+        throw;
+    }
+    --building_;
+    runtime_.GetTrace().Emit("create").Str("entity", root->UniqueName());
+    if (building_ == 0) {
+        std::vector<Entity*> stack{root};
+        std::vector<Entity*> preorder;
+        while (!stack.empty()) {
+            Entity* e = stack.back();
+            stack.pop_back();
+            preorder.push_back(e);
+            for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) stack.push_back(*it);
+        }
+        for (Entity* e : preorder)
+            if (!e->removed_ && e->activeInHierarchy_) e->ActivateComponents();
+    }
+    return *root;
+}
+
+// ---------------------------------------------------------------- removal
+
+void Scene::Remove(Entity& e, float delaySeconds) {
+    if (e.removed_) return;
+    if (delaySeconds <= 0.0f) {
+        RemoveNow(e);
+    } else {
+        delayed_.push_back(DelayedRemoval{e.Ref(), runtime_.Clock().Time() + delaySeconds});
+    }
+}
+
+void Scene::RemoveNow(Entity& root) {
+    if (root.removed_) return;
+    if (!quietRemoval_) runtime_.GetTrace().Emit("remove").Str("entity", root.UniqueName());
+    if (root.parent_) {
+        auto& sib = root.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+        root.parent_ = nullptr;
+    }
+    std::vector<Entity*> subtree{&root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Entity* c : subtree[i]->children_) subtree.push_back(c);
+
+    // Mark everything gone first, so callbacks below no longer find it.
+    for (Entity* e : subtree) {
+        e->removed_ = true;
+        e->activeInHierarchy_ = false;
+        Slot& slot = slots_[e->id_.index];
+        if (++slot.generation == 0) slot.generation = 1;
+        byUniqueName_.erase(e->uniqueName_);
+        --liveCount_;
+    }
+    for (Entity* e : subtree) {
+        for (auto& c : e->components_) {
+            if (c->enabled_) {
+                c->enabled_ = false;
+                c->OnDisable();
+            }
+        }
+        for (auto& c : e->components_) {
+            if (c->created_) c->OnRemove();
+            runtime_.Routines().CancelOwner(c.get());
+            c->alive_ = false;
+        }
+    }
+    for (Entity* e : subtree) {
+        Slot& slot = slots_[e->id_.index];
+        graveyard_.push_back(std::move(slot.entity));
+        freeSlots_.push_back(e->id_.index);
+    }
+    listsDirty_ = true;
+}
+
+void Scene::Clear() {
+    runtime_.Routines().CancelAll();
+    std::vector<Entity*> roots;
+    for (Entity* e : order_)
+        if (!e->removed_ && !e->parent_) roots.push_back(e);
+    // Discarding a scene is one "scene" event, not a "remove" per entity.
+    quietRemoval_ = true;
+    for (Entity* r : roots) RemoveNow(*r);
+    quietRemoval_ = false;
+    delayed_.clear();
+    order_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    lateUpdaters_.clear();
+    listsDirty_ = false;
+    graveyard_.clear();
+    nameCounts_.clear();
+    byUniqueName_.clear();
+    pendingLoad_.clear();
+    name_.clear();
+}
+
+// ---------------------------------------------------------------- lookup
+
+Entity* Scene::Resolve(EntityId id) const {
+    if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    if (s.generation != id.generation || !s.entity) return nullptr;
+    return s.entity.get();
+}
+
+Entity* Scene::FindWithTag(std::string_view tag) const {
+    for (Entity* e : order_)
+        if (!e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) return e;
+    return nullptr;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<Entity*>& out) const {
+    out.clear();
+    for (Entity* e : order_)
+        if (!e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
+}
+
+Entity* Scene::FindByUniqueName(std::string_view name) const {
+    auto it = byUniqueName_.find(std::string(name));
+    return it == byUniqueName_.end() ? nullptr : Resolve(it->second);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Scene::Register(Component* c, uint8_t callbacks) {
+    if (callbacks & detail::kUpdate) updaters_.push_back(c);
+    if (callbacks & detail::kFixedUpdate) fixedUpdaters_.push_back(c);
+    if (callbacks & detail::kLateUpdate) lateUpdaters_.push_back(c);
+}
+
+template <class Fn>
+void Scene::RunList(std::vector<Component*>& list, Fn fn) {
+    // Components added during the pass start with the next pass.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->enabled_) fn(c);
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    RunList(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+    RunList(updaters_, [](Component* c) { c->Update(); });
+}
+void Scene::RunLateUpdate() {
+    RunList(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+}
+
+void Scene::FinishFrame() {
+    if (!delayed_.empty()) {
+        const double now = runtime_.Clock().Time();
+        // Removing may queue further delayed removals; index, do not iterate.
+        for (size_t i = 0; i < delayed_.size(); ++i) {
+            if (delayed_[i].due > now + 1e-9) continue;
+            EntityRef ref = delayed_[i].ref;
+            delayed_[i].ref = EntityRef();
+            if (Entity* e = ref.Get()) RemoveNow(*e);
+        }
+        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedRemoval& d) { return !d.ref; }),
+                       delayed_.end());
+    }
+    if (listsDirty_) {
+        auto dead = [](Component* c) { return !c->alive_; };
+        std::erase_if(updaters_, dead);
+        std::erase_if(fixedUpdaters_, dead);
+        std::erase_if(lateUpdaters_, dead);
+        std::erase_if(order_, [](Entity* e) { return e->removed_; });
+        listsDirty_ = false;
+    }
+    graveyard_.clear();
+}
+
+}  // namespace engine

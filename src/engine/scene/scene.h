@@ -1,0 +1,112 @@
+// Scene: the entities of the scene that is loaded now. One Scene object lives
+// as long as the runtime; loading a scene by name discards every entity of the
+// previous one (their handles read as empty) and builds the new one.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/entity.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/template.h"
+
+namespace engine {
+
+class Runtime;
+
+class Scene {
+public:
+    explicit Scene(Runtime& runtime);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Runtime& GetRuntime() const { return runtime_; }
+    // Name of the scene that is loaded now ("Start", "Level-3", ...).
+    const std::string& Name() const { return name_; }
+
+    // --- building. Between BeginBuild and FinishBuild no creation callback
+    // runs; FinishBuild then creates every active entity in creation order.
+    void BeginBuild(std::string sceneName);
+    void FinishBuild();
+    bool IsBuilding() const { return building_ > 0; }
+
+    Entity& CreateEntity(std::string name, Entity* parent = nullptr);
+    // Clones a template; its components are created at once.
+    Entity& Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation);
+    Entity& Clone(const Template& t, const glm::vec3& position) { return Clone(t, position, t.OwnRotation()); }
+    // Removes an entity and its children: at once (handles read as empty,
+    // callbacks and routines end; memory is freed at the end of the frame) or
+    // after `delaySeconds` of game time.
+    void Remove(Entity& e, float delaySeconds = 0.0f);
+
+    // --- lookup
+    Entity* Resolve(EntityId id) const;
+    // First entity active in the hierarchy with that tag, in creation order.
+    Entity* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<Entity*>& out) const;
+    // By scene-unique name ("Crystal#2"); includes inactive entities.
+    Entity* FindByUniqueName(std::string_view name) const;
+    // Every live entity in creation order (removed ones excluded).
+    template <class F>
+    void ForEachEntity(F&& f) const {
+        for (Entity* e : order_)
+            if (!e->removed_) f(*e);
+    }
+    size_t EntityCount() const { return liveCount_; }
+
+    // --- scene loading: deferred to the end of the frame.
+    void RequestLoad(std::string name) { pendingLoad_ = std::move(name); }
+    const std::string& PendingLoad() const { return pendingLoad_; }
+    std::string TakePendingLoad() { return std::exchange(pendingLoad_, {}); }
+    // Discards every entity now (the runtime does this at a scene load).
+    void Clear();
+
+    // --- frame stages, driven by the runtime
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Removals that are due, then frees removed entities.
+    void FinishFrame();
+
+private:
+    friend class Entity;
+    struct Slot {
+        uint32_t generation = 1;
+        std::unique_ptr<Entity> entity;
+    };
+    struct DelayedRemoval {
+        EntityRef ref;
+        double due;
+    };
+    void Register(Component* c, uint8_t callbacks);
+    void RemoveNow(Entity& e);
+    std::string MakeUniqueName(const std::string& name);
+    template <class Fn>
+    void RunList(std::vector<Component*>& list, Fn fn);
+
+    Runtime& runtime_;
+    std::string name_;
+    int building_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Entity*> order_;
+    size_t liveCount_ = 0;
+    std::vector<std::unique_ptr<Entity>> graveyard_;
+    std::vector<DelayedRemoval> delayed_;
+    std::unordered_map<std::string, int> nameCounts_;
+    std::unordered_map<std::string, EntityId, std::hash<std::string>, std::equal_to<>> byUniqueName_;
+    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
+    bool listsDirty_ = false;
+    bool quietRemoval_ = false;
+    std::string pendingLoad_;
+};
+
+}  // namespace engine

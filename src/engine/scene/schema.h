@@ -1,0 +1,164 @@
+// Component reflection: each component type describes its author fields and
+// its named operations once, in a static Describe(Schema<T>&). The scene
+// loader, button and animation-event binding, scripts and the validator all
+// read the resulting ComponentType.
+//
+//   static void Describe(Schema<Crystal>& s) {
+//       s.Field("spinSpeed", &Crystal::spinSpeed);
+//       s.Op("Collect", &Crystal::Collect);
+//   }
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/scene/entity.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/template.h"
+
+namespace engine {
+
+// A reference to a file under assets/<dir>/, kept as the path the author wrote
+// (relative to that folder). The services that use it resolve it.
+struct AssetPath {
+    std::string path;
+    bool empty() const { return path.empty(); }
+};
+template <class Tag>
+struct Asset : AssetPath {};
+
+enum class FieldKind { Int, Float, Bool, Text, Vec3, Color, Entity, Component, Template, Asset };
+const char* FieldKindName(FieldKind k);
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    bool list = false;
+    // Component references: the expected type and a finder on an entity.
+    std::type_index componentType = typeid(void);
+    std::function<Component*(Entity&)> findComponent;
+    // Asset references: the folder under assets/ the path is relative to.
+    std::string assetDir;
+    // Address of the field (a std::vector<...> for lists) inside a component.
+    std::function<void*(Component&)> address;
+    // Lists: resize the vector, address of element i.
+    std::function<void(void*, size_t)> resize;
+    std::function<void*(void*, size_t)> element;
+};
+
+struct OpInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<Component&(Entity&)> add;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const OpInfo* FindOp(std::string_view n) const;
+};
+
+namespace detail {
+template <class M>
+struct FieldTraits;
+template <> struct FieldTraits<int32_t> { static constexpr FieldKind kind = FieldKind::Int; };
+template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
+template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
+template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::Text; };
+template <> struct FieldTraits<glm::vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldTraits<glm::vec4> { static constexpr FieldKind kind = FieldKind::Color; };
+template <> struct FieldTraits<EntityRef> { static constexpr FieldKind kind = FieldKind::Entity; };
+template <> struct FieldTraits<TemplateRef> { static constexpr FieldKind kind = FieldKind::Template; };
+template <class T> struct FieldTraits<ComponentRef<T>> { static constexpr FieldKind kind = FieldKind::Component; };
+template <class Tag> struct FieldTraits<Asset<Tag>> { static constexpr FieldKind kind = FieldKind::Asset; };
+
+template <class M>
+struct IsComponentRef : std::false_type {};
+template <class T>
+struct IsComponentRef<ComponentRef<T>> : std::true_type { using Type = T; };
+template <class M>
+struct IsAsset : std::false_type {};
+template <class Tag>
+struct IsAsset<Asset<Tag>> : std::true_type { using TagType = Tag; };
+template <class M>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type { using Elem = E; };
+
+template <class E>
+void DescribeElement(FieldInfo& f) {
+    f.kind = FieldTraits<E>::kind;
+    if constexpr (IsComponentRef<E>::value) {
+        using C = typename IsComponentRef<E>::Type;
+        f.componentType = typeid(C);
+        f.findComponent = [](Entity& e) -> Component* { return e.Get<C>(); };
+    }
+    if constexpr (IsAsset<E>::value) f.assetDir = IsAsset<E>::TagType::kDir;
+}
+}  // namespace detail
+
+template <class T>
+class Schema {
+public:
+    explicit Schema(ComponentType& type) : type_(type) {}
+
+    template <class M>
+    Schema& Field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        if constexpr (detail::IsVector<M>::value) {
+            using E = typename detail::IsVector<M>::Elem;
+            f.list = true;
+            detail::DescribeElement<E>(f);
+            f.resize = [](void* v, size_t n) { static_cast<std::vector<E>*>(v)->resize(n); };
+            f.element = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; };
+        } else {
+            detail::DescribeElement<M>(f);
+        }
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    Schema& Op(std::string name, void (T::*fn)()) {
+        type_.ops.push_back(OpInfo{std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+// Every component type the runtime knows, by name and by C++ type.
+class ComponentRegistry {
+public:
+    template <class T>
+    void Register(std::string name) {
+        auto type = std::make_unique<ComponentType>();
+        type->name = std::move(name);
+        type->type = typeid(T);
+        type->add = [](Entity& e) -> Component& { return e.Add<T>(); };
+        Schema<T> schema(*type);
+        T::Describe(schema);
+        types_.push_back(std::move(type));
+    }
+
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* TypeOf(const Component& c) const { return Find(typeid(c)); }
+    const std::vector<std::unique_ptr<ComponentType>>& Types() const { return types_; }
+
+private:
+    std::vector<std::unique_ptr<ComponentType>> types_;
+};
+
+}  // namespace engine
