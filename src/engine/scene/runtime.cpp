@@ -9,9 +9,15 @@ Runtime::Runtime(uint64_t seed) : random_(seed), trace_(clock_), routines_(clock
     log_.AddSink([this](std::string_view line) { trace_.Emit("log").Str("text", line); });
 }
 
-Runtime::~Runtime() {
+Runtime::~Runtime() { Shutdown(); }
+
+void Runtime::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     for (EngineSystem* s : systems_) s->SceneClearing();
     scene_->Clear();
+    systems_.clear();
+    services_.clear();
 }
 
 void Runtime::LoadScene(const std::string& name) {

@@ -96,6 +96,11 @@ public:
     // (for drawing bodies between steps).
     float StepAlpha() const { return accumulator_ / kFixedStep; }
 
+    // Discards the scene while the services still exist, then forgets the
+    // services. Whoever owns services destroys them only after this (the
+    // destructor calls it too, for runtimes without services).
+    void Shutdown();
+
     // Called after every scene load (the app writes the "scene" trace event).
     std::function<void(const std::string&)> onSceneLoaded;
 
@@ -111,6 +116,7 @@ private:
     std::vector<EngineSystem*> systems_;
     SceneSource* source_ = nullptr;
     double accumulator_ = 0.0;
+    bool shutDown_ = false;
 };
 
 template <class S>
