@@ -1,0 +1,63 @@
+// One frame of a scene of 10,000 entities, each with a per-frame component,
+// while 10,000 timed routines wait. Reports ns per entity update and heap
+// allocations per frame once warm.
+#include <benchmark/benchmark.h>
+
+#include "../alloc_counter.h"
+#include "engine/scene/runtime.h"
+
+namespace {
+
+// Bobs its entity up and down: a typical small per-frame component.
+class Bobber : public engine::Component {
+public:
+    float phase = 0.0f;
+    void Update() override {
+        phase += Clock().FrameTime();
+        glm::vec3 p = GetEntity().LocalPosition();
+        p.y = phase - static_cast<float>(static_cast<int>(phase));
+        GetEntity().SetLocalPosition(p);
+    }
+};
+
+// Waits a long time, over and over.
+class Sleeper : public engine::Component {
+public:
+    engine::Routine Nap() {
+        for (;;) co_await engine::Wait(1000.0f);
+    }
+    void OnCreate() override { StartRoutine(Nap()); }
+};
+
+void BM_SceneFrame(benchmark::State& state) {
+    constexpr int kEntities = 10000;
+    engine::Runtime rt;
+    rt.Routines().Reserve(kEntities + 16);
+    engine::Scene& s = rt.GetScene();
+    s.BeginBuild("Bench");
+    for (int i = 0; i < kEntities; ++i) {
+        engine::Entity& e = s.CreateEntity("Thing");
+        e.Add<Bobber>().phase = static_cast<float>(i) * 0.001f;
+        e.Add<Sleeper>();
+    }
+    s.FinishBuild();
+    for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60.0f);  // warm up
+
+    const long long before = bench::allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        rt.Frame(1.0f / 60.0f);
+        ++frames;
+    }
+    const long long allocs = bench::allocations.load() - before;
+    // Seconds per entity update (the whole frame, routines included, over 10,000).
+    state.counters["per_entity_update"] = benchmark::Counter(
+        static_cast<double>(frames) * kEntities, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["waiting_routines"] = static_cast<double>(rt.Routines().WaitingCount());
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
