@@ -1,0 +1,134 @@
+#include "engine/anim/clip_playback.h"
+
+#include "engine/platform/game_math.h"
+#include "engine/scene/entity.h"
+
+namespace engine {
+namespace {
+// Clip time is accumulated frame by frame; this absorbs the float dust so an
+// event at 0.5 s fires on the 30th frame of 1/60 s, as it should.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+BoundClip::BoundClip(const AnimClip& clip, Entity& owner, const ComponentRegistry& registry,
+                     const std::string& context)
+    : clip_(&clip) {
+    auto fail = [&](const std::string& path, const std::string& what) {
+        throw AnimError(clip.file + ": " + path + ": " + what + " (" + context + ")");
+    };
+    for (const AnimTrack& track : clip.tracks) {
+        Entity* e = track.target.empty() ? &owner : owner.FindChild(track.target);
+        if (!e) fail(track.jsonPath + ".target", "no child \"" + track.target + "\" under \"" + owner.UniqueName() + "\"");
+        targets_.push_back({e->Ref(), e->LocalPosition(), e->LocalRotation(), e->LocalScale()});
+    }
+    for (const AnimEvent& ev : clip.events) {
+        Receiver found;
+        int matches = 0;
+        if (!ev.component.empty() && !registry.Find(ev.component))
+            fail(ev.jsonPath, "no component type \"" + ev.component + "\"");
+        for (const auto& c : owner.Components()) {
+            const ComponentType* type = registry.TypeOf(*c);
+            if (!type || (!ev.component.empty() && type->name != ev.component)) continue;
+            if (const OpInfo* op = type->FindOp(ev.op)) {
+                if (matches++ == 0) found = {c.get(), op};
+            }
+        }
+        if (matches == 0) {
+            const std::string who = ev.component.empty() ? "no component" : "no " + ev.component;
+            fail(ev.jsonPath, who + " on \"" + owner.UniqueName() + "\" has the operation \"" + ev.op + "\"");
+        }
+        if (matches > 1 && ev.component.empty())
+            fail(ev.jsonPath, "several components on \"" + owner.UniqueName() + "\" have \"" + ev.op +
+                                  "\"; write \"Component." + ev.op + "\"");
+        receivers_.push_back(found);
+    }
+}
+
+void BoundClip::ApplyPose(float t) const {
+    for (size_t i = 0; i < clip_->tracks.size(); ++i) {
+        const AnimTrack& track = clip_->tracks[i];
+        const Target& target = targets_[i];
+        Entity* e = target.entity.Get();
+        if (!e) continue;  // the child was removed by the game; nothing left to move
+        const glm::vec3 v = track.Sample(t);
+        switch (track.property) {
+            case TrackProperty::Position: {
+                const glm::vec3 p = track.relative ? target.restPosition + v : v;
+                if (p != e->LocalPosition()) e->SetLocalPosition(p);
+                break;
+            }
+            case TrackProperty::Rotation: {
+                const glm::quat q = track.relative ? target.restRotation * EulerToQuat(v) : EulerToQuat(v);
+                if (q != e->LocalRotation()) e->SetLocalRotation(q);
+                break;
+            }
+            case TrackProperty::Scale: {
+                const glm::vec3 s = track.relative ? target.restScale * v : v;
+                if (s != e->LocalScale()) e->SetLocalScale(s);
+                break;
+            }
+            case TrackProperty::Active:
+                e->SetActive(v.x > 0.5f);
+                break;
+        }
+    }
+}
+
+void BoundClip::FireEvent(size_t index) const {
+    const Receiver& r = receivers_[index];
+    r.op->call(*r.component);
+}
+
+void ClipPlayback::Start(const BoundClip& clip, bool loop, const Entity& owner) {
+    clip_ = &clip;
+    loop_ = loop && clip.Clip().length > 0.0f;
+    time_ = 0.0;
+    nextEvent_ = 0;
+    reachedEnd_ = false;
+    ++starts_;
+    clip.ApplyPose(0.0f);
+    FireUpTo(0.0, owner);
+}
+
+bool ClipPlayback::FireUpTo(double time, const Entity& owner) {
+    const uint64_t me = starts_;
+    const BoundClip* clip = clip_;
+    const auto& events = clip->Clip().events;
+    while (nextEvent_ < events.size() && events[nextEvent_].t <= time + kTimeSlack) {
+        clip->FireEvent(nextEvent_++);
+        // The operation may have restarted this playback, hidden or removed
+        // the entity; then the rest of this pass is not ours to play.
+        if (starts_ != me || clip_ != clip || owner.IsRemoved() || !owner.ActiveInHierarchy()) return false;
+    }
+    return true;
+}
+
+void ClipPlayback::Advance(double seconds, const Entity& owner) {
+    if (!clip_) return;
+    const double length = clip_->Clip().length;
+    const uint64_t me = starts_;
+    double t = time_ + seconds;
+    if (loop_) {
+        // A long frame may cross several passes; each fires its events.
+        for (int pass = 0; t + kTimeSlack >= length && pass < 1000; ++pass) {
+            if (!FireUpTo(length, owner)) return;
+            t -= length;
+            if (t < 0.0) t = 0.0;
+            nextEvent_ = 0;
+            reachedEnd_ = true;
+        }
+        if (t >= length) t = 0.0;  // more passes than anyone can see in one frame
+        time_ = t;
+        if (!FireUpTo(t, owner)) return;
+    } else {
+        if (t + kTimeSlack >= length) {
+            t = length;
+            reachedEnd_ = true;
+        }
+        time_ = t;
+        if (!FireUpTo(t, owner)) return;
+    }
+    if (starts_ == me && clip_) clip_->ApplyPose(static_cast<float>(time_));
+}
+
+}  // namespace engine

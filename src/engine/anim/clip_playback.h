@@ -1,0 +1,81 @@
+// Clip playback shared by Animator and ClipPlayer: a clip bound to the entity
+// it animates (track targets and event receivers resolved once), and the
+// running time of one play of it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/anim/anim_assets.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/schema.h"
+
+namespace engine {
+
+class Entity;
+class Component;
+
+class BoundClip {
+public:
+    // Resolves the clip's targets (children by name) and its events (an
+    // operation of a component on `owner`). Throws AnimError naming the clip
+    // file and the JSON path when either is missing; `context` says who uses
+    // the clip, for the message.
+    BoundClip(const AnimClip& clip, Entity& owner, const ComponentRegistry& registry,
+              const std::string& context);
+
+    const AnimClip& Clip() const { return *clip_; }
+    // Puts every track's target in its pose at time t.
+    void ApplyPose(float t) const;
+    void FireEvent(size_t index) const;
+
+private:
+    struct Target {
+        EntityRef entity;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1, 0, 0, 0};
+        glm::vec3 restScale{1.0f};
+    };
+    struct Receiver {
+        Component* component = nullptr;
+        const OpInfo* op = nullptr;
+    };
+    const AnimClip* clip_;
+    std::vector<Target> targets_;      // one per track
+    std::vector<Receiver> receivers_;  // one per event
+};
+
+// One play of a bound clip. Events fire in the first advance whose time
+// reaches theirs (never earlier), each once per pass through the clip.
+class ClipPlayback {
+public:
+    // Starts at time 0: fires the events at 0 and applies the first pose.
+    void Start(const BoundClip& clip, bool loop, const Entity& owner);
+    void Clear() { clip_ = nullptr; }
+    // Advances by `seconds`, firing the events reached and applying the pose.
+    // Stops early when an event restarted this playback or took the owner out
+    // of play (deactivated or removed).
+    void Advance(double seconds, const Entity& owner);
+
+    const BoundClip* Bound() const { return clip_; }
+    double Time() const { return time_; }
+    // The clip has run to its end at least once (a looping clip: finished a pass).
+    bool ReachedEnd() const { return reachedEnd_; }
+    // A clip that does not loop and has reached its end.
+    bool Finished() const { return clip_ && !loop_ && reachedEnd_; }
+
+private:
+    // Fires events up to `time`; false when the playback must stop.
+    bool FireUpTo(double time, const Entity& owner);
+
+    const BoundClip* clip_ = nullptr;
+    bool loop_ = false;
+    double time_ = 0.0;
+    size_t nextEvent_ = 0;
+    bool reachedEnd_ = false;
+    uint64_t starts_ = 0;
+};
+
+}  // namespace engine

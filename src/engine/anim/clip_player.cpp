@@ -1,0 +1,64 @@
+#include "engine/anim/clip_player.h"
+
+#include "engine/anim/animation_library.h"
+#include "engine/platform/debug_log.h"
+#include "engine/platform/trace.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+void ClipPlayer::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    AnimationLibrary& library = Service<AnimationLibrary>();
+    std::vector<std::unique_ptr<BoundClip>> bound;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const AnimClip& clip = library.Clip(clips[i].path);
+        for (const auto& b : bound)
+            if (b->Clip().name == clip.name)
+                throw AnimError(clip.file + ": name: a second clip called \"" + clip.name + "\" on the ClipPlayer of \"" +
+                                GetEntity().UniqueName() + "\" (clips[" + std::to_string(i) + "])");
+        bound.push_back(std::make_unique<BoundClip>(clip, GetEntity(), GetRuntime().Registry(),
+                                                    "ClipPlayer on \"" + GetEntity().UniqueName() + "\""));
+    }
+    bound_ = std::move(bound);
+}
+
+void ClipPlayer::OnCreate() {
+    Load();
+    if (!playOnCreate.empty()) Play(playOnCreate);
+}
+
+void ClipPlayer::Play(std::string_view name) {
+    Load();
+    int found = -1;
+    for (size_t i = 0; i < bound_.size(); ++i)
+        if (Name(static_cast<int>(i)) == name) found = static_cast<int>(i);
+    if (found < 0) {
+        Log().Write("ClipPlayer " + GetEntity().UniqueName() + ": no clip \"" + std::string(name) + "\"");
+        return;
+    }
+    if (playing_ && found == current_) return;
+    current_ = found;
+    playing_ = true;
+    GetRuntime().GetTrace().Emit("clip").Str("entity", GetEntity().UniqueName()).Str("name", name);
+    const BoundClip& b = *bound_[found];
+    playback_.Start(b, b.Clip().loop, GetEntity());
+}
+
+void ClipPlayer::Stop() {
+    playing_ = false;
+    playback_.Clear();
+}
+
+void ClipPlayer::Update() {
+    if (!playing_) return;
+    const BoundClip* b = playback_.Bound();
+    playback_.Advance(Clock().FrameTime(), GetEntity());
+    // A clip that ran out stops here, keeping its last pose; an event may
+    // have started another clip meanwhile.
+    if (playback_.Bound() == b && playback_.Finished()) playing_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// ClipPlayer: plays named clips on an entity, one at a time, without a state
+// machine. Its author field lists the clip files it knows (assets/anim/);
+// each clip's "name" (or file name) is what Play takes.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/anim_assets.h"
+#include "engine/anim/clip_playback.h"
+#include "engine/scene/component.h"
+#include "engine/scene/schema.h"
+
+namespace engine {
+
+class ClipPlayer : public Component {
+public:
+    // Author: clip files, relative to assets/anim/.
+    std::vector<Asset<AnimFile>> clips;
+    // Author: name of a clip to play on creation; empty plays nothing.
+    std::string playOnCreate;
+
+    static void Describe(Schema<ClipPlayer>& s) {
+        s.Field("clips", &ClipPlayer::clips);
+        s.Field("playOnCreate", &ClipPlayer::playOnCreate);
+        s.Op("Stop", &ClipPlayer::Stop);
+    }
+
+    // Plays the clip from its start; a clip that is playing already goes on
+    // undisturbed (the hero asks for "Run" every frame). Each clip loops or
+    // not as its file says.
+    void Play(std::string_view name);
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    bool IsPlaying(std::string_view name) const { return playing_ && current_ >= 0 && Name(current_) == name; }
+    // The clip played last (still playing or not); empty before any.
+    std::string_view CurrentClip() const { return current_ >= 0 ? std::string_view(Name(current_)) : ""; }
+
+    // Reads and binds the clips now rather than at first use; throws
+    // AnimError on a bad file or a clip that does not fit this entity.
+    void Load();
+
+    void OnCreate() override;
+    void Update() override;
+
+private:
+    const std::string& Name(int i) const { return bound_[i]->Clip().name; }
+
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<BoundClip>> bound_;
+    int current_ = -1;
+    bool playing_ = false;
+    ClipPlayback playback_;
+};
+
+}  // namespace engine

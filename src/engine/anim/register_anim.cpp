@@ -1,0 +1,12 @@
+#include "engine/anim/anim.h"
+
+#include "engine/scene/schema.h"
+
+namespace engine {
+
+void RegisterAnimComponents(ComponentRegistry& registry) {
+    registry.Register<Animator>("Animator");
+    registry.Register<ClipPlayer>("ClipPlayer");
+}
+
+}  // namespace engine

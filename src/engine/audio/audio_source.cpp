@@ -1,0 +1,96 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/trace.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+namespace {
+// Game time adds up frame by frame; this keeps a clip of 0.5 s from reading
+// as playing on the 30th frame of 1/60 s because of float dust.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+AudioSystem& AudioSource::System() const { return Service<AudioSystem>(); }
+
+std::string AudioSource::ClipPath() const {
+    if (!musicClip.empty()) return std::string(MusicClip::kDir) + "/" + musicClip.path;
+    if (!clip.empty()) return std::string(SoundClip::kDir) + "/" + clip.path;
+    return {};
+}
+
+void AudioSource::SetClip(const Asset<SoundClip>& c) {
+    Halt();
+    clip = c;
+    musicClip = {};
+    if (!c.empty()) System().Clip(ClipPath());
+}
+
+void AudioSource::SetClip(const Asset<MusicClip>& c) {
+    Halt();
+    musicClip = c;
+    clip = {};
+    if (!c.empty()) System().Clip(ClipPath());
+}
+
+float AudioSource::ClipLength() {
+    const std::string path = ClipPath();
+    return path.empty() ? 0.0f : static_cast<float>(System().Clip(path).seconds);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!voice_) return false;
+    return loop || Clock().Time() + kTimeSlack < endTime_;
+}
+
+void AudioSource::Play() {
+    const std::string path = ClipPath();
+    if (path.empty() || !GetEntity().ActiveInHierarchy()) return;
+    AudioSystem& system = System();
+    const ClipInfo& info = system.Clip(path);
+    Halt();
+    lastGain_ = system.GainOf(*this);
+    voice_ = system.Backend().Start(system.AssetRoot() + "/" + path, lastGain_, loop);
+    // A backend that could not start a voice (all channels busy) still lets
+    // the game see the clip as playing: its timing must not depend on the device.
+    if (!voice_) voice_ = ~VoiceId(0);
+    endTime_ = Clock().Time() + info.seconds;
+    system.Sounding(this);
+    GetRuntime().GetTrace().Emit("sound").Str("entity", GetEntity().UniqueName()).Str("action", "play");
+}
+
+void AudioSource::Stop() {
+    const bool wasPlaying = IsPlaying();
+    Halt();
+    if (wasPlaying)
+        GetRuntime().GetTrace().Emit("sound").Str("entity", GetEntity().UniqueName()).Str("action", "stop");
+}
+
+void AudioSource::Halt() {
+    if (!voice_) return;
+    AudioSystem& system = System();
+    if (voice_ != ~VoiceId(0)) system.Backend().Stop(voice_);
+    voice_ = 0;
+    system.Silent(this);
+}
+
+void AudioSource::OnCreate() {
+    // A clip that cannot be played is a scene error: report it at creation,
+    // not the first time the game wants the sound.
+    const std::string path = ClipPath();
+    if (!path.empty()) {
+        try {
+            System().Clip(path);
+        } catch (const AudioError& e) {
+            throw AudioError(std::string(e.what()) + " (AudioSource on \"" + GetEntity().UniqueName() + "\")");
+        }
+    }
+    if (playOnCreate) Play();
+}
+
+void AudioSource::OnDisable() { Halt(); }
+void AudioSource::OnRemove() { Halt(); }
+
+}  // namespace engine

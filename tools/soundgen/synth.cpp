@@ -1,0 +1,98 @@
+#include "synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace soundgen {
+
+float Noise::Next() {
+    // xorshift32: cheap, and the same on every machine.
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+}
+
+void Buffer::Add(size_t i, float v) {
+    if (wrap) {
+        s[i % s.size()] += v;
+    } else if (i < s.size()) {
+        s[i] += v;
+    }
+}
+
+float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
+
+void Render(Buffer& b, const Tone& t) {
+    Noise noise(t.seed);
+    const size_t first = static_cast<size_t>(t.start * kRate);
+    const size_t count = static_cast<size_t>((t.length + t.release) * kRate);
+    float phase = 0.0f, low = 0.0f, held = 0.0f;
+    const float alpha = t.lowpass > 0.0f ? 1.0f - std::exp(-kTau * t.lowpass / kRate) : 1.0f;
+    for (size_t n = 0; n < count; ++n) {
+        const float time = static_cast<float>(n) / kRate;
+        const float along = std::min(time / t.length, 1.0f);
+        float f = t.f1 > 0.0f ? t.f0 * std::pow(t.f1 / t.f0, along) : t.f0;
+        if (t.vibratoHz > 0.0f) f *= std::pow(2.0f, t.vibratoDepth * std::sin(kTau * t.vibratoHz * time) / 12.0f);
+        phase += f / kRate;
+        phase -= std::floor(phase);
+        float v = 0.0f;
+        switch (t.wave) {
+            case Wave::Sine: v = std::sin(kTau * phase); break;
+            case Wave::Square: v = phase < t.duty ? 0.7f : -0.7f; break;
+            case Wave::Saw: v = 2.0f * phase - 1.0f; break;
+            case Wave::Triangle: v = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
+            case Wave::Noise:
+                // Pitched noise: a new value each cycle of f gives it a colour.
+                if (phase < f / kRate || n == 0) held = noise.Next();
+                v = held;
+                break;
+        }
+        low += alpha * (v - low);
+        v = low;
+        float env = 1.0f;
+        if (time < t.attack) env = time / t.attack;
+        else if (t.halfLife > 0.0f) env = std::exp2(-(time - t.attack) / t.halfLife);
+        if (time > t.length) env *= std::max(0.0f, 1.0f - (time - t.length) / std::max(t.release, 1e-4f));
+        b.Add(first + n, v * env * t.gain);
+    }
+}
+
+void Normalise(Buffer& b, float peak) {
+    float top = 0.0f;
+    for (float& v : b.s) {
+        v = std::tanh(v);
+        top = std::max(top, std::fabs(v));
+    }
+    if (top <= 0.0f) return;
+    for (float& v : b.s) v *= peak / top;
+}
+
+bool WriteWav(const std::string& path, const Buffer& b) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };  // the build targets little-endian machines
+    auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+    const uint32_t bytes = static_cast<uint32_t>(b.s.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    u32(36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(16);
+    u16(1);           // PCM
+    u16(1);           // mono
+    u32(kRate);
+    u32(kRate * 2);   // bytes per second
+    u16(2);           // bytes per frame
+    u16(16);          // bits per sample
+    std::fwrite("data", 1, 4, f);
+    u32(bytes);
+    for (float v : b.s) {
+        const int16_t s = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        std::fwrite(&s, 2, 1, f);
+    }
+    const bool ok = std::ferror(f) == 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace soundgen
