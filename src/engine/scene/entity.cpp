@@ -29,7 +29,9 @@ void Entity::AttachComponent(std::unique_ptr<Component> c, uint8_t callbacks) {
 void Entity::SetActive(bool active) {
     if (activeSelf_ == active || removed_) return;
     activeSelf_ = active;
-    scene_->GetRuntime().GetTrace().Emit("active").Str("entity", uniqueName_).Bool("value", active);
+    // While a scene or clone is being built the flag is authored, not changed.
+    if (!scene_->IsBuilding())
+        scene_->GetRuntime().GetTrace().Emit("active").Str("entity", uniqueName_).Bool("value", active);
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -1,0 +1,91 @@
+#include "engine/assets/blueprint.h"
+
+#include <cassert>
+
+#include "engine/assets/prefab_library.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+
+void Store(const FieldInfo& field, void* p, const FieldValue& v, const std::vector<Entity*>& entities,
+           PrefabLibrary& library, const ComponentRegistry& registry, const FieldSetting& setting,
+           const std::string& path, std::vector<std::string>& problems) {
+    switch (field.kind) {
+        case FieldKind::Int: *static_cast<int32_t*>(p) = v.i; break;
+        case FieldKind::Float: *static_cast<float*>(p) = v.f; break;
+        case FieldKind::Bool: *static_cast<bool*>(p) = v.b; break;
+        case FieldKind::Text: *static_cast<std::string*>(p) = v.text; break;
+        case FieldKind::Vec3: *static_cast<glm::vec3*>(p) = glm::vec3(v.v); break;
+        case FieldKind::Color: *static_cast<glm::vec4*>(p) = v.v; break;
+        case FieldKind::Entity:
+            *static_cast<EntityRef*>(p) = v.node >= 0 ? entities[v.node]->Ref() : EntityRef();
+            break;
+        case FieldKind::Component: {
+            Component* target = nullptr;
+            if (v.node >= 0) {
+                Entity& e = *entities[v.node];
+                target = field.findComponent(e);
+                if (!target) {
+                    const ComponentType* t = registry.Find(field.componentType);
+                    problems.push_back(setting.file + ": " + path + ": entity \"" + e.Name() + "\" has no " +
+                                       (t ? t->name : std::string("such")) + " component");
+                }
+            }
+            // ComponentRef<T> adds no state to its base, so the base is the whole value.
+            *static_cast<ComponentRefBase*>(p) = ComponentRefBase(target);
+            break;
+        }
+        case FieldKind::Template:
+            *static_cast<TemplateRef*>(p) = TemplateRef{v.prefab ? library.Share(v.prefab) : nullptr};
+            break;
+        case FieldKind::Asset: static_cast<AssetPath*>(p)->path = v.text; break;
+    }
+}
+
+void Apply(const FieldSetting& s, Component& c, const std::vector<Entity*>& entities, PrefabLibrary& library,
+           const ComponentRegistry& registry, std::vector<std::string>& problems) {
+    const FieldInfo& f = *s.field;
+    void* address = f.address(c);
+    if (!f.list) {
+        Store(f, address, s.values.front(), entities, library, registry, s, s.path, problems);
+        return;
+    }
+    f.resize(address, s.values.size());
+    for (size_t i = 0; i < s.values.size(); ++i)
+        Store(f, f.element(address, i), s.values[i], entities, library, registry, s,
+              s.path + "/" + std::to_string(i), problems);
+}
+
+}  // namespace
+
+std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrary& library,
+                                 const ComponentRegistry& registry, std::vector<std::string>& problems,
+                                 const glm::vec3* rootPosition, const glm::quat* rootRotation) {
+    assert(scene.IsBuilding() && "creation callbacks belong to whoever builds the scene");
+    std::vector<Entity*> entities(bp.nodes.size(), nullptr);
+    for (size_t i = 0; i < bp.nodes.size(); ++i) {
+        const BlueprintNode& n = bp.nodes[i];
+        Entity& e = scene.CreateEntity(n.name, n.parent >= 0 ? entities[n.parent] : nullptr);
+        e.SetTag(n.tag);
+        e.SetLocalPosition(i == 0 && rootPosition ? *rootPosition : n.position);
+        e.SetLocalRotation(i == 0 && rootRotation ? *rootRotation : n.rotation);
+        e.SetLocalScale(n.scale);
+        entities[i] = &e;
+    }
+    // Every component exists before any field is set, so references may point forward.
+    std::vector<std::vector<Component*>> components(bp.nodes.size());
+    for (size_t i = 0; i < bp.nodes.size(); ++i)
+        for (const ComponentSpec& spec : bp.nodes[i].components) components[i].push_back(&spec.type->add(*entities[i]));
+    for (size_t i = 0; i < bp.nodes.size(); ++i) {
+        const auto& specs = bp.nodes[i].components;
+        for (size_t k = 0; k < specs.size(); ++k)
+            for (const FieldSetting& s : specs[k].settings) Apply(s, *components[i][k], entities, library, registry, problems);
+    }
+    for (size_t i = 0; i < bp.nodes.size(); ++i)
+        if (!bp.nodes[i].active) entities[i]->SetActive(false);
+    return entities;
+}
+
+}  // namespace engine

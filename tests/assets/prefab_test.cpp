@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/assets.h"
+#include "engine/platform/game_math.h"
+#include "test_components.h"
+
+using namespace assets_test;
+using engine::Entity;
+
+namespace {
+
+class PrefabTest : public ::testing::Test {
+protected:
+    PrefabTest() : source(SHARDHOP_TEST_DATA, runtime.Registry()) {
+        RegisterTestComponents(runtime.Registry());
+        runtime.SetSceneSource(&source);
+    }
+    Entity& Named(const std::string& uniqueName) {
+        Entity* e = runtime.GetScene().FindByUniqueName(uniqueName);
+        if (!e) throw std::runtime_error("no entity " + uniqueName);
+        return *e;
+    }
+
+    engine::Runtime runtime;
+    engine::JsonSceneSource source;
+};
+
+Entity* Child(Entity& e, const std::string& name) { return e.FindChild(name); }
+
+TEST_F(PrefabTest, InstanceOverridesRootAndNamedDescendants) {
+    runtime.LoadScene("Instances");
+    Entity& target = Named("Target");
+    Entity& left = Named("LeftTurret");
+
+    // The instance's own name, tag and transform replace the prefab root's.
+    EXPECT_EQ(left.Tag(), "Boss");
+    EXPECT_NEAR(left.Position().x, -3.0f, 1e-5f);
+    const glm::vec3 fwd = left.Forward();
+    EXPECT_NEAR(fwd.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(fwd.z, 0.0f, 1e-5f);
+
+    // Root component: overridden fields change, the others keep the prefab's values.
+    auto* mover = left.Get<Mover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FLOAT_EQ(mover->speed, 7.0f);
+    EXPECT_EQ(mover->label, "turret");
+    EXPECT_EQ(mover->target.Get(), &target);
+    EXPECT_EQ(left.Get<Health>()->hp, 5);
+    // A component the prefab lacks is added; an instance may add children.
+    EXPECT_NE(left.Get<Probe>(), nullptr);
+    EXPECT_NE(Child(left, "Flag"), nullptr);
+
+    Entity* barrel = Child(left, "Barrel");
+    Entity* muzzle = Child(left, "Muzzle");
+    ASSERT_TRUE(barrel && muzzle);
+    EXPECT_EQ(muzzle->Parent(), barrel);
+    EXPECT_FLOAT_EQ(barrel->LocalPosition().y, 2.0f);
+    EXPECT_FALSE(muzzle->ActiveSelf());
+    auto* link = muzzle->Get<Link>();
+    EXPECT_EQ(link->other.Get(), &target);
+    // Untouched reference inside the prefab: to this instance's own root.
+    EXPECT_EQ(link->health.Get(), left.Get<Health>());
+
+    // The second instance is the prefab as authored: the overrides did not
+    // leak into the cached prefab.
+    Entity& plain = Named("Turret");
+    EXPECT_EQ(plain.Tag(), "Enemy");
+    EXPECT_FLOAT_EQ(plain.Get<Mover>()->speed, 2.0f);
+    EXPECT_EQ(plain.Get<Probe>(), nullptr);
+    Entity* plainMuzzle = Child(plain, "Muzzle");
+    ASSERT_NE(plainMuzzle, nullptr);
+    EXPECT_EQ(plain.Get<Mover>()->target.Get(), plainMuzzle);
+    EXPECT_TRUE(plainMuzzle->ActiveSelf());
+    EXPECT_FALSE(plainMuzzle->Get<Link>()->other);
+    EXPECT_EQ(plainMuzzle->Get<Link>()->health.Get(), plain.Get<Health>());
+    EXPECT_FLOAT_EQ(Child(plain, "Barrel")->LocalPosition().y, 1.0f);
+}
+
+TEST_F(PrefabTest, TemplateClonedTwiceKeepsReferencesInsideEachClone) {
+    runtime.LoadScene("Lists");
+    auto* link = Named("Spawner").Get<Link>();
+    ASSERT_TRUE(link->spawn);
+    const engine::Template& turret = *link->spawn.Get();
+
+    engine::Scene& scene = runtime.GetScene();
+    Entity& a = scene.Clone(turret, {1, 0, 0});
+    Entity& b = scene.Clone(turret, {5, 0, 0}, engine::EulerToQuat({0, 180, 0}));
+    ASSERT_NE(&a, &b);
+    EXPECT_EQ(a.UniqueName(), "Turret");
+    EXPECT_EQ(b.UniqueName(), "Turret#2");
+    EXPECT_NEAR(b.Position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(b.Forward().z, -1.0f, 1e-5f);
+
+    for (Entity* clone : {&a, &b}) {
+        Entity* muzzle = clone->FindChild("Muzzle");
+        ASSERT_NE(muzzle, nullptr);
+        EXPECT_EQ(clone->Get<Mover>()->target.Get(), muzzle);
+        EXPECT_EQ(muzzle->Get<Link>()->health.Get(), clone->Get<Health>());
+    }
+    // Removing one clone empties only its own references.
+    Entity* bMuzzle = b.FindChild("Muzzle");
+    scene.Remove(a);
+    EXPECT_EQ(b.Get<Mover>()->target.Get(), bMuzzle);
+}
+
+TEST_F(PrefabTest, ClonesAreCreatedAtOnceWithTheirOwnRotation) {
+    std::shared_ptr<const engine::Template> minion = source.Prefab("Minion");
+    runtime.LoadScene("Forward");
+    Entity& m = runtime.GetScene().Clone(*minion, {0, 0, 0});
+    EXPECT_EQ(m.Get<Probe>()->created, 1);
+    EXPECT_TRUE(m.Get<Probe>()->linkSetAtCreate);
+    EXPECT_NEAR(m.Forward().x, 1.0f, 1e-5f);  // authored rotation [0, 90, 0]
+    // A prefab may name itself: each clone spawns the same template.
+    EXPECT_EQ(m.Get<Link>()->spawn.Get(), minion.get());
+    EXPECT_EQ(m.Get<Link>()->other.Get(), m.FindChild("Eye"));
+    Entity& grandchild = runtime.GetScene().Clone(*m.Get<Link>()->spawn.Get(), {2, 0, 0});
+    EXPECT_EQ(grandchild.Get<Link>()->other.Get(), grandchild.FindChild("Eye"));
+}
+
+TEST_F(PrefabTest, PrefabsAreReadOnceAndSurviveSceneLoads) {
+    runtime.LoadScene("Lists");
+    const engine::Template* first = Named("Spawner").Get<Link>()->spawn.Get();
+    runtime.LoadScene("Instances");
+    runtime.LoadScene("Lists");
+    EXPECT_EQ(Named("Spawner").Get<Link>()->spawn.Get(), first);
+    EXPECT_EQ(source.Prefab("Turret").get(), first);
+}
+
+TEST(PrefabLifetime, TemplateOutlivesTheSourceThatReadIt) {
+    engine::Runtime runtime;
+    RegisterTestComponents(runtime.Registry());
+    std::shared_ptr<const engine::Template> turret;
+    {
+        engine::JsonSceneSource source(SHARDHOP_TEST_DATA, runtime.Registry());
+        turret = source.Prefab("Turret");
+    }
+    Entity& e = runtime.GetScene().Clone(*turret, {0, 0, 0});
+    EXPECT_EQ(e.Get<Mover>()->target.Get(), e.FindChild("Muzzle"));
+}
+
+}  // namespace
