@@ -1,0 +1,154 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseValue(const std::string& s, T& out) {
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::string& defaultAssetDir) {
+    ParsedOptions r;
+    Options& o = r.options;
+    o.assetDir = defaultAssetDir;
+    auto fail = [&r](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump-store") {
+            o.dumpStore = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return r;
+            if (v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--store") {
+            if (!value(v)) return r;
+            if (v.empty()) return fail("--store needs a file path");
+            o.storePath = v;
+        } else if (a == "--fps") {
+            if (!value(v)) return r;
+            if (!ParseValue(v, o.fps) || o.fps < 1 || o.fps > 1000)
+                return fail("--fps \"" + v + "\" is not a whole number from 1 to 1000");
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!ParseValue(v, o.seed)) return fail("--seed \"" + v + "\" is not a whole number 0 or more");
+        } else if (a == "--script") {
+            if (!value(v)) return r;
+            o.scriptPath = v;
+        } else if (a == "--seconds") {
+            if (!value(v)) return r;
+            double s = 0.0;
+            if (!ParseValue(v, s) || !std::isfinite(s) || s < 0.0)
+                return fail("--seconds \"" + v + "\" is not a number of seconds, 0 or more");
+            o.seconds = s;
+        } else if (a == "--trace") {
+            if (!value(v)) return r;
+            if (v.empty()) return fail("--trace needs a file path or -");
+            o.tracePath = v;
+        } else if (a == "--validate") {
+            if (!value(v)) return r;
+            if (v.empty()) return fail("--validate needs a scene name or all");
+            o.validate = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return r;
+            if (v.empty()) return fail("--assets needs a folder");
+            o.assetDir = v;
+        } else {
+            return fail("unknown argument \"" + a + "\" (see --help)");
+        }
+    }
+    return r;
+}
+
+std::string HelpText() {
+    return R"(shardhop - a 3D action-platformer
+
+Usage:
+  shardhop                      play in a window (progress kept under the
+                                user's preference folder, Shardhop/Shardhop)
+  shardhop --headless [options] run without a window, display or sound device
+  shardhop --validate SCENE|all check scene files and report every problem
+  shardhop --help               this text
+
+Options:
+  --headless        run the game with a fixed frame time and no window
+  --scene NAME      the scene to load first (default: Start)
+  --store FILE      the progress store file (SQLite); without it a headless
+                    run starts from an empty store kept in memory
+  --fps N           frames per second of game time, 1 to 1000 (default: 60)
+  --seed N          seed of the game's random numbers (default: 1)
+  --script FILE     a timeline of commands to run (below)
+  --seconds S       end the run after S seconds of game time
+  --trace FILE      write the trace (JSON Lines) to FILE, or - for standard
+                    output
+  --dump-store      at the end, print every store key and value as one JSON
+                    object on standard output
+  --assets DIR      the assets folder (default: the source tree's assets/)
+  --validate X      validate scene X, or every scene with "all"
+
+A headless run ends at the script's quit or at --seconds, whichever comes
+first; with neither, one second of game time after the script's last line
+(one second in all without a script).
+
+Script: one command a line, "<time-in-seconds> <command> <args>"; # starts a
+comment; "double quotes" keep spaces in a word. Lines run in the input stage
+of the first frame whose clock has reached their time, lines at the same time
+in file order. store set lines at time 0 run before the first scene loads.
+  T stick X Y                  steering joystick axes, each in -1..1
+  T fixedstick X Y             second joystick axes
+  T pointer down|up            the primary pointer
+  T tap ENTITY                 press the button on that entity
+  T call ENTITY Component.Operation
+                               call a named operation of a component
+  T warp ENTITY X Y Z          move an entity to a world position,
+  T warp ENTITY name:ENTITY    ... to another entity,
+  T warp ENTITY tag:TAG        ... or to the first active entity with a tag
+  T ads interstitial ready|none
+  T ads rewarded ready|none|fail MESSAGE
+  T ads close
+  T store set KEY int V        write a store key (32-bit integer)
+  T store set KEY text V       write a store key (the rest of the line)
+  T probe ENTITY               trace the entity's state
+  T quit                       end the run after this frame
+Entities are named by their scene-unique name ("Crystal", "Crystal#2", ...).
+Commands whose subsystem this build does not wire into headless runs are
+refused before the run starts. A warp or probe whose entity or target does
+not exist at that moment writes a "miss" event and the run goes on; a call
+that cannot be made stops the run.
+
+Trace events (see docs/trace-format.md): scene, store, log, probe, miss, and
+those of the engine modules.
+
+Exit codes:
+  0  done
+  2  bad arguments, a bad script line, or a script line that failed
+  3  a scene or asset error (the message names the file and JSON path), or
+     scenes that fail --validate
+  1  a fault inside the game itself (an exception escaped a frame)
+)";
+}
+
+}  // namespace app

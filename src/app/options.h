@@ -1,0 +1,37 @@
+// The command line of the shardhop program.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string scene = "Start";
+    std::optional<std::string> storePath;   // none: an empty store in memory
+    int32_t fps = 60;
+    uint64_t seed = 1;
+    std::optional<std::string> scriptPath;
+    std::optional<double> seconds;
+    std::optional<std::string> tracePath;   // "-" for standard output
+    bool dumpStore = false;
+    std::optional<std::string> validate;    // a scene name or "all"
+    std::string assetDir;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+// `args` without the program name. `defaultAssetDir` is the source tree's
+// assets/ folder unless --assets says otherwise.
+ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::string& defaultAssetDir);
+
+// What --help prints.
+std::string HelpText();
+
+}  // namespace app

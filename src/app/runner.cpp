@@ -1,0 +1,223 @@
+#include "app/runner.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/script.h"
+#include "app/script_commands.h"
+#include "app/script_player.h"
+#include "engine/assets/assets.h"
+#include "engine/platform/trace.h"
+#include "engine/store/store.h"
+
+namespace app {
+
+namespace {
+
+// Game time may fall short of a whole frame count by float dust.
+constexpr double kEndTolerance = 1e-6;
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+void TraceStoreWrite(engine::Trace& trace, std::string_view key, const engine::KeyValueStore::Value& value) {
+    auto ev = trace.Emit("store");
+    ev.Str("key", key);
+    if (const int32_t* i = std::get_if<int32_t>(&value))
+        ev.Int("int", *i);
+    else
+        ev.Str("text", std::get<std::string>(value));
+}
+
+std::string StoreAsJson(const engine::KeyValueStore& store) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : store.All()) {
+        if (!first) out += ',';
+        first = false;
+        engine::AppendJsonString(out, key);
+        out += ':';
+        if (const int32_t* i = std::get_if<int32_t>(&value))
+            out += std::to_string(*i);
+        else
+            engine::AppendJsonString(out, std::get<std::string>(value));
+    }
+    return out + "}";
+}
+
+void PrintAssetError(std::FILE* err, const engine::AssetError& e) {
+    if (e.Problems().empty()) {
+        std::fprintf(err, "shardhop: %s\n", e.what());
+        return;
+    }
+    for (const std::string& p : e.Problems()) std::fprintf(err, "shardhop: %s\n", p.c_str());
+}
+
+// Everything a headless run owns. The runtime shuts down (discarding the
+// scene while the services still exist) before the store goes.
+struct Session {
+    engine::Runtime runtime;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::JsonSceneSource> scenes;
+    explicit Session(uint64_t seed) : runtime(seed) {}
+    ~Session() { runtime.Shutdown(); }
+};
+
+}  // namespace
+
+int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks) {
+    // --- the script, checked as a whole before anything runs
+    Script script;
+    std::string scriptName = o.scriptPath.value_or("script");
+    if (o.scriptPath) {
+        std::string text;
+        if (!ReadWholeFile(*o.scriptPath, text)) {
+            std::fprintf(err, "shardhop: cannot read the script \"%s\"\n", o.scriptPath->c_str());
+            return kExitBadInput;
+        }
+        script = ParseScript(text);
+        if (!script.errors.empty()) {
+            for (const ScriptError& e : script.errors)
+                std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), e.line, e.reason.c_str());
+            return kExitBadInput;
+        }
+    }
+    double lastLine = script.LastTime();
+    bool hasQuit = script.HasQuit();
+
+    Session s(o.seed);
+    engine::Runtime& runtime = s.runtime;
+    RegisterAllComponents(runtime.Registry());
+    if (hooks.registerComponents) hooks.registerComponents(runtime.Registry());
+
+    ScriptPlayer player(runtime, std::move(script));
+    CoreScriptCommands coreCommands;
+    coreCommands.RegisterOn(player);
+    if (auto problems = player.Check(); !problems.empty()) {
+        for (const ScriptError& e : problems)
+            std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), e.line, e.reason.c_str());
+        return kExitBadInput;
+    }
+
+    // --- trace, log, store: the trace first, so the store's own log lines
+    // (a damaged file set aside) are in it.
+    engine::Trace& trace = runtime.GetTrace();
+    if (o.tracePath) {
+        if (*o.tracePath == "-") {
+            trace.Attach(out);
+        } else if (!trace.Open(*o.tracePath)) {
+            std::fprintf(err, "shardhop: cannot write the trace \"%s\"\n", o.tracePath->c_str());
+            return kExitBadInput;
+        }
+    } else {
+        // Without a trace the log would be lost.
+        runtime.Log().AddSink([err](std::string_view line) {
+            std::fprintf(err, "log: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    }
+    if (o.storePath)
+        s.store = std::make_unique<engine::SqliteStore>(*o.storePath, runtime.Log());
+    else
+        s.store = std::make_unique<engine::MemoryStore>();
+    s.store->onWrite = [&trace](std::string_view key, const engine::KeyValueStore::Value& v) {
+        TraceStoreWrite(trace, key, v);
+    };
+    runtime.Provide<engine::KeyValueStore>(s.store.get());
+
+    auto finish = [&](int code) {
+        trace.Flush();
+        if (o.dumpStore) std::fprintf(out, "%s\n", StoreAsJson(*s.store).c_str());
+        std::fflush(out);
+        return code;
+    };
+
+    // --- scenes
+    engine::SceneSource* source = hooks.sceneSource;
+    if (!source) {
+        s.scenes = std::make_unique<engine::JsonSceneSource>(o.assetDir, runtime.Registry());
+        source = s.scenes.get();
+    }
+    runtime.SetSceneSource(source);
+    // The script player comes first, so its lines run before any other
+    // system's input of the frame.
+    runtime.AddSystem(&player);
+    if (hooks.prepare) hooks.prepare(runtime);
+
+    player.RunBeforeLoad();
+    if (!source->Exists(o.scene)) {
+        std::string where = s.scenes ? " (no file " + s.scenes->SceneFile(o.scene) + ")" : "";
+        std::fprintf(err, "shardhop: there is no scene \"%s\"%s\n", o.scene.c_str(), where.c_str());
+        return finish(kExitAssetError);
+    }
+
+    // --- the run
+    double end = o.seconds ? *o.seconds : (hasQuit ? INFINITY : lastLine + 1.0);
+    float frameTime = 1.0f / static_cast<float>(o.fps);
+    try {
+        runtime.LoadScene(o.scene);
+        while (!player.Finished() && runtime.Clock().Time() + kEndTolerance < end) runtime.Frame(frameTime);
+    } catch (const engine::AssetError& e) {
+        PrintAssetError(err, e);
+        return finish(kExitAssetError);
+    } catch (const std::exception& e) {
+        std::fprintf(err, "shardhop: internal error at frame %lld: %s\n",
+                     static_cast<long long>(runtime.Clock().Frame()), e.what());
+        return finish(kExitInternal);
+    }
+    if (player.Failed()) {
+        const ScriptError& f = player.Failure();
+        std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), f.line, f.reason.c_str());
+        return finish(kExitBadInput);
+    }
+    return finish(kExitDone);
+}
+
+int RunValidate(const Options& o, std::FILE* out, std::FILE* err) {
+    engine::Runtime runtime(o.seed);
+    RegisterAllComponents(runtime.Registry());
+    // Game modules add the invariants of their scenes here as they gain them.
+    engine::SceneChecks checks;
+    std::vector<std::string> problems;
+    size_t scenes = 1;
+    try {
+        if (*o.validate == "all") {
+            scenes = engine::SceneNames(o.assetDir).size();
+            problems = engine::ValidateAll(o.assetDir, runtime.Registry(), checks);
+        } else {
+            problems = engine::ValidateScene(o.assetDir, *o.validate, runtime.Registry(), checks);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(err, "shardhop: %s\n", e.what());
+        return kExitAssetError;
+    }
+    for (const std::string& p : problems) std::fprintf(out, "%s\n", p.c_str());
+    if (!problems.empty()) {
+        std::fprintf(err, "shardhop: %zu problem%s found\n", problems.size(), problems.size() == 1 ? "" : "s");
+        return kExitAssetError;
+    }
+    std::fprintf(out, "ok: %zu scene%s checked\n", scenes, scenes == 1 ? "" : "s");
+    return kExitDone;
+}
+
+std::string DefaultStorePath(std::string& error) {
+    char* pref = SDL_GetPrefPath("Shardhop", "Shardhop");
+    if (!pref) {
+        error = SDL_GetError();
+        return {};
+    }
+    std::string path = std::string(pref) + "progress.db";
+    SDL_free(pref);
+    return path;
+}
+
+}  // namespace app

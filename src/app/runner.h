@@ -1,0 +1,45 @@
+// The program's modes: the headless run (scene, store, script, trace, store
+// dump), scene validation, and the component registration every mode shares.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/options.h"
+#include "engine/scene/runtime.h"
+
+namespace app {
+
+// Exit codes of the program.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitInternal = 1;
+inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitAssetError = 3;
+
+// What tests put in place of the parts a real run reads from disk.
+struct HeadlessHooks {
+    // Builds scenes instead of the JSON scene files (not owned).
+    engine::SceneSource* sceneSource = nullptr;
+    // Registers more component types after the game's own.
+    std::function<void(engine::ComponentRegistry&)> registerComponents;
+    // Called once the runtime has its store and scene source, before the
+    // first scene loads (to provide more services or systems).
+    std::function<void(engine::Runtime&)> prepare;
+};
+
+// Registers the component types of every engine and game module in this build.
+void RegisterAllComponents(engine::ComponentRegistry& registry);
+
+// Runs `options.scene` headless; `out` takes a trace of "-" and the store
+// dump, `err` every error message. Returns the exit code.
+int RunHeadless(const Options& options, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks = {});
+
+// --validate: prints every problem of the scene (or of all scenes) on `out`;
+// kExitAssetError when there is any.
+int RunValidate(const Options& options, std::FILE* out, std::FILE* err);
+
+// Where play keeps the progress store: "progress.db" in the user's preference
+// folder for Shardhop. Empty (with `error` set) when the platform has none.
+std::string DefaultStorePath(std::string& error);
+
+}  // namespace app
