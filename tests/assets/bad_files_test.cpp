@@ -2,6 +2,8 @@
 // JSON path and what was expected, and leaves no entity behind.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/assets/assets.h"
@@ -139,6 +141,8 @@ const BadCase kBadCases[] = {
      "{\"entities\": [{\"prefab\": \"A\"}]}",
      {{"prefabs/A.json", "{\"children\": [{\"prefab\": \"B\"}]}"}, {"prefabs/B.json", "{\"children\": [{\"prefab\": \"A\"}]}"}},
      {"prefabs/B.json: /children/0/prefab: prefab \"A\" would contain itself: A -> B -> A"}},
+    {"name holding a slash", "{\"entities\": [{\"name\": \"A/B\"}]}", {},
+     {"/entities/0/name: expected a name such as \"Crate\" (without \"/\")"}},
     {"nesting too deep", kDeep.c_str(), {}, {"scenes/Bad.json: /entities/0", "nested deeper than 64 levels"}},
 };
 
@@ -164,6 +168,44 @@ TEST(BadFiles, EachNamesFilePathAndExpectation) {
         }
         EXPECT_EQ(runtime.GetScene().EntityCount(), 0u);
     }
+}
+
+// Every cut of a good file, and every single byte replaced by a quote or a
+// brace, either loads or gives an AssetError: nothing else escapes.
+TEST(BadFiles, DamagedFilesNeverEscapeAsAnythingElse) {
+    std::ifstream in(std::string(SHARDHOP_TEST_DATA) + "/scenes/Instances.json");
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 100u);
+    std::ifstream pin(std::string(SHARDHOP_TEST_DATA) + "/prefabs/Turret.json");
+    const std::string turret((std::istreambuf_iterator<char>(pin)), std::istreambuf_iterator<char>());
+
+    std::vector<std::string> variants;
+    for (size_t cut = 0; cut < good.size(); cut += 7) variants.push_back(good.substr(0, cut));
+    for (size_t i = 0; i < good.size(); i += 5)
+        for (char c : {'"', '}', '1'}) {
+            std::string v = good;
+            v[i] = c;
+            variants.push_back(v);
+        }
+    TempAssets assets;
+    assets.Write("prefabs/Turret.json", turret);
+    size_t loaded = 0, refused = 0;
+    for (const auto& text : variants) {
+        assets.Write("scenes/Damaged.json", text);
+        engine::Runtime runtime;
+        RegisterTestComponents(runtime.Registry());
+        engine::JsonSceneSource source(assets.Root(), runtime.Registry());
+        runtime.SetSceneSource(&source);
+        try {
+            runtime.LoadScene("Damaged");
+            ++loaded;
+        } catch (const engine::AssetError& e) {
+            ++refused;
+            EXPECT_NE(std::string(e.what()).find("Damaged.json"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(loaded + refused, variants.size());
+    EXPECT_GT(refused, variants.size() / 2);
 }
 
 TEST(BadFiles, EveryProblemIsReportedNotJustTheFirst) {

@@ -126,6 +126,37 @@ TEST_F(PrefabTest, PrefabsAreReadOnceAndSurviveSceneLoads) {
     EXPECT_EQ(source.Prefab("Turret").get(), first);
 }
 
+TEST_F(PrefabTest, NestedPrefabClonedTwiceKeepsEveryReferenceInItsClone) {
+    auto tower = source.Prefab("Tower");
+    runtime.LoadScene("Forward");
+    engine::Scene& scene = runtime.GetScene();
+    Entity& a = scene.Clone(*tower, {0, 0, 0});
+    Entity& b = scene.Clone(*tower, {10, 0, 0});
+    for (Entity* t : {&a, &b}) {
+        Entity* top = t->FindChild("Top");
+        Entity* base = t->FindChild("Base");
+        Entity* muzzle = t->FindChild("Muzzle");
+        ASSERT_TRUE(top && base && muzzle);
+        EXPECT_EQ(muzzle->Parent()->Parent(), top);
+        EXPECT_EQ(t->Get<Link>()->other.Get(), muzzle);
+        // The instance's override inside the tower names the tower's base...
+        EXPECT_EQ(top->Get<Mover>()->target.Get(), base);
+        // ...while the turret's own reference stays inside the turret.
+        EXPECT_EQ(muzzle->Get<Link>()->health.Get(), top->Get<Health>());
+        EXPECT_NEAR(top->Position().y, 3.0f, 1e-5f);
+    }
+    EXPECT_NEAR(b.FindChild("Top")->Position().x, 10.0f, 1e-5f);
+
+    // A prefab in a subfolder is named by its path; its root by the last part.
+    const engine::Template* spark = a.Get<Link>()->spawn.Get();
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->Name(), "effects/Spark");
+    Entity& s = scene.Clone(*spark, {0, 0, 0});
+    EXPECT_EQ(s.Name(), "Spark");
+    EXPECT_FLOAT_EQ(s.LocalScale().x, 0.25f);
+    EXPECT_EQ(s.Get<Mover>()->clip.path, "beep.wav");
+}
+
 TEST(PrefabLifetime, TemplateOutlivesTheSourceThatReadIt) {
     engine::Runtime runtime;
     RegisterTestComponents(runtime.Registry());

@@ -51,6 +51,8 @@ TEST_F(ValidatorTest, ReportsLoadProblemsAndChecksOfEveryScene) {
     ]})");
     assets.Write("prefabs/Broken.json", R"({"components": [{"type": "Nope"}]})");
     assets.Write("scenes/Level-3.json", R"({"entities": [{"prefab": "Broken", "tag": "Player"}]})");
+    // No scene places it, but code may clone it by name.
+    assets.Write("prefabs/Unused.json", R"({"components": [{"type": "Health", "hp": true}]})");
 
     const auto problems = engine::ValidateAll(assets.Root(), registry, checks);
     const std::string root = assets.Root();
@@ -59,6 +61,7 @@ TEST_F(ValidatorTest, ReportsLoadProblemsAndChecksOfEveryScene) {
                             root + "/prefabs/Broken.json: /components/0/type: unknown component type \"Nope\"",
                             root + "/scenes/worlds/Level-9.json: /entities/0/components/0/hp: expected an integer, "
                                    "found the text \"x\"",
+                            root + "/prefabs/Unused.json: /components/0/hp: expected an integer, found true",
                         }))
         << Dump(problems);
 }

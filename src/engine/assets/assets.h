@@ -100,8 +100,9 @@ private:
 std::vector<std::string> ValidateScene(const std::string& assetRoot, const std::string& sceneName,
                                        const ComponentRegistry& registry, const SceneChecks& checks);
 
-// Every scene under assets/scenes/, in name order; a problem shared by several
-// scenes (a broken prefab) is listed once.
+// Every scene under assets/scenes/ in name order, then every prefab under
+// assets/prefabs/ (code may clone one no scene places); a problem shared by
+// several scenes (a broken prefab) is listed once.
 std::vector<std::string> ValidateAll(const std::string& assetRoot, const ComponentRegistry& registry,
                                      const SceneChecks& checks);
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/assets/prefab_library.h"
 #include "engine/platform/game_math.h"
@@ -144,7 +145,8 @@ public:
     }
 
     void ReadPrefab(const json& doc, const std::string& prefabName) {
-        ReadEntity(doc, "", -1, 0, prefabName);
+        const size_t slash = prefabName.rfind('/');
+        ReadEntity(doc, "", -1, 0, slash == std::string::npos ? prefabName : prefabName.substr(slash + 1));
         ReadAllComponents();
     }
 
@@ -181,6 +183,16 @@ private:
             Problem(At(path, key), "unknown key " + Quoted(key) + " of " + what + " (known: " + JoinNames(names) + ")" + hint);
         }
         return ok;
+    }
+
+    // "/" separates the names of a path, so a name cannot hold one.
+    void ReadName(const json& j, const std::string& path, int node) {
+        auto it = j.find("name");
+        if (it == j.end()) return;
+        if (it->is_string() && !it->get<std::string>().empty() && it->get<std::string>().find('/') == std::string::npos)
+            bp_.nodes[node].name = it->get<std::string>();
+        else
+            Problem(At(path, "name"), "expected a name such as \"Crate\" (without \"/\"), found " + Found(*it));
     }
 
     // Tag, active flag and transform: only the keys present change the node.
@@ -261,12 +273,7 @@ private:
             return;
         }
         bp_.nodes[node].name = defaultName;
-        if (auto it = j.find("name"); it != j.end()) {
-            if (it->is_string() && !it->get<std::string>().empty())
-                bp_.nodes[node].name = it->get<std::string>();
-            else
-                Problem(At(path, "name"), "expected a name such as \"Crate\", found " + Found(*it));
-        }
+        ReadName(j, path, node);
         ReadCommon(j, path, node);
         QueueComponents(j, path, node, false);
         ReadChildren(j, path, node, depth);
@@ -320,15 +327,13 @@ private:
             // add a second problem to the one above.
             if (prefab) bp_.uses.push_back(prefab);
             if (AddNode(parent) < 0) return;
-            bp_.nodes[root].name = prefabName.empty() ? "Entity" : prefabName;
+            const size_t slash = prefabName.rfind('/');
+            bp_.nodes[root].name = prefabName.empty()               ? "Entity"
+                                   : slash == std::string::npos ? prefabName
+                                                                : prefabName.substr(slash + 1);
         }
 
-        if (auto it = j.find("name"); it != j.end()) {
-            if (it->is_string() && !it->get<std::string>().empty())
-                bp_.nodes[root].name = it->get<std::string>();
-            else
-                Problem(At(path, "name"), "expected a name such as \"Crate\", found " + Found(*it));
-        }
+        ReadName(j, path, root);
         ReadCommon(j, path, root);
         QueueComponents(j, path, root, true);
 
@@ -376,8 +381,7 @@ private:
             }
         }
         std::vector<int> matches;
-        for (int n = 0; n < static_cast<int>(bp_.nodes.size()); ++n) {
-            if (bp_.nodes[n].name != segs.back()) continue;
+        auto consider = [&](int n) {
             int cur = n;
             bool ok = true;
             for (int s = static_cast<int>(segs.size()) - 2; s >= 0 && ok; --s) {
@@ -390,6 +394,13 @@ private:
                 ok = below;
             }
             if (ok) matches.push_back(n);
+        };
+        if (scope < 0 && !byName_.empty()) {
+            if (auto it = byName_.find(segs.back()); it != byName_.end())
+                for (int n : it->second) consider(n);
+        } else {
+            for (int n = scope < 0 ? 0 : scope + 1; n < static_cast<int>(bp_.nodes.size()); ++n)
+                if (bp_.nodes[n].name == segs.back()) consider(n);
         }
         const std::string where = scope >= 0 ? "inside this instance of " + Quoted(prefabName) : "in this " + kind_;
         if (matches.empty()) {
@@ -406,6 +417,7 @@ private:
 
     // Component values come last: references may name any entity of the file.
     void ReadAllComponents() {
+        for (int n = 0; n < static_cast<int>(bp_.nodes.size()); ++n) byName_[bp_.nodes[n].name].push_back(n);
         for (const PendingComponents& p : pending_) {
             for (size_t i = 0; i < p.list->size(); ++i) ReadComponent((*p.list)[i], At(p.path, i), p.node, p.overriding);
         }
@@ -597,6 +609,8 @@ private:
     std::vector<std::string>& problems_;
     std::string kind_;
     std::vector<PendingComponents> pending_;
+    // Nodes by name, once every node exists (references are read after that).
+    std::unordered_map<std::string, std::vector<int>> byName_;
 };
 
 }  // namespace

@@ -12,6 +12,23 @@ void SceneChecks::Add(std::string scenePrefix, SceneCheckFn check) {
 
 namespace {
 
+// Names of the .json files under assets/<folder>/ (with subfolders), sorted.
+std::vector<std::string> JsonNames(const std::string& assetRoot, const char* folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    const fs::path dir = fs::path(assetRoot) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return names;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        fs::path rel = it->path().lexically_relative(dir);
+        rel.replace_extension();
+        names.push_back(rel.generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void Validate(JsonSceneSource& source, const std::string& name, const SceneChecks& checks,
               std::vector<std::string>& problems) {
     // The scratch runtime stays in its build: no creation callback ever runs,
@@ -62,29 +79,27 @@ std::vector<std::string> ValidateAll(const std::string& assetRoot, const Compone
         return all;
     }
     std::set<std::string> seen;
+    auto add = [&](std::vector<std::string>& problems) {
+        for (auto& p : problems)
+            if (seen.insert(p).second) all.push_back(std::move(p));
+    };
     for (const auto& name : names) {
         std::vector<std::string> problems;
         Validate(source, name, checks, problems);
-        for (auto& p : problems)
-            if (seen.insert(p).second) all.push_back(std::move(p));
+        add(problems);
+    }
+    // Code may clone any prefab by name, so the ones no scene places count too.
+    for (const auto& name : JsonNames(assetRoot, "prefabs")) {
+        try {
+            source.Prefab(name);
+        } catch (const AssetError& e) {
+            std::vector<std::string> problems = e.Problems();
+            add(problems);
+        }
     }
     return all;
 }
 
-std::vector<std::string> SceneNames(const std::string& assetRoot) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    const fs::path dir = fs::path(assetRoot) / "scenes";
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return names;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-        fs::path rel = it->path().lexically_relative(dir);
-        rel.replace_extension();
-        names.push_back(rel.generic_string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> SceneNames(const std::string& assetRoot) { return JsonNames(assetRoot, "scenes"); }
 
 }  // namespace engine
