@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/clip_info.h"
+
+using namespace engine;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, uint32_t v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+void Put64(Bytes& b, uint64_t v) {
+    Put32(b, static_cast<uint32_t>(v));
+    Put32(b, static_cast<uint32_t>(v >> 32));
+}
+void PutText(Bytes& b, const char* s) {
+    while (*s) b.push_back(static_cast<uint8_t>(*s++));
+}
+
+struct WavSpec {
+    uint32_t rate = 22050;
+    uint16_t channels = 1;
+    uint16_t bits = 16;
+    uint32_t frames = 22050;
+    uint32_t extraChunk = 0;   // a LIST chunk of this many bytes before "data" (odd sizes get padded)
+    int64_t declaredData = -1; // data size written in the header; -1: the real size
+    uint32_t cutBytes = 0;     // bytes missing from the end of the file
+};
+
+Bytes Wav(const WavSpec& s) {
+    const uint32_t block = s.channels * s.bits / 8;
+    const uint32_t data = s.frames * block;
+    Bytes b;
+    PutText(b, "RIFF");
+    Put32(b, 0);  // the total is not checked by readers; real writers get it wrong too
+    PutText(b, "WAVEfmt ");
+    Put32(b, 16);
+    Put16(b, 1);
+    Put16(b, s.channels);
+    Put32(b, s.rate);
+    Put32(b, s.rate * block);
+    Put16(b, block);
+    Put16(b, s.bits);
+    if (s.extraChunk) {
+        PutText(b, "LIST");
+        Put32(b, s.extraChunk);
+        b.insert(b.end(), s.extraChunk + (s.extraChunk & 1), 'x');
+    }
+    PutText(b, "data");
+    Put32(b, s.declaredData >= 0 ? static_cast<uint32_t>(s.declaredData) : data);
+    b.insert(b.end(), data, 0);
+    b.resize(b.size() - s.cutBytes);
+    return b;
+}
+
+// An Ogg stream: a first page carrying the codec's identification header,
+// then audio pages whose granule positions count samples.
+Bytes Ogg(const char* codec, uint32_t rate, uint8_t channels, std::vector<int64_t> granules, uint16_t preSkip = 0) {
+    Bytes b;
+    auto page = [&](int64_t granule, const Bytes& body) {
+        PutText(b, "OggS");
+        b.push_back(0);
+        b.push_back(0);
+        Put64(b, static_cast<uint64_t>(granule));
+        Put32(b, 0x5eed);  // stream serial
+        Put32(b, 0);
+        Put32(b, 0);       // checksum: readers of the length do not verify it
+        b.push_back(1);
+        b.push_back(static_cast<uint8_t>(body.size()));
+        b.insert(b.end(), body.begin(), body.end());
+    };
+    Bytes id;
+    if (std::string(codec) == "vorbis") {
+        id.push_back(1);
+        PutText(id, "vorbis");
+        Put32(id, 0);
+        id.push_back(channels);
+        Put32(id, rate);
+        id.insert(id.end(), 14, 0);
+        id.push_back(1);
+    } else {
+        PutText(id, "OpusHead");
+        id.push_back(1);
+        id.push_back(channels);
+        Put16(id, preSkip);
+        Put32(id, rate);
+        id.insert(id.end(), 3, 0);
+    }
+    page(0, id);
+    for (int64_t g : granules) page(g, Bytes(40, 0x55));
+    return b;
+}
+
+class ClipInfoTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = (std::filesystem::temp_directory_path() / ("shardhop_clip_" + name)).string();
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        written.push_back(path);
+        return path;
+    }
+    ~ClipInfoTest() override {
+        for (const auto& p : written) std::filesystem::remove(p);
+    }
+    std::vector<std::string> written;
+};
+
+TEST_F(ClipInfoTest, LengthComesFromTheHeaders) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        double seconds;
+        int rate, channels;
+    } cases[] = {
+        {"mono.wav", Wav({}), 1.0, 22050, 1},
+        {"stereo44.wav", Wav({.rate = 44100, .channels = 2, .frames = 66150}), 1.5, 44100, 2},
+        {"8bit.wav", Wav({.rate = 8000, .bits = 8, .frames = 2000}), 0.25, 8000, 1},
+        {"list_before_data.wav", Wav({.frames = 11025, .extraChunk = 7}), 0.5, 22050, 1},
+        {"open_size.wav", Wav({.frames = 2205, .declaredData = 0xFFFFFFFF}), 0.1, 22050, 1},
+        {"cut_short.wav", Wav({.frames = 22050, .cutBytes = 22050}), 0.5, 22050, 1},
+        {"vorbis.ogg", Ogg("vorbis", 44100, 2, {44100, 88200, 110250}), 2.5, 44100, 2},
+        {"vorbis_unknown_granule.ogg", Ogg("vorbis", 22050, 1, {11025, -1}), 0.5, 22050, 1},
+        {"opus.ogg", Ogg("opus", 48000, 1, {48000 + 312, 96000 + 312}, 312), 2.0, 48000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClipInfo info = ReadClipInfo(Write(c.name, c.bytes));
+        EXPECT_NEAR(info.seconds, c.seconds, 1e-9);
+        EXPECT_EQ(info.sampleRate, c.rate);
+        EXPECT_EQ(info.channels, c.channels);
+    }
+}
+
+TEST_F(ClipInfoTest, DamagedFilesAreErrorsNamingTheFile) {
+    Bytes noFormat;
+    PutText(noFormat, "RIFF");
+    Put32(noFormat, 0);
+    PutText(noFormat, "WAVEdata");
+    Put32(noFormat, 4);
+    Put32(noFormat, 0);
+    Bytes notOgg = Ogg("vorbis", 22050, 1, {100});
+    notOgg[29] = 'X';  // the identification header's "vorbis" no longer reads so
+    Bytes noData = Wav({});
+    noData.resize(36);  // the format chunk and nothing after it
+    Bytes brokenPage = Ogg("vorbis", 22050, 1, {100, 200});
+    brokenPage[brokenPage.size() - 68] = 'Z';  // the last page's capture pattern (a page is 68 bytes)
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* says;
+    } cases[] = {
+        {"text.wav", Bytes{'h', 'e', 'l', 'l', 'o'}, "neither a WAV nor an OGG"},
+        {"empty.wav", Wav({.frames = 0}), "no samples"},
+        {"no_format.wav", noFormat, "before the format"},
+        {"no_data.wav", noData, "no sample data"},
+        {"zero_rate.wav", Wav({.rate = 0}), "zero"},
+        {"unknown_codec.ogg", notOgg, "neither Vorbis nor Opus"},
+        {"broken_page.ogg", brokenPage, "damaged page"},
+        {"no_audio.ogg", Ogg("vorbis", 22050, 1, {}), "no samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.bytes);
+        try {
+            ReadClipInfo(path);
+            ADD_FAILURE() << "read without an error";
+        } catch (const AudioError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(path), std::string::npos) << m;
+            EXPECT_NE(m.find(c.says), std::string::npos) << m;
+        }
+    }
+    EXPECT_THROW(ReadClipInfo("/nonexistent/sound.wav"), AudioError);
+}
+
+}  // namespace
