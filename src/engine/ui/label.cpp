@@ -1,0 +1,21 @@
+#include "engine/ui/label.h"
+
+#include "engine/scene/entity.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+void Label::Describe(Schema<Label>& s) {
+    s.Field("text", &Label::text_);
+    s.Field("fontSize", &Label::fontSize);
+    s.Field("color", &Label::color);
+    s.Field("alignment", &Label::alignment);
+}
+
+void Label::SetText(std::string_view text) {
+    if (text == text_) return;
+    text_.assign(text);
+    GetRuntime().GetTrace().Emit("text").Str("entity", GetEntity().UniqueName()).Str("value", text_);
+}
+
+}  // namespace engine

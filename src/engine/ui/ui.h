@@ -1,0 +1,24 @@
+// UI: the screen overlay of the game. Widgets are components on plain
+// entities: a RectTransform places the entity's rectangle against the screen
+// (or the nearest parent that has one), and Label, Image, Bar, Button and
+// Joystick give it a face and a behaviour. Panels are plain entities: hiding
+// one hides its children with it. The Ui service knows the screen size, the
+// visible buttons and joysticks and the primary pointer; in the input stage it
+// routes this frame's pointer events and held sticks from InputState to the
+// widgets, and in the button stage it runs the presses of the frame.
+#pragma once
+#include "engine/ui/bar.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
+
+namespace engine {
+
+class ComponentRegistry;
+// Registers RectTransform, Label, Image, Bar, Button and Joystick.
+void RegisterUiComponents(ComponentRegistry& registry);
+
+}  // namespace engine

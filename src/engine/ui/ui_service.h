@@ -1,0 +1,109 @@
+// Ui: the service that runs the screen overlay. It knows the screen size and
+// the UI scale, keeps the visible buttons and joysticks, and once a frame (the
+// input stage) turns InputState into widget state: pointer events to buttons
+// and joysticks, held sticks to joysticks, actions to buttons, and the primary
+// pointer's down/up events that the heroes read. Presses run in the button
+// stage. The headless runner's `tap` goes through Tap().
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/input_state.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class Bar;
+class Button;
+class Entity;
+class Image;
+class Joystick;
+class Label;
+
+// One visible widget, for the renderer, in scene order (later ones on top).
+struct UiWidget {
+    const Entity* entity = nullptr;
+    ScreenRect rect;
+    const Label* label = nullptr;
+    const Image* image = nullptr;
+    const Bar* bar = nullptr;
+    const Button* button = nullptr;
+    const Joystick* joystick = nullptr;
+};
+
+class Ui : public EngineSystem {
+public:
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+
+    // Provides itself to the runtime and joins its frame. Both must outlive
+    // the runtime's Shutdown().
+    Ui(Runtime& runtime, InputState& input);
+
+    void SetScreenSize(glm::vec2 pixels);
+    glm::vec2 ScreenSize() const { return screen_; }
+    // Screen pixels per reference pixel: the layout keeps its proportions
+    // against the screen's height (landscape).
+    float Scale() const { return screen_.y / kReferenceHeight; }
+    // The rectangle of an entity: its RectTransform placed inside the
+    // rectangle of its nearest ancestor that has one, or the whole screen.
+    ScreenRect RectOf(const Entity& entity) const;
+
+    // --- the primary pointer (the first touch, the mouse, the script's
+    // pointer), as of this frame's input stage
+    bool PrimaryDown() const { return primaryDown_; }
+    bool PrimaryUp() const { return primaryUp_; }
+    bool PrimaryHeld() const { return primary_ != kNone; }
+
+    // Presses the button on the entity with that scene-unique name in this
+    // frame's button stage. Returns "" or why it cannot: no such entity, no
+    // button on it, the button is hidden, or it has no operation bound.
+    std::string Tap(std::string_view entityName);
+
+    // --- widgets
+    void QueuePress(Button& button);
+    void Join(Button& b);
+    void Leave(Button& b);
+    void Join(Joystick& j);
+    void Leave(Joystick& j);
+    const std::vector<Button*>& VisibleButtons() const { return buttons_; }
+    const std::vector<Joystick*>& VisibleJoysticks() const { return joysticks_; }
+    // Every widget active in the hierarchy, with its rectangle, in scene order.
+    void CollectWidgets(std::vector<UiWidget>& out) const;
+
+    // --- EngineSystem
+    void Input() override;
+    void Buttons() override;
+    void SceneClearing() override;
+
+private:
+    static constexpr int32_t kNone = INT32_MIN;
+    struct Capture {
+        int32_t pointer;
+        ComponentRef<Button> button;
+    };
+    void OnPointer(const PointerEvent& ev);
+    // The topmost visible button or joystick under `p` (at most one is set).
+    void HitTest(glm::vec2 p, Button*& button, Joystick*& joystick) const;
+
+    Runtime& runtime_;
+    InputState& input_;
+    glm::vec2 screen_{kReferenceWidth, kReferenceHeight};
+    std::vector<Button*> buttons_;
+    std::vector<Joystick*> joysticks_;
+    std::vector<ComponentRef<Button>> pending_, running_;
+    std::vector<Capture> captures_;
+    std::vector<int32_t> held_;
+    std::vector<PointerEvent> events_;
+    std::vector<std::string> actions_;
+    int32_t primary_ = kNone;
+    bool primaryDown_ = false;
+    bool primaryUp_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+// A runtime with the Ui service on a 1280x720 screen, and a trace that
+// tests can read back.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui.h"
+
+namespace uitest {
+
+// Records the order of the frame stages a press lands in.
+class Target : public engine::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    int presses = 0;
+    static void Describe(engine::Schema<Target>& s) {
+        s.Op("Hit", &Target::Hit);
+        s.Op("Other", &Target::Other);
+    }
+    void Hit() {
+        ++presses;
+        if (log) log->push_back("press " + GetEntity().UniqueName());
+    }
+    void Other() {
+        if (log) log->push_back("other " + GetEntity().UniqueName());
+    }
+    void FixedUpdate() override {
+        if (log) log->push_back("fixed");
+    }
+    void Update() override {
+        if (log) log->push_back("update");
+    }
+};
+
+struct UiFixture {
+    engine::InputState input;
+    engine::Runtime rt;
+    engine::Ui ui{rt, input};
+    std::FILE* traceFile = nullptr;
+
+    UiFixture() {
+        engine::RegisterUiComponents(rt.Registry());
+        rt.Registry().Register<Target>("Target");
+    }
+    ~UiFixture() {
+        rt.Shutdown();
+        if (traceFile) std::fclose(traceFile);
+    }
+    engine::Scene& S() { return rt.GetScene(); }
+
+    // A widget entity with a rectangle.
+    engine::Entity& Widget(const std::string& name, const std::string& anchor, glm::vec2 offset, glm::vec2 size,
+                           engine::Entity* parent = nullptr) {
+        engine::Entity& e = S().CreateEntity(name, parent);
+        auto& rt = e.Add<engine::RectTransform>();
+        rt.anchor = anchor;
+        rt.offset = glm::vec3(offset, 0.0f);
+        rt.size = glm::vec3(size, 0.0f);
+        return e;
+    }
+
+    void StartTrace() {
+        traceFile = std::tmpfile();
+        rt.GetTrace().Attach(traceFile);
+    }
+    // Every trace event so far with that "ev".
+    std::vector<nlohmann::json> Events(const std::string& ev) {
+        std::vector<nlohmann::json> out;
+        if (!traceFile) return out;
+        std::fflush(traceFile);
+        std::rewind(traceFile);
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, traceFile)) {
+            auto j = nlohmann::json::parse(buf);
+            if (j["ev"] == ev) out.push_back(j);
+        }
+        std::fseek(traceFile, 0, SEEK_END);
+        return out;
+    }
+};
+
+}  // namespace uitest
