@@ -1,0 +1,14 @@
+// BoxCollider: a box of `size` (full edge lengths) around `centre`.
+#pragma once
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};
+
+    static void Describe(Schema<BoxCollider>& s);
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// SphereCollider: a sphere of `radius` around `centre`; the entity's largest
+// scale component scales the radius.
+#pragma once
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    static void Describe(Schema<SphereCollider>& s);
+};
+
+}  // namespace engine
