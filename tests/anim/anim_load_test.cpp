@@ -15,19 +15,19 @@ TEST_F(AnimLoadTest, BadControllersAndClipsNameFileAndPath) {
         std::vector<std::string> mustSay;
         bool withEcho = false;
     } cases[] = {
-        {"bad_missing_clip.json", {"bad_missing_clip.json", "states[0].clip", "nope.json", "cannot open"}},
-        {"bad_missing_state.json", {"bad_missing_state.json", "transitions[0].to", "Nowhere"}},
-        {"bad_missing_default.json", {"bad_missing_default.json", "default", "Ghost"}},
-        {"bad_missing_param.json", {"bad_missing_param.json", "transitions[0].conditions[1].bool", "isGrounded"}},
-        {"bad_param_kind.json", {"bad_param_kind.json", "transitions[0].trigger", "is a bool"}},
-        {"bad_missing_op.json", {"bad_op_clip.json", "events[1].call", "Fly", "Door", "bad_missing_op.json"}},
-        {"bad_missing_type.json", {"bad_type_clip.json", "events[0].call", "Reciever"}},
-        {"bad_missing_child.json", {"bad_child_clip.json", "tracks[0].target", "Blade"}},
-        {"bad_ambiguous.json", {"ambiguous_clip.json", "events[0].call", "Component.Ping"}, true},
+        {"bad_missing_clip.json", {"bad_missing_clip.json", "/states/0/clip", "nope.json", "cannot open"}},
+        {"bad_missing_state.json", {"bad_missing_state.json", "/transitions/0/to", "Nowhere"}},
+        {"bad_missing_default.json", {"bad_missing_default.json", "/default", "Ghost"}},
+        {"bad_missing_param.json", {"bad_missing_param.json", "/transitions/0/conditions/1/bool", "isGrounded"}},
+        {"bad_param_kind.json", {"bad_param_kind.json", "/transitions/0/trigger", "is a bool"}},
+        {"bad_missing_op.json", {"bad_op_clip.json", "/events/1/call", "Fly", "Door", "bad_missing_op.json"}},
+        {"bad_missing_type.json", {"bad_type_clip.json", "/events/0/call", "Reciever"}},
+        {"bad_missing_child.json", {"bad_child_clip.json", "/tracks/0/target", "Blade"}},
+        {"bad_ambiguous.json", {"ambiguous_clip.json", "/events/0/call", "Component.Ping"}, true},
         {"bad_syntax.json", {"bad_syntax.json", "not valid JSON"}},
-        {"bad_typo.json", {"bad_typo.json", "states[0].lop", "unknown key"}},
-        {"bad_event_late.json", {"late_event_clip.json", "length"}},
-        {"bad_no_condition.json", {"bad_no_condition.json", "transitions[0]", "condition"}},
+        {"bad_typo.json", {"bad_typo.json", "/states/0/lop", "unknown key"}},
+        {"bad_event_late.json", {"late_event_clip.json", "/length"}},
+        {"bad_no_condition.json", {"bad_no_condition.json", "/transitions/0", "condition"}},
         {"no_such_controller.json", {"no_such_controller.json", "cannot open"}},
     };
     for (const Case& c : cases) {
@@ -61,7 +61,7 @@ TEST_F(AnimLoadTest, ClipPlayerReportsAMissingClipFileAndADuplicateName) {
         std::vector<std::string> mustSay;
     } cases[] = {
         {{"swing.json", "gone.json"}, {"gone.json", "cannot open"}},
-        {{"swing.json", "swing.json"}, {"swing.json", "Swing", "clips[1]"}},
+        {{"swing.json", "swing.json"}, {"swing.json", "Swing", "clips/1"}},
     };
     for (const Case& c : cases) {
         Runtime r;

@@ -3,19 +3,21 @@
 // events that call a component operation at a set time) and controllers
 // (state machines: states with a clip each, parameters, transitions).
 #pragma once
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "engine/assets/assets.h"
+
 namespace engine {
 
 // An animation file that cannot be read or does not fit the entity it is
-// used on. The message names the file and the JSON path.
-class AnimError : public std::runtime_error {
+// used on. The message names the file and the JSON path. It is an asset
+// error, so a run stops on it as on a broken scene file.
+class AnimError : public AssetError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit AnimError(const std::string& message) : AssetError({message}) {}
 };
 
 // Asset tag: animation files live under assets/anim/.
@@ -37,7 +39,7 @@ struct AnimTrack {
     // bound (scale multiplies), so one clip serves entities placed anywhere.
     bool relative = false;
     std::vector<AnimKey> keys;  // sorted by time
-    std::string jsonPath;       // "tracks[2]", for error messages
+    std::string jsonPath;       // "/tracks/2", for error messages
 
     // The value at time t: linear between keys, held before the first and
     // after the last; Active tracks step.
@@ -48,7 +50,7 @@ struct AnimEvent {
     float t = 0.0f;
     std::string component;  // registered type name; empty = any component
     std::string op;         // operation name as described in the schema
-    std::string jsonPath;   // "events[0].call"
+    std::string jsonPath;   // "/events/0/call"
 };
 
 struct AnimClip {

@@ -17,10 +17,11 @@ struct Where {
     const std::string& file;
     std::string path;
 
-    Where At(const std::string& key) const { return {file, path.empty() ? key : path + "." + key}; }
-    Where At(size_t index) const { return {file, path + "[" + std::to_string(index) + "]"}; }
+    // JSON pointers, as the scene loader writes them: /states/2/clip.
+    Where At(const std::string& key) const { return {file, path + "/" + key}; }
+    Where At(size_t index) const { return {file, path + "/" + std::to_string(index)}; }
     [[noreturn]] void Fail(const std::string& what) const {
-        throw AnimError(file + ": " + (path.empty() ? std::string("(top)") : path) + ": " + what);
+        throw AnimError(file + ": " + (path.empty() ? std::string("/") : path) + ": " + what);
     }
 };
 

@@ -18,7 +18,7 @@ BoundClip::BoundClip(const AnimClip& clip, Entity& owner, const ComponentRegistr
     };
     for (const AnimTrack& track : clip.tracks) {
         Entity* e = track.target.empty() ? &owner : owner.FindChild(track.target);
-        if (!e) fail(track.jsonPath + ".target", "no child \"" + track.target + "\" under \"" + owner.UniqueName() + "\"");
+        if (!e) fail(track.jsonPath + "/target", "no child \"" + track.target + "\" under \"" + owner.UniqueName() + "\"");
         targets_.push_back({e->Ref(), e->LocalPosition(), e->LocalRotation(), e->LocalScale()});
     }
     for (const AnimEvent& ev : clip.events) {

@@ -17,8 +17,8 @@ void ClipPlayer::Load() {
         const AnimClip& clip = library.Clip(clips[i].path);
         for (const auto& b : bound)
             if (b->Clip().name == clip.name)
-                throw AnimError(clip.file + ": name: a second clip called \"" + clip.name + "\" on the ClipPlayer of \"" +
-                                GetEntity().UniqueName() + "\" (clips[" + std::to_string(i) + "])");
+                throw AnimError(clip.file + ": /name: a second clip called \"" + clip.name + "\" on the ClipPlayer of \"" +
+                                GetEntity().UniqueName() + "\" (its clips/" + std::to_string(i) + ")");
         bound.push_back(std::make_unique<BoundClip>(clip, GetEntity(), GetRuntime().Registry(),
                                                     "ClipPlayer on \"" + GetEntity().UniqueName() + "\""));
     }

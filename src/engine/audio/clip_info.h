@@ -2,15 +2,17 @@
 // inside): how long it plays, its rate and channels. Game timing (the
 // soundtrack waits for a track's length) rests on these numbers.
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "engine/assets/assets.h"
 
 namespace engine {
 
-// A sound file that is missing, damaged or of a kind the game cannot play.
-class AudioError : public std::runtime_error {
+// A sound file that is missing, damaged or of a kind the game cannot play;
+// an asset error, so a run stops on it as on a broken scene file.
+class AudioError : public AssetError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit AudioError(const std::string& message) : AssetError({message}) {}
 };
 
 struct ClipInfo {
