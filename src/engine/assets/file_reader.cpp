@@ -396,8 +396,15 @@ private:
             if (ok) matches.push_back(n);
         };
         if (scope < 0 && !byName_.empty()) {
-            if (auto it = byName_.find(segs.back()); it != byName_.end())
-                for (int n : it->second) consider(n);
+            // Top down from the first name: a path costs what its own branch holds.
+            if (auto it = byName_.find(segs.front()); it != byName_.end()) matches = it->second;
+            for (size_t s = 1; s < segs.size() && !matches.empty(); ++s) {
+                std::vector<int> next;
+                for (int n : matches)
+                    for (int c : children_[n])
+                        if (bp_.nodes[c].name == segs[s]) next.push_back(c);
+                matches = std::move(next);
+            }
         } else {
             for (int n = scope < 0 ? 0 : scope + 1; n < static_cast<int>(bp_.nodes.size()); ++n)
                 if (bp_.nodes[n].name == segs.back()) consider(n);
@@ -417,7 +424,11 @@ private:
 
     // Component values come last: references may name any entity of the file.
     void ReadAllComponents() {
-        for (int n = 0; n < static_cast<int>(bp_.nodes.size()); ++n) byName_[bp_.nodes[n].name].push_back(n);
+        children_.assign(bp_.nodes.size(), {});
+        for (int n = 0; n < static_cast<int>(bp_.nodes.size()); ++n) {
+            byName_[bp_.nodes[n].name].push_back(n);
+            if (bp_.nodes[n].parent >= 0) children_[bp_.nodes[n].parent].push_back(n);
+        }
         for (const PendingComponents& p : pending_) {
             for (size_t i = 0; i < p.list->size(); ++i) ReadComponent((*p.list)[i], At(p.path, i), p.node, p.overriding);
         }
@@ -611,6 +622,7 @@ private:
     std::vector<PendingComponents> pending_;
     // Nodes by name, once every node exists (references are read after that).
     std::unordered_map<std::string, std::vector<int>> byName_;
+    std::vector<std::vector<int>> children_;
 };
 
 }  // namespace
