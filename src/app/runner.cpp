@@ -10,6 +10,7 @@
 #include "app/script.h"
 #include "app/script_commands.h"
 #include "app/script_player.h"
+#include "app/ui_commands.h"
 #include "engine/assets/assets.h"
 #include "engine/platform/trace.h"
 #include "engine/store/store.h"
@@ -103,6 +104,8 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     ScriptPlayer player(runtime, std::move(script));
     CoreScriptCommands coreCommands;
     coreCommands.RegisterOn(player);
+    UiScriptCommands uiCommands;
+    uiCommands.RegisterOn(player);
     if (auto problems = player.Check(); !problems.empty()) {
         for (const ScriptError& e : problems)
             std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), e.line, e.reason.c_str());
@@ -151,6 +154,9 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     // The script player comes first, so its lines run before any other
     // system's input of the frame.
     runtime.AddSystem(&player);
+    // Input, UI, scripted adverts and platform services: after the player,
+    // so each frame's script lines come before the UI reads the input.
+    HeadlessServices devices(runtime, engine::ServiceSettings{});
     if (hooks.prepare) hooks.prepare(runtime);
 
     player.RunBeforeLoad();
