@@ -193,6 +193,7 @@ int RunValidate(const Options& o, std::FILE* out, std::FILE* err) {
     RegisterAllComponents(runtime.Registry());
     // Game modules add the invariants of their scenes here as they gain them.
     engine::SceneChecks checks;
+    checks.Add("", engine::CheckUiScene);
     std::vector<std::string> problems;
     size_t scenes = 1;
     try {

@@ -75,3 +75,29 @@ TEST(Layout, UnknownAnchorIsReportedAndPlacedAtTheCentre) {
     ExpectRect(f.ui.RectOf(e), {590, 310}, {100, 100});
     EXPECT_FALSE(ParseAnchor("center").has_value());  // names are exact
 }
+
+TEST(UiCheck, ValidatorReportsEveryBadWidget) {
+    UiFixture f;
+    f.S().BeginBuild("Level-1");
+    Entity& good = f.Widget("JumpButton", "BottomRight", {0, 0}, {100, 100});
+    good.Add<uitest::Target>();
+    good.Add<Button>().operation = "Target.Hit";
+    Entity& bad = f.Widget("ReviveButton", "Centre", {0, 0}, {100, 100});
+    bad.Add<Button>().operation = "Target.Hit";  // no Target on its entity
+    auto& j = f.S().CreateEntity("Stick").Add<Joystick>();
+    j.kind = "Wobbly";
+    j.control = "Left";
+    f.S().CreateEntity("Ring").Add<Image>().fillMethod = "Spiral";
+    // Checked without running creation callbacks, as the validator loads scenes.
+    std::vector<std::string> problems;
+    CheckUiScene(f.S(), problems);
+    const std::vector<std::string> expected{
+        "entity \"ReviveButton\": Button: entity ReviveButton has no Target",
+        "entity \"ReviveButton\": RectTransform: unknown anchor \"Centre\"",
+        "entity \"Stick\": Joystick: kind \"Wobbly\" is not Floating or Fixed",
+        "entity \"Stick\": Joystick: control \"Left\" is not Steer or Second",
+        "entity \"Ring\": Image: fill method \"Spiral\" is not Horizontal, Vertical or Radial",
+    };
+    EXPECT_EQ(problems, expected);
+    f.S().FinishBuild();
+}

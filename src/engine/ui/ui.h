@@ -7,6 +7,9 @@
 // routes this frame's pointer events and held sticks from InputState to the
 // widgets, and in the button stage it runs the presses of the frame.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/ui/bar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -18,7 +21,13 @@
 namespace engine {
 
 class ComponentRegistry;
+class Scene;
 // Registers RectTransform, Label, Image, Bar, Button and Joystick.
 void RegisterUiComponents(ComponentRegistry& registry);
+
+// The scene validator's check of the UI: every button binds to an existing
+// operation of a component on its target, and anchors, joystick kinds and
+// controls and fill methods are known names. Adds one line per problem.
+void CheckUiScene(const Scene& scene, std::vector<std::string>& problems);
 
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/schema.h"
 #include "engine/ui/ui.h"
 
@@ -10,6 +12,27 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Bar>("Bar");
     registry.Register<Button>("Button");
     registry.Register<Joystick>("Joystick");
+}
+
+void CheckUiScene(const Scene& scene, std::vector<std::string>& problems) {
+    scene.ForEachEntity([&](Entity& e) {
+        const std::string who = "entity \"" + e.UniqueName() + "\": ";
+        if (auto* b = e.Get<Button>()) {
+            const std::string error = b->Bind();
+            if (!error.empty()) problems.push_back(who + "Button: " + error);
+        }
+        if (auto* r = e.Get<RectTransform>(); r && !ParseAnchor(r->anchor))
+            problems.push_back(who + "RectTransform: unknown anchor \"" + r->anchor + "\"");
+        if (auto* j = e.Get<Joystick>()) {
+            if (j->kind != "Floating" && j->kind != "Fixed")
+                problems.push_back(who + "Joystick: kind \"" + j->kind + "\" is not Floating or Fixed");
+            if (j->control != "Steer" && j->control != "Second")
+                problems.push_back(who + "Joystick: control \"" + j->control + "\" is not Steer or Second");
+        }
+        if (auto* i = e.Get<Image>();
+            i && i->fillMethod != "Horizontal" && i->fillMethod != "Vertical" && i->fillMethod != "Radial")
+            problems.push_back(who + "Image: fill method \"" + i->fillMethod + "\" is not Horizontal, Vertical or Radial");
+    });
 }
 
 }  // namespace engine
