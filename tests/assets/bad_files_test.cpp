@@ -167,6 +167,14 @@ TEST(BadFiles, EachNamesFilePathAndExpectation) {
             for (const auto& f : c.fragments) EXPECT_NE(first.find(f), std::string::npos) << first << "\nwants: " << f;
         }
         EXPECT_EQ(runtime.GetScene().EntityCount(), 0u);
+
+        // Every problem is found before the first entity is made, so a
+        // half-built scene never reaches its creation callbacks.
+        engine::Scene& scene = runtime.GetScene();
+        scene.BeginBuild("Bad");
+        EXPECT_THROW(source.Build(scene, "Bad"), engine::AssetError);
+        EXPECT_EQ(scene.EntityCount(), 0u);
+        scene.FinishBuild();
     }
 }
 

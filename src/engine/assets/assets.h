@@ -45,9 +45,7 @@ public:
 
     // Builds `name` into `scene`, which must be between BeginBuild and
     // FinishBuild (Runtime::LoadScene does that): no creation callback runs here.
-    // Throws AssetError listing every problem; problems in the files are found
-    // before any entity is created, a component reference to an entity without
-    // that component only once they exist (Runtime::LoadScene then clears them).
+    // Throws AssetError listing every problem, before any entity is created.
     void Build(Scene& scene, const std::string& name) override;
     bool Exists(const std::string& name) const override;
 
@@ -68,7 +66,6 @@ private:
     bool ReadScene(const std::string& name, Blueprint& out, std::vector<std::string>& problems);
 
     std::string assetRoot_;
-    const ComponentRegistry& registry_;
     std::shared_ptr<PrefabLibrary> library_;
 };
 

@@ -10,8 +10,7 @@ namespace engine {
 namespace {
 
 void Store(const FieldInfo& field, void* p, const FieldValue& v, const std::vector<Entity*>& entities,
-           PrefabLibrary& library, const ComponentRegistry& registry, const FieldSetting& setting,
-           const std::string& path, std::vector<std::string>& problems) {
+           PrefabLibrary& library) {
     switch (field.kind) {
         case FieldKind::Int: *static_cast<int32_t*>(p) = v.i; break;
         case FieldKind::Float: *static_cast<float*>(p) = v.f; break;
@@ -23,16 +22,8 @@ void Store(const FieldInfo& field, void* p, const FieldValue& v, const std::vect
             *static_cast<EntityRef*>(p) = v.node >= 0 ? entities[v.node]->Ref() : EntityRef();
             break;
         case FieldKind::Component: {
-            Component* target = nullptr;
-            if (v.node >= 0) {
-                Entity& e = *entities[v.node];
-                target = field.findComponent(e);
-                if (!target) {
-                    const ComponentType* t = registry.Find(field.componentType);
-                    problems.push_back(setting.file + ": " + path + ": entity \"" + e.Name() + "\" has no " +
-                                       (t ? t->name : std::string("such")) + " component");
-                }
-            }
+            Component* target = v.node >= 0 ? field.findComponent(*entities[v.node]) : nullptr;
+            assert((v.node < 0 || target) && "component references are checked when the file is read");
             // ComponentRef<T> adds no state to its base, so the base is the whole value.
             *static_cast<ComponentRefBase*>(p) = ComponentRefBase(target);
             break;
@@ -44,24 +35,20 @@ void Store(const FieldInfo& field, void* p, const FieldValue& v, const std::vect
     }
 }
 
-void Apply(const FieldSetting& s, Component& c, const std::vector<Entity*>& entities, PrefabLibrary& library,
-           const ComponentRegistry& registry, std::vector<std::string>& problems) {
+void Apply(const FieldSetting& s, Component& c, const std::vector<Entity*>& entities, PrefabLibrary& library) {
     const FieldInfo& f = *s.field;
     void* address = f.address(c);
     if (!f.list) {
-        Store(f, address, s.values.front(), entities, library, registry, s, s.path, problems);
+        Store(f, address, s.values.front(), entities, library);
         return;
     }
     f.resize(address, s.values.size());
-    for (size_t i = 0; i < s.values.size(); ++i)
-        Store(f, f.element(address, i), s.values[i], entities, library, registry, s,
-              s.path + "/" + std::to_string(i), problems);
+    for (size_t i = 0; i < s.values.size(); ++i) Store(f, f.element(address, i), s.values[i], entities, library);
 }
 
 }  // namespace
 
 std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrary& library,
-                                 const ComponentRegistry& registry, std::vector<std::string>& problems,
                                  const glm::vec3* rootPosition, const glm::quat* rootRotation) {
     assert(scene.IsBuilding() && "creation callbacks belong to whoever builds the scene");
     std::vector<Entity*> entities(bp.nodes.size(), nullptr);
@@ -81,7 +68,7 @@ std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrar
     for (size_t i = 0; i < bp.nodes.size(); ++i) {
         const auto& specs = bp.nodes[i].components;
         for (size_t k = 0; k < specs.size(); ++k)
-            for (const FieldSetting& s : specs[k].settings) Apply(s, *components[i][k], entities, library, registry, problems);
+            for (const FieldSetting& s : specs[k].settings) Apply(s, *components[i][k], entities, library);
     }
     for (size_t i = 0; i < bp.nodes.size(); ++i)
         if (!bp.nodes[i].active) entities[i]->SetActive(false);

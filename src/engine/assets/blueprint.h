@@ -33,9 +33,6 @@ struct FieldValue {
 struct FieldSetting {
     const FieldInfo* field = nullptr;
     std::vector<FieldValue> values;  // one for a plain field, the elements for a list
-    // Where it was written, for problems found only when the entities exist.
-    std::string file;
-    std::string path;
 };
 
 struct ComponentSpec {
@@ -62,11 +59,10 @@ struct Blueprint {
 
 // Creates the blueprint's entities in `scene` (which is building, so no
 // creation callback runs), adds the components and sets their fields. With
-// `rootPosition`/`rootRotation` the first root is placed there. A component
-// reference to an entity without that component is appended to `problems`
-// (and left empty). Returns the entities by node index.
+// `rootPosition`/`rootRotation` the first root is placed there. Everything was
+// checked when the file was read, so this cannot fail. Returns the entities by
+// node index.
 std::vector<Entity*> Instantiate(const Blueprint& blueprint, Scene& scene, PrefabLibrary& library,
-                                 const ComponentRegistry& registry, std::vector<std::string>& problems,
                                  const glm::vec3* rootPosition = nullptr, const glm::quat* rootRotation = nullptr);
 
 }  // namespace engine

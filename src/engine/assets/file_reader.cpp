@@ -10,6 +10,7 @@
 
 #include "engine/assets/prefab_library.h"
 #include "engine/platform/game_math.h"
+#include "engine/scene/runtime.h"
 
 namespace engine {
 
@@ -151,6 +152,14 @@ public:
     }
 
 private:
+    // A component reference waits until every component of the file is known
+    // (an override may add the one it names).
+    struct ComponentCheck {
+        int node;
+        const FieldInfo* field;
+        std::string path;
+    };
+
     struct PendingComponents {
         int node;
         const json* list;
@@ -432,6 +441,35 @@ private:
         for (const PendingComponents& p : pending_) {
             for (size_t i = 0; i < p.list->size(); ++i) ReadComponent((*p.list)[i], At(p.path, i), p.node, p.overriding);
         }
+        CheckComponentReferences();
+    }
+
+    // Whether the entity named carries a component of the field's type is asked
+    // of real components (the field's finder accepts derived types): each entity
+    // named is made once, with its components, in the library's scratch scene.
+    void CheckComponentReferences() {
+        if (checks_.empty()) return;
+        Scene& scratch = library_.Scratch().GetScene();
+        struct Build {
+            Scene& s;
+            explicit Build(Scene& scene) : s(scene) { s.BeginBuild("component check"); }
+            ~Build() {
+                s.Clear();
+                s.FinishBuild();
+            }
+        } build(scratch);
+        std::unordered_map<int, Entity*> made;
+        for (const ComponentCheck& c : checks_) {
+            const BlueprintNode& n = bp_.nodes[c.node];
+            Entity*& e = made[c.node];
+            if (!e) {
+                e = &scratch.CreateEntity(n.name);
+                for (const ComponentSpec& spec : n.components) spec.type->add(*e);
+            }
+            if (c.field->findComponent(*e)) continue;
+            const ComponentType* t = registry_.Find(c.field->componentType);
+            Problem(c.path, "entity " + Quoted(n.name) + " has no " + (t ? t->name : std::string("such")) + " component");
+        }
     }
 
     void ReadComponent(const json& c, const std::string& path, int node, bool overriding) {
@@ -476,9 +514,7 @@ private:
                 }
                 FieldSetting s;
                 s.field = field;
-                s.file = file_;
-                s.path = At(path, key);
-                if (ReadField(*field, value, s)) settings.push_back(std::move(s));
+                if (ReadField(*field, value, At(path, key), s)) settings.push_back(std::move(s));
             }
         }
         auto& comps = bp_.nodes[node].components;
@@ -493,19 +529,19 @@ private:
         comps.push_back(ComponentSpec{type, std::move(settings)});
     }
 
-    bool ReadField(const FieldInfo& field, const json& v, FieldSetting& out) {
+    bool ReadField(const FieldInfo& field, const json& v, const std::string& path, FieldSetting& out) {
         if (!field.list) {
             out.values.emplace_back();
-            return ReadValue(field, v, out.path, out.values.back());
+            return ReadValue(field, v, path, out.values.back());
         }
         if (!v.is_array()) {
-            Problem(out.path, std::string("expected a list [...], each ") + FieldKindName(field.kind) + ", found " +
+            Problem(path, std::string("expected a list [...], each ") + FieldKindName(field.kind) + ", found " +
                                   Found(v));
             return false;
         }
         bool ok = true;
         out.values.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) ok = ReadValue(field, v[i], At(out.path, i), out.values[i]) && ok;
+        for (size_t i = 0; i < v.size(); ++i) ok = ReadValue(field, v[i], At(path, i), out.values[i]) && ok;
         return ok;
     }
 
@@ -578,6 +614,8 @@ private:
                 if (none) return true;
                 if (!v.is_string()) return Expected(field, v, path);
                 out.node = Resolve(v.get<std::string>(), path);
+                if (out.node >= 0 && field.kind == FieldKind::Component)
+                    checks_.push_back(ComponentCheck{out.node, &field, path});
                 return out.node >= 0;
             }
             case FieldKind::Template: {
@@ -623,6 +661,7 @@ private:
     // Nodes by name, once every node exists (references are read after that).
     std::unordered_map<std::string, std::vector<int>> byName_;
     std::vector<std::vector<int>> children_;
+    std::vector<ComponentCheck> checks_;
 };
 
 }  // namespace

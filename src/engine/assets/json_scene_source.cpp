@@ -22,7 +22,6 @@ AssetError::AssetError(std::vector<std::string> problems)
 
 JsonSceneSource::JsonSceneSource(std::string assetRoot, const ComponentRegistry& registry)
     : assetRoot_(std::move(assetRoot)),
-      registry_(registry),
       library_(std::make_shared<PrefabLibrary>(assetRoot_, registry)) {}
 
 JsonSceneSource::~JsonSceneSource() = default;
@@ -56,14 +55,13 @@ void JsonSceneSource::Build(Scene& scene, const std::string& name) {
     Blueprint bp;
     ReadScene(name, bp, problems);
     if (!problems.empty()) throw AssetError(std::move(problems));
-    Instantiate(bp, scene, *library_, registry_, problems);
-    if (!problems.empty()) throw AssetError(std::move(problems));
+    Instantiate(bp, scene, *library_);
 }
 
 bool JsonSceneSource::BuildCollecting(Scene& scene, const std::string& name, std::vector<std::string>& problems) {
     Blueprint bp;
     if (!ReadScene(name, bp, problems)) return false;
-    Instantiate(bp, scene, *library_, registry_, problems);
+    Instantiate(bp, scene, *library_);
     return true;
 }
 

@@ -27,8 +27,7 @@ glm::quat PrefabTemplate::OwnRotation() const {
 }
 
 Entity& PrefabTemplate::Build(Scene& scene, const glm::vec3& position, const glm::quat& rotation) const {
-    // Only prefabs that read cleanly and built once in the scratch runtime are
-    // handed out, so nothing can be reported here.
+    // Only prefabs that read cleanly are handed out.
     assert(state_ == State::Ready && !blueprint_.nodes.empty());
     if (blueprint_.nodes.empty()) {
         Entity& e = scene.CreateEntity(name_);
@@ -36,8 +35,7 @@ Entity& PrefabTemplate::Build(Scene& scene, const glm::vec3& position, const glm
         e.SetLocalRotation(rotation);
         return e;
     }
-    std::vector<std::string> unused;
-    return *Instantiate(blueprint_, scene, library_, library_.Registry(), unused, &position, &rotation).front();
+    return *Instantiate(blueprint_, scene, library_, &position, &rotation).front();
 }
 
 // ---------------------------------------------------------------- PrefabLibrary
@@ -97,22 +95,6 @@ void PrefabLibrary::Read(PrefabTemplate& p) {
         nlohmann::ordered_json doc;
         if (ParseJsonFile(p.file_, doc, p.problems_))
             ReadPrefabDocument(doc, p.file_, p.name_, *this, p.blueprint_, p.problems_);
-        if (p.problems_.empty() && !p.blueprint_.nodes.empty()) {
-            // One build in the scratch runtime finds what only real entities
-            // show (a referenced entity without the component); then it is gone.
-            if (!scratch_) scratch_ = std::make_unique<Runtime>();
-            Scene& s = scratch_->GetScene();
-            s.BeginBuild("prefab " + p.name_);
-            try {
-                Instantiate(p.blueprint_, s, *this, registry_, p.problems_);
-            } catch (...) {
-                s.Clear();
-                s.FinishBuild();
-                throw;
-            }
-            s.Clear();
-            s.FinishBuild();
-        }
     } catch (const std::exception& e) {
         p.problems_.push_back(p.file_ + ": cannot be read: " + e.what());
     }
@@ -134,6 +116,11 @@ void PrefabLibrary::CollectProblems(const std::vector<const PrefabTemplate*>& us
         const auto& next = p->blueprint_.uses;
         for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
     }
+}
+
+Runtime& PrefabLibrary::Scratch() {
+    if (!scratch_) scratch_ = std::make_unique<Runtime>();
+    return *scratch_;
 }
 
 std::shared_ptr<const Template> PrefabLibrary::Share(const PrefabTemplate* prefab) {

@@ -65,6 +65,10 @@ public:
 
     std::shared_ptr<const Template> Share(const PrefabTemplate* prefab);
 
+    // A private runtime whose scene the reader builds throw-away entities in,
+    // to ask real components questions (does this entity carry a Health?).
+    Runtime& Scratch();
+
 private:
     PrefabTemplate* Entry(const std::string& name);
     void Read(PrefabTemplate& prefab);
@@ -74,8 +78,6 @@ private:
     std::map<std::string, std::unique_ptr<PrefabTemplate>> prefabs_;
     std::vector<PrefabTemplate*> pending_;
     std::vector<std::string> reading_;  // names being read, outermost first
-    // A private runtime where each new prefab is built once, so problems that
-    // need real entities (component references) show at load, never at a clone.
     std::unique_ptr<Runtime> scratch_;
 };
 
