@@ -100,3 +100,33 @@ TEST_F(AnimLoadTest, UnqualifiedEventFindsTheOneComponentWithTheOperation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimLoadTest, SceneCheckFindsTheSameFaultsWithoutCreatingTheScene) {
+    Scene& s = rt.GetScene();
+    s.BeginBuild("Level-1");
+    Entity& boss = s.CreateEntity("Boss");
+    boss.Add<Receiver>();
+    boss.Add<Animator>().controller.path = "bad_missing_op.json";
+    Entity& good = s.CreateEntity("Door");
+    good.Add<Receiver>();
+    good.Add<Animator>().controller.path = "door.json";
+    Entity& sword = s.CreateEntity("Sword");
+    s.CreateEntity("Blade", &sword);
+    s.CreateEntity("Spark", &sword);
+    sword.Add<Receiver>();
+    auto& player = sword.Add<ClipPlayer>();
+    player.clips = {{{"swing.json"}}};
+    player.playOnCreate = "Dance";
+
+    std::vector<std::string> problems;
+    CheckAnimations(s, library, problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("bad_op_clip.json: /events/1/call"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("\"Boss\""), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("Dance"), std::string::npos) << problems[1];
+    EXPECT_FALSE(good.Get<Animator>()->IsCreated()) << "checking runs no creation callback";
+}
+
+}  // namespace

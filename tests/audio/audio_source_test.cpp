@@ -189,3 +189,23 @@ TEST_F(AudioSourceTest, GainFollowsListenerDistanceAndVolumeSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundSceneCheck, ReportsClipsThatCannotBePlayed) {
+    Runtime r;
+    Scene& s = r.GetScene();
+    s.BeginBuild("Level-1");
+    for (const char* clip : {"click.wav", "broken.wav", "gone.wav"}) {
+        Entity& e = s.CreateEntity(std::string("Speaker_") + clip);
+        e.Add<AudioSource>().clip.path = clip;
+    }
+    std::vector<std::string> problems;
+    CheckSounds(s, SHARDHOP_TEST_DATA, problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("sounds/broken.wav"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("Speaker_broken.wav"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("sounds/gone.wav"), std::string::npos) << problems[1];
+}
+
+}  // namespace

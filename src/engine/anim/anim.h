@@ -5,6 +5,8 @@
 // ClipPlayer plays named clips directly. Files live in assets/anim/ and are
 // read through the AnimationLibrary service (see docs/scene-format.md).
 #pragma once
+#include <string>
+#include <vector>
 
 #include "engine/anim/anim_assets.h"
 #include "engine/anim/animation_library.h"
@@ -14,8 +16,14 @@
 namespace engine {
 
 class ComponentRegistry;
+class Scene;
 
 // Registers Animator and ClipPlayer under those names.
 void RegisterAnimComponents(ComponentRegistry& registry);
+
+// For the scene validator: reads every Animator's controller and every
+// ClipPlayer's clips of an authored scene (no creation callback needs to have
+// run) and binds them to their entities, adding one line per problem.
+void CheckAnimations(const Scene& scene, AnimationLibrary& library, std::vector<std::string>& problems);
 
 }  // namespace engine

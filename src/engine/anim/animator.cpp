@@ -13,11 +13,7 @@ void Animator::Load() {
     loaded_ = true;
     if (controller.empty()) return;  // a model without animation yet: parameters go nowhere
     const AnimController& c = Service<AnimationLibrary>().Controller(controller.path);
-    std::vector<std::unique_ptr<BoundClip>> bound;
-    for (const AnimState& s : c.states)
-        bound.push_back(std::make_unique<BoundClip>(
-            *s.clip, GetEntity(), GetRuntime().Registry(),
-            "state \"" + s.name + "\" of " + c.file + " on \"" + GetEntity().UniqueName() + "\""));
+    auto bound = BindController(c, GetEntity(), GetRuntime().Registry());
     ctl_ = &c;
     bound_ = std::move(bound);
     values_.assign(c.params.size(), 0);

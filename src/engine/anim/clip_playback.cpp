@@ -1,5 +1,6 @@
 #include "engine/anim/clip_playback.h"
 
+#include "engine/anim/animation_library.h"
 #include "engine/platform/game_math.h"
 #include "engine/scene/entity.h"
 
@@ -10,14 +11,14 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-BoundClip::BoundClip(const AnimClip& clip, Entity& owner, const ComponentRegistry& registry,
+BoundClip::BoundClip(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry,
                      const std::string& context)
     : clip_(&clip) {
     auto fail = [&](const std::string& path, const std::string& what) {
         throw AnimError(clip.file + ": " + path + ": " + what + " (" + context + ")");
     };
     for (const AnimTrack& track : clip.tracks) {
-        Entity* e = track.target.empty() ? &owner : owner.FindChild(track.target);
+        const Entity* e = track.target.empty() ? &owner : owner.FindChild(track.target);
         if (!e) fail(track.jsonPath + "/target", "no child \"" + track.target + "\" under \"" + owner.UniqueName() + "\"");
         targets_.push_back({e->Ref(), e->LocalPosition(), e->LocalRotation(), e->LocalScale()});
     }
@@ -42,6 +43,32 @@ BoundClip::BoundClip(const AnimClip& clip, Entity& owner, const ComponentRegistr
                                   "\"; write \"Component." + ev.op + "\"");
         receivers_.push_back(found);
     }
+}
+
+std::vector<std::unique_ptr<BoundClip>> BindController(const AnimController& controller, const Entity& owner,
+                                                       const ComponentRegistry& registry) {
+    std::vector<std::unique_ptr<BoundClip>> bound;
+    for (const AnimState& s : controller.states)
+        bound.push_back(std::make_unique<BoundClip>(
+            *s.clip, owner, registry,
+            "state \"" + s.name + "\" of " + controller.file + " on \"" + owner.UniqueName() + "\""));
+    return bound;
+}
+
+std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFile>>& files, const Entity& owner,
+                                                  AnimationLibrary& library, const ComponentRegistry& registry) {
+    std::vector<std::unique_ptr<BoundClip>> bound;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const AnimClip& clip = library.Clip(files[i].path);
+        for (const auto& b : bound)
+            if (b->Clip().name == clip.name)
+                throw AnimError(clip.file + ": /name: a second clip called \"" + clip.name +
+                                "\" on the ClipPlayer of \"" + owner.UniqueName() + "\" (its clips/" +
+                                std::to_string(i) + ")");
+        bound.push_back(
+            std::make_unique<BoundClip>(clip, owner, registry, "ClipPlayer on \"" + owner.UniqueName() + "\""));
+    }
+    return bound;
 }
 
 void BoundClip::ApplyPose(float t) const {

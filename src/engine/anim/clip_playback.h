@@ -2,6 +2,7 @@
 // it animates (track targets and event receivers resolved once), and the
 // running time of one play of it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     // operation of a component on `owner`). Throws AnimError naming the clip
     // file and the JSON path when either is missing; `context` says who uses
     // the clip, for the message.
-    BoundClip(const AnimClip& clip, Entity& owner, const ComponentRegistry& registry,
+    BoundClip(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry,
               const std::string& context);
 
     const AnimClip& Clip() const { return *clip_; }
@@ -46,6 +47,16 @@ private:
     std::vector<Target> targets_;      // one per track
     std::vector<Receiver> receivers_;  // one per event
 };
+
+class AnimationLibrary;
+struct AnimController;
+
+// Binds every state's clip of `controller` to `owner`, in state order.
+std::vector<std::unique_ptr<BoundClip>> BindController(const AnimController& controller, const Entity& owner,
+                                                       const ComponentRegistry& registry);
+// Reads and binds a ClipPlayer's clip files; two clips of one name are an error.
+std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFile>>& files, const Entity& owner,
+                                                  AnimationLibrary& library, const ComponentRegistry& registry);
 
 // One play of a bound clip. Events fire in the first advance whose time
 // reaches theirs (never earlier), each once per pass through the clip.

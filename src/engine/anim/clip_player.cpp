@@ -11,18 +11,7 @@ namespace engine {
 void ClipPlayer::Load() {
     if (loaded_) return;
     loaded_ = true;
-    AnimationLibrary& library = Service<AnimationLibrary>();
-    std::vector<std::unique_ptr<BoundClip>> bound;
-    for (size_t i = 0; i < clips.size(); ++i) {
-        const AnimClip& clip = library.Clip(clips[i].path);
-        for (const auto& b : bound)
-            if (b->Clip().name == clip.name)
-                throw AnimError(clip.file + ": /name: a second clip called \"" + clip.name + "\" on the ClipPlayer of \"" +
-                                GetEntity().UniqueName() + "\" (its clips/" + std::to_string(i) + ")");
-        bound.push_back(std::make_unique<BoundClip>(clip, GetEntity(), GetRuntime().Registry(),
-                                                    "ClipPlayer on \"" + GetEntity().UniqueName() + "\""));
-    }
-    bound_ = std::move(bound);
+    bound_ = BindClips(clips, GetEntity(), Service<AnimationLibrary>(), GetRuntime().Registry());
 }
 
 void ClipPlayer::OnCreate() {
