@@ -1,0 +1,76 @@
+// The command line: values, defaults and refusals.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+TEST(Options, Defaults) {
+    app::ParsedOptions p = app::ParseOptions({"--headless"}, "/assets");
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.scene, "Start");
+    EXPECT_EQ(p.options.fps, 60);
+    EXPECT_EQ(p.options.seed, 1u);
+    EXPECT_FALSE(p.options.storePath);
+    EXPECT_FALSE(p.options.seconds);
+    EXPECT_FALSE(p.options.tracePath);
+    EXPECT_FALSE(p.options.dumpStore);
+    EXPECT_EQ(p.options.assetDir, "/assets");
+}
+
+TEST(Options, EveryValue) {
+    app::ParsedOptions p = app::ParseOptions({"--headless", "--scene", "Level-3", "--store", "s.db", "--fps", "30",
+                                              "--seed", "18446744073709551615", "--script", "a.txt", "--seconds",
+                                              "2.5", "--trace", "-", "--dump-store", "--assets", "/x"},
+                                             "/assets");
+    ASSERT_EQ(p.error, "");
+    const app::Options& o = p.options;
+    EXPECT_EQ(o.scene, "Level-3");
+    EXPECT_EQ(o.storePath, "s.db");
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 18446744073709551615u);
+    EXPECT_EQ(o.scriptPath, "a.txt");
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.tracePath, "-");
+    EXPECT_TRUE(o.dumpStore);
+    EXPECT_EQ(o.assetDir, "/x");
+}
+
+TEST(Options, Refusals) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown argument \"--fly\""},
+        {{"--headless", "--scene"}, "--scene needs a value"},
+        {{"--fps", "0"}, "--fps \"0\""},
+        {{"--fps", "1001"}, "--fps"},
+        {{"--fps", "60x"}, "--fps"},
+        {{"--fps", "-5"}, "--fps"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seconds", "-0.5"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "1s"}, "--seconds"},
+        {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--validate"}, "--validate needs a value"},
+        {{"--trace", ""}, "--trace needs"},
+    };
+    for (const Case& c : cases) {
+        app::ParsedOptions p = app::ParseOptions(c.args, "/assets");
+        EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << c.args[0] << ": " << p.error;
+    }
+}
+
+TEST(Options, HelpNamesEveryOptionAndCommand) {
+    std::string help = app::HelpText();
+    for (const char* word : {"--headless", "--scene", "--store", "--fps", "--seed", "--script", "--seconds",
+                             "--trace", "--dump-store", "--assets", "--validate", "--help", "stick", "fixedstick",
+                             "pointer", "tap", "call", "warp", "name:ENTITY", "tag:TAG", "ads interstitial",
+                             "ads rewarded", "ads close", "store set", "probe", "quit", "Exit codes"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace

@@ -1,0 +1,533 @@
+// Headless runs end to end through app::Main: exit codes, the trace's store,
+// probe and miss events, --dump-store, the timing of script lines, how long a
+// run lasts, and the first-run upgrade on the real Start scene.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/app.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/runtime.h"
+#include "engine/store/store.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// ---------------------------------------------------------------- fixtures
+
+// What the test components saw, provided to them as a service.
+struct Observed {
+    std::vector<std::pair<int64_t, int32_t>> keyK;  // frame, store "K" at each Update
+    int64_t updates = 0;
+    int32_t totalStarsAtCreation = -1;
+};
+
+class Bumper : public engine::Component {
+public:
+    static void Describe(engine::Schema<Bumper>& s) { s.Op("Bump", &Bumper::Bump); }
+    void OnCreate() override {
+        Service<Observed>().totalStarsAtCreation = Service<engine::KeyValueStore>().GetInt("TotalStars");
+    }
+    void Update() override {
+        Observed& o = Service<Observed>();
+        ++o.updates;
+        o.keyK.emplace_back(Clock().Frame(), Service<engine::KeyValueStore>().GetInt("K"));
+    }
+    void Bump() {
+        auto& store = Service<engine::KeyValueStore>();
+        store.SetInt("Bumps", store.GetInt("Bumps") + 1);
+    }
+};
+
+// A fault inside the game: throws out of a frame.
+class Thrower : public engine::Component {
+public:
+    static void Describe(engine::Schema<Thrower>&) {}
+    void Update() override {
+        if (Clock().Frame() == 3) throw std::runtime_error("thrown on purpose");
+    }
+};
+
+class CodeScenes : public engine::SceneSource {
+public:
+    void Build(engine::Scene& scene, const std::string& name) override {
+        if (name == "Arena") {
+            scene.CreateEntity("Hero").Add<Bumper>();
+            engine::Entity& decoy = scene.CreateEntity("Decoy");
+            decoy.SetTag("Finish");
+            decoy.SetActive(false);
+            decoy.SetPosition({-9, -9, -9});
+            engine::Entity& goal = scene.CreateEntity("Goal");
+            goal.SetTag("Finish");
+            goal.SetPosition({0, 0, 10});
+            scene.CreateEntity("Crystal").SetPosition({1, 0, 0});
+            scene.CreateEntity("Crystal").SetPosition({2, 0, 0});
+            engine::Entity& sleeper = scene.CreateEntity("Sleeper");
+            sleeper.Add<Bumper>();
+            sleeper.SetActive(false);
+        } else if (name == "Faulty") {
+            scene.CreateEntity("Faulty").Add<Thrower>();
+        } else if (name == "Broken") {
+            throw engine::AssetError({"scenes/Broken.json: /entities/0/components/0: a component type name"});
+        } else {
+            throw std::runtime_error("no scene " + name);
+        }
+    }
+    bool Exists(const std::string& name) const override {
+        return name == "Arena" || name == "Faulty" || name == "Broken";
+    }
+};
+
+class Capture {
+public:
+    Capture() : file_(open_memstream(&buffer_, &size_)) {}
+    ~Capture() {
+        std::fclose(file_);
+        std::free(buffer_);
+    }
+    std::FILE* File() const { return file_; }
+    std::string Text() {
+        std::fflush(file_);
+        return std::string(buffer_, size_);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    size_t size_ = 0;
+    std::FILE* file_;
+};
+
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() /
+                ("shardhop_app_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::string p = *this / name;
+        fs::create_directories(fs::path(p).parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<json> ParseTrace(const std::string& text) {
+    std::vector<json> events;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        json j = json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+        if (!j.is_discarded() && j.contains("ev")) events.push_back(j);
+    }
+    return events;
+}
+
+std::vector<json> Events(const std::vector<json>& trace, const std::string& ev) {
+    std::vector<json> out;
+    for (const json& e : trace)
+        if (e["ev"] == ev) out.push_back(e);
+    return out;
+}
+
+struct RunResult {
+    int code;
+    std::string out;
+    std::string err;
+    Observed observed;
+};
+
+// Runs the program with the code-built scenes and test components.
+RunResult RunShardhop(const std::vector<std::string>& args, bool codeScenes = true) {
+    RunResult r;
+    CodeScenes scenes;
+    app::HeadlessHooks hooks;
+    if (codeScenes) {
+        hooks.sceneSource = &scenes;
+        hooks.registerComponents = [](engine::ComponentRegistry& reg) {
+            reg.Register<Bumper>("Bumper");
+            reg.Register<Thrower>("Thrower");
+        };
+        hooks.prepare = [&r](engine::Runtime& runtime) { runtime.Provide<Observed>(&r.observed); };
+    }
+    Capture out, err;
+    r.code = app::Main(args, out.File(), err.File(), hooks);
+    r.out = out.Text();
+    r.err = err.Text();
+    return r;
+}
+
+// A headless run of scene Arena with `script`; the trace lands in `trace`.
+RunResult RunArena(const TempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--scene", "Arena", "--script", dir.Write("script.txt", script),
+                                     "--trace", dir / "trace.jsonl"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunShardhop(args);
+}
+
+// ---------------------------------------------------------------- exit codes
+
+TEST(HeadlessRun, ExitCodes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* script;  // nullptr: no --script
+        int code;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {"unknown argument", {"--headless", "--bogus"}, nullptr, 2, "unknown argument \"--bogus\""},
+        {"no windowed frontend", {}, nullptr, 2, "--headless"},
+        {"help", {"--help"}, nullptr, 0, ""},
+        {"a good run", {"--headless", "--scene", "Arena"}, "0.1 probe Hero\n", 0, ""},
+        {"bad script line", {"--headless", "--scene", "Arena"}, "0.1 probe Hero\n0.2 jump\n", 2,
+         "script.txt:2: unknown command \"jump\""},
+        {"unknown operation", {"--headless", "--scene", "Arena"}, "# first\n0.5 call Hero Bumper.Explode\n", 2,
+         "script.txt:2: Bumper has no operation \"Explode\" (its operations: Bump)"},
+        {"unknown component type", {"--headless", "--scene", "Arena"}, "0.5 call Hero Rocket.Fire\n", 2,
+         "script.txt:1: no component type \"Rocket\""},
+        {"tap on a missing button", {"--headless", "--scene", "Arena"}, "0.5 probe Hero\n1 tap JumpButton\n", 2,
+         "script.txt:2: "},
+        {"call on a missing entity", {"--headless", "--scene", "Arena"}, "0.5 call Ghost Bumper.Bump\n", 2,
+         "script.txt:1: no entity \"Ghost\" in scene \"Arena\""},
+        {"call on an entity without the component", {"--headless", "--scene", "Arena"}, "\n0.5 call Goal Bumper.Bump\n",
+         2, "script.txt:2: entity \"Goal\" has no Bumper"},
+        {"call on a never-created component", {"--headless", "--scene", "Arena"}, "0.5 call Sleeper Bumper.Bump\n", 2,
+         "never been active"},
+        {"missing scene", {"--headless", "--scene", "Nowhere"}, nullptr, 3, "there is no scene \"Nowhere\""},
+        {"broken scene", {"--headless", "--scene", "Broken"}, nullptr, 3,
+         "scenes/Broken.json: /entities/0/components/0: a component type name"},
+        {"fault in the game", {"--headless", "--scene", "Faulty"}, nullptr, 1, "internal error at frame 3: thrown on purpose"},
+        {"trace cannot be written", {"--headless", "--scene", "Arena", "--trace", "/nonexistent-dir/t.jsonl"}, nullptr, 2,
+         "cannot write the trace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<std::string> args = c.args;
+        if (c.script) {
+            args.push_back("--script");
+            args.push_back(dir.Write("script.txt", c.script));
+        }
+        RunResult r = RunShardhop(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+        if (c.code == 0) EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(HeadlessRun, MissingScriptFile) {
+    RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--script", "/nonexistent/script.txt"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("cannot read the script \"/nonexistent/script.txt\""), std::string::npos) << r.err;
+}
+
+TEST(HeadlessRun, RefusedScriptTouchesNothing) {
+    // A script refused before the run neither writes a trace nor opens the store.
+    TempDir dir;
+    std::string store = dir / "progress.db";
+    RunResult r = RunArena(dir, "0 store set Safe text Level-4\n1 call Hero Bumper.Nope\n", {"--store", store});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(fs::exists(store));
+    EXPECT_FALSE(fs::exists(dir / "trace.jsonl"));
+    EXPECT_EQ(r.observed.updates, 0);
+}
+
+// ---------------------------------------------------------------- store and trace
+
+TEST(HeadlessRun, StoreWritesShowInTraceAndDump) {
+    TempDir dir;
+    RunResult r = RunArena(dir,
+                           "0 store set Safe text \"Level 3\"\n"
+                           "0 store set TotalStars int 7\n"
+                           "0.5 store set TotalStars int 9\n"
+                           "1 call Hero Bumper.Bump\n",
+                           {"--dump-store", "--seconds", "1.5"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // Lines at time 0 ran before the scene was created.
+    EXPECT_EQ(r.observed.totalStarsAtCreation, 7);
+
+    std::vector<json> trace = ParseTrace(ReadFile(dir / "trace.jsonl"));
+    std::vector<json> stores = Events(trace, "store");
+    ASSERT_EQ(stores.size(), 4u);
+    EXPECT_EQ(stores[0], json::parse(R"({"frame":0,"t":0,"ev":"store","key":"Safe","text":"Level 3"})"));
+    EXPECT_EQ(stores[1], json::parse(R"({"frame":0,"t":0,"ev":"store","key":"TotalStars","int":7})"));
+    EXPECT_EQ(stores[2]["frame"], 30);
+    EXPECT_EQ(stores[2]["int"], 9);
+    EXPECT_EQ(stores[3]["frame"], 60);
+    EXPECT_EQ(stores[3]["key"], "Bumps");
+    EXPECT_EQ(stores[3]["int"], 1);
+    // The preloaded writes come before the scene event.
+    EXPECT_EQ(trace[2]["ev"], "scene");
+    EXPECT_EQ(trace[2]["name"], "Arena");
+
+    EXPECT_EQ(r.out, "{\"Bumps\":1,\"Safe\":\"Level 3\",\"TotalStars\":9}\n");
+}
+
+TEST(HeadlessRun, TraceToStandardOutputThenDump) {
+    TempDir dir;
+    RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--trace", "-", "--dump-store", "--script",
+                       dir.Write("s.txt", "0 store set K int 4\n0.1 probe Hero\n")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<json> trace = ParseTrace(r.out);
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace[0]["ev"], "store");
+    EXPECT_EQ(trace[1]["ev"], "scene");
+    EXPECT_EQ(trace[2]["ev"], "probe");
+    // The dump is the last line, and the only one without an "ev".
+    std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+    EXPECT_EQ(last, "{\"K\":4}\n");
+}
+
+TEST(HeadlessRun, LogWithoutTraceGoesToStandardError) {
+    TempDir dir;
+    std::string store = dir.Write("progress.db", std::string(4096, 'x'));
+    RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--store", store});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("log: store: \"" + store + "\" is damaged"), std::string::npos) << r.err;
+}
+
+// ---------------------------------------------------------------- timing
+
+TEST(HeadlessRun, LinesAtOneTimeRunInFileOrderBeforeThatFramesUpdates) {
+    TempDir dir;
+    RunResult r = RunArena(dir, "0.5 store set K int 1\n0.5 store set K int 2\n0.75 store set K int 3\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::map<int64_t, int32_t> seen(r.observed.keyK.begin(), r.observed.keyK.end());
+    EXPECT_EQ(seen.at(29), 0);
+    EXPECT_EQ(seen.at(30), 2);  // frame 30 is t = 0.5: both lines ran, in order, before its Update
+    EXPECT_EQ(seen.at(44), 2);
+    EXPECT_EQ(seen.at(45), 3);
+    for (const auto& [frame, value] : r.observed.keyK) EXPECT_NE(value, 1) << "frame " << frame;
+}
+
+TEST(HeadlessRun, HowLongARunLasts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* script;
+        int64_t updates;
+    };
+    const Case cases[] = {
+        {"no script, no seconds: one second", {}, nullptr, 60},
+        {"seconds", {"--seconds", "0.5"}, nullptr, 30},
+        {"seconds at another frame rate", {"--seconds", "2", "--fps", "30"}, nullptr, 60},
+        {"zero seconds runs no frame", {"--seconds", "0"}, nullptr, 0},
+        {"quit", {}, "0.25 quit\n5 probe Hero\n", 15},
+        {"quit at time 0 still runs the first frame", {}, "0 quit\n", 1},
+        {"seconds before quit", {"--seconds", "0.1"}, "0.25 quit\n", 6},
+        {"quit before seconds", {"--seconds", "3"}, "0.25 quit\n", 15},
+        {"one second after the last line", {}, "2 probe Hero\n0.5 probe Hero\n", 180},
+        {"seconds cut the script short", {"--seconds", "2"}, "5 probe Hero\n", 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<std::string> args = {"--headless", "--scene", "Arena"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.script) {
+            args.push_back("--script");
+            args.push_back(dir.Write("s.txt", c.script));
+        }
+        RunResult r = RunShardhop(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.observed.updates, c.updates);
+    }
+}
+
+// ---------------------------------------------------------------- warp, probe, miss
+
+TEST(HeadlessRun, WarpProbeAndMiss) {
+    TempDir dir;
+    RunResult r = RunArena(dir,
+                           "0.1 probe Hero\n"                 // 1
+                           "0.2 warp Hero 1 2 3\n"            // 2
+                           "0.2 probe Hero\n"                 // 3
+                           "0.3 warp Hero name:Goal\n"        // 4
+                           "0.3 probe Hero\n"                 // 5
+                           "0.4 warp Hero -4 0 0\n"           // 6
+                           "0.4 warp Hero tag:Finish\n"       // 7: the active one, not Decoy
+                           "0.4 probe Hero\n"                 // 8
+                           "0.5 warp Ghost 1 1 1\n"           // 9
+                           "0.5 warp Hero name:Nobody\n"      // 10
+                           "0.5 warp Hero tag:Nothing\n"      // 11
+                           "0.5 probe Hero\n"                 // 12: unmoved by the misses
+                           "0.6 probe Crystal#2\n"            // 13
+                           "0.6 probe Nobody\n"               // 14
+                           "0.7 probe Sleeper\n");            // 15
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<json> trace = ParseTrace(ReadFile(dir / "trace.jsonl"));
+    std::vector<json> probes = Events(trace, "probe");
+    ASSERT_EQ(probes.size(), 7u);
+    auto pos = [](const json& p) { return p["pos"].get<std::vector<float>>(); };
+    EXPECT_EQ(probes[0]["entity"], "Hero");
+    EXPECT_EQ(probes[0]["frame"], 6);
+    EXPECT_EQ(probes[0]["exists"], true);
+    EXPECT_EQ(probes[0]["active"], true);
+    EXPECT_EQ(pos(probes[0]), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(probes[0]["euler"], json::parse("[0,0,0]"));
+    EXPECT_EQ(probes[0]["scale"], json::parse("[1,1,1]"));
+    EXPECT_EQ(pos(probes[1]), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(pos(probes[2]), (std::vector<float>{0, 0, 10}));
+    EXPECT_EQ(pos(probes[3]), (std::vector<float>{0, 0, 10}));
+    EXPECT_EQ(pos(probes[4]), (std::vector<float>{0, 0, 10}));
+    EXPECT_EQ(probes[5]["entity"], "Crystal#2");
+    EXPECT_EQ(pos(probes[5]), (std::vector<float>{2, 0, 0}));
+    EXPECT_EQ(probes[6]["entity"], "Sleeper");
+    EXPECT_EQ(probes[6]["active"], false);
+
+    std::vector<json> misses = Events(trace, "miss");
+    ASSERT_EQ(misses.size(), 4u);
+    EXPECT_EQ(misses[0], json::parse(R"({"frame":30,"t":0.5,"ev":"miss","line":9,"target":"Ghost"})"));
+    EXPECT_EQ(misses[1]["line"], 10);
+    EXPECT_EQ(misses[1]["target"], "name:Nobody");
+    EXPECT_EQ(misses[2]["line"], 11);
+    EXPECT_EQ(misses[2]["target"], "tag:Nothing");
+    EXPECT_EQ(misses[3]["line"], 14);
+    EXPECT_EQ(misses[3]["target"], "Nobody");
+}
+
+// ---------------------------------------------------------------- the real Start scene
+
+const char* kOldSave =
+    "# a save from before the upgrade: last level started was 5\n"
+    "0 store set Safe text Level-5\n"
+    "0 store set 1star int 3\n"
+    "0 store set 2star int 3\n"
+    "0 store set 3star int 1\n"
+    "0 store set 5star int 2\n"
+    "0 store set TotalStars int 40\n";
+
+TEST(HeadlessRun, StartSceneUpgradesAPreparedSave) {
+    TempDir dir;
+    RunResult r = RunShardhop({"--headless", "--script", dir.Write("save.txt", kOldSave), "--trace", dir / "trace.jsonl",
+                       "--dump-store"},
+                      false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<json> trace = ParseTrace(ReadFile(dir / "trace.jsonl"));
+    // The six prepared writes, then the upgrade's, then the scene event.
+    ASSERT_GE(trace.size(), 13u);
+    std::vector<std::string> upgrade;
+    for (size_t i = 6; i < 12; ++i) {
+        ASSERT_EQ(trace[i]["ev"], "store") << trace[i].dump();
+        upgrade.push_back(trace[i]["key"].get<std::string>() + "=" + trace[i]["int"].dump());
+    }
+    EXPECT_EQ(upgrade, (std::vector<std::string>{"Unlock2=1", "Unlock3=1", "Unlock4=1", "Unlock5=1", "TotalStars=11",
+                                                 "HasCheckUpdate=1"}));
+    EXPECT_EQ(trace[12]["ev"], "scene");
+    EXPECT_EQ(trace[12]["name"], "Start");
+    EXPECT_EQ(json::parse(r.out), json::parse(R"({"1star":3,"2star":3,"3star":1,"5star":2,"HasCheckUpdate":1,
+        "Safe":"Level-5","TotalStars":11,"Unlock2":1,"Unlock3":1,"Unlock4":1,"Unlock5":1})"));
+}
+
+TEST(HeadlessRun, StartSceneUpgradeIsKeptInTheStoreFileAndNotRepeated) {
+    TempDir dir;
+    std::string store = dir / "progress.db";
+    RunResult first = RunShardhop({"--headless", "--store", store, "--script", dir.Write("save.txt", kOldSave)}, false);
+    ASSERT_EQ(first.code, 0) << first.err;
+    // Later play changed the balance; the next start must not recompute it.
+    RunResult second = RunShardhop({"--headless", "--store", store, "--trace", dir / "trace.jsonl", "--dump-store", "--script",
+                            dir.Write("later.txt", "0 store set TotalStars int 2\n")},
+                           false);
+    ASSERT_EQ(second.code, 0) << second.err;
+    std::vector<json> stores = Events(ParseTrace(ReadFile(dir / "trace.jsonl")), "store");
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores[0]["key"], "TotalStars");
+    json dump = json::parse(second.out);
+    EXPECT_EQ(dump["TotalStars"], 2);
+    EXPECT_EQ(dump["Unlock5"], 1);
+    EXPECT_EQ(dump["HasCheckUpdate"], 1);
+}
+
+TEST(HeadlessRun, DamagedStoreFileIsSetAsideAndTheUpgradeRunsOnAFreshStore) {
+    TempDir dir;
+    std::string store = dir.Write("progress.db", "not a database at all, just some bytes" + std::string(2000, '?'));
+    RunResult r = RunShardhop({"--headless", "--store", store, "--trace", dir / "trace.jsonl", "--dump-store"}, false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<json> logs = Events(ParseTrace(ReadFile(dir / "trace.jsonl")), "log");
+    ASSERT_EQ(logs.size(), 1u);
+    std::string text = logs[0]["text"];
+    EXPECT_NE(text.find("\"" + store + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + store + ".damaged\""), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(store + ".damaged"));
+    EXPECT_EQ(r.out, "{\"HasCheckUpdate\":1}\n");
+}
+
+// ---------------------------------------------------------------- validation
+
+TEST(Validate, StartSceneIsValid) {
+    RunResult r = RunShardhop({"--validate", "Start"}, false);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ok"), std::string::npos);
+}
+
+TEST(Validate, BrokenSceneIsReportedWithExitThree) {
+    TempDir dir;
+    dir.Write("assets/scenes/Start.json", R"({"entities": [{"name": "StartScript", "components": ["NoSuchThing"]}]})");
+    RunResult r = RunShardhop({"--validate", "all", "--assets", dir / "assets"}, false);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("Start.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("NoSuchThing"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, BrokenSceneFileGivesExitThreeNamingFileAndPath) {
+    TempDir dir;
+    dir.Write("assets/scenes/Start.json", R"({"entities": [{"name": "StartScript", "components": ["NoSuchThing"]}]})");
+    RunResult r = RunShardhop({"--headless", "--assets", dir / "assets"}, false);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("Start.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/entities/0/components/0"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DefaultStorePath, UnderTheUsersPreferenceFolder) {
+    TempDir dir;
+    std::string home = dir / "data";
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string saved = before ? before : "";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    std::string error;
+    std::string path = app::DefaultStorePath(error);
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(path, home + "/Shardhop/Shardhop/progress.db");
+    EXPECT_TRUE(fs::is_directory(home + "/Shardhop/Shardhop"));
+}
+
+}  // namespace
