@@ -4,10 +4,13 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class SceneChecks;
+}  // namespace engine
 
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);
+// Adds the invariants the game's scenes must hold, for the scene validator.
+void RegisterGameSceneChecks(engine::SceneChecks& checks);
 
 }  // namespace game

@@ -1,0 +1,463 @@
+#include "game/level/game_controller.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/platform/debug_log.h"
+#include "engine/platform/platform_services.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/store/store.h"
+#include "game/core/progress_keys.h"
+#include "game/level/player_controller.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kMenuScene = "Start";
+
+void Show(const engine::EntityRef& e, bool on) {
+    if (engine::Entity* entity = e.Get()) entity->SetActive(on);
+}
+
+void Play(const engine::ComponentRef<engine::AudioSource>& s) {
+    if (engine::AudioSource* source = s.Get()) source->Play();
+}
+
+void SetMarker(const engine::ComponentRef<engine::Image>& marker, const engine::Picture& picture) {
+    if (engine::Image* image = marker.Get()) image->SetPicture(picture);
+}
+
+// The balance is only ever raised by a few stars; a damaged store holding a
+// value near the limit must not wrap it round to a debt.
+int32_t AddStars(int32_t balance, int32_t stars) {
+    const int64_t sum = int64_t(balance) + int64_t(stars);
+    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+std::string Decimal(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+}  // namespace
+
+void GameController::Describe(engine::Schema<GameController>& s) {
+    s.Field("cameraFollow", &GameController::cameraFollow);
+    s.Field("gameOverTab", &GameController::gameOverTab);
+    s.Field("winnerSound", &GameController::winnerSound);
+    s.Field("loserSound", &GameController::loserSound);
+    s.Field("pleaseWait", &GameController::pleaseWait);
+    s.Field("currentLevelText", &GameController::currentLevelText);
+    s.Field("gameOverStarsImage", &GameController::gameOverStarsImage);
+    s.Field("starSprites", &GameController::starSprites);
+    s.Field("crystalText", &GameController::crystalText);
+    s.Field("starLeft", &GameController::starLeft);
+    s.Field("starVFXLeft", &GameController::starVFXLeft);
+    s.Field("starMiddle", &GameController::starMiddle);
+    s.Field("starVFXMiddle", &GameController::starVFXMiddle);
+    s.Field("starRight", &GameController::starRight);
+    s.Field("starVFXRight", &GameController::starVFXRight);
+    s.Field("firstStarProgressImage", &GameController::firstStarProgressImage);
+    s.Field("secondStarProgressImage", &GameController::secondStarProgressImage);
+    s.Field("thirdStarProgressImage", &GameController::thirdStarProgressImage);
+    s.Field("yellowStarProgressBackground", &GameController::yellowStarProgressBackground);
+    s.Field("blueStarProgressBackground", &GameController::blueStarProgressBackground);
+    s.Field("starProgressSlider", &GameController::starProgressSlider);
+    s.Field("reviveTimer", &GameController::reviveTimer);
+    s.Field("revivePoints", &GameController::revivePoints);
+    s.Field("reloadButtonObject", &GameController::reloadButtonObject);
+    s.Field("reviveAudio", &GameController::reviveAudio);
+
+    // Buttons of the level's screens.
+    s.Op("NextLevel", &GameController::NextLevel);
+    s.Op("RateButton", &GameController::RateButton);
+    s.Op("RevivePressButton", &GameController::RevivePressButton);
+    s.Op("ReloadLevelIfAdNotWatched", &GameController::ReloadLevelIfAdNotWatched);
+    s.Op("ReturnToHomeScreen", &GameController::ReturnToHomeScreen);
+    // What the hero and scripts call.
+    s.Op("GameOver", &GameController::GameOver);
+    s.Op("RestartLevel", &GameController::RestartLevel);
+    s.Op("ChangeProgressBar", &GameController::ChangeProgressBar);
+    s.Op("SetCurrentLevelText", &GameController::SetCurrentLevelText);
+    s.Op("RewardVideoAdButton", &GameController::RewardVideoAdButton);
+    s.Op("CheckClosestCheckpoint", &GameController::CheckClosestCheckpoint);
+    s.Op("ShowFullAd", &GameController::ShowFullAd);
+    s.Op("RequestAd", &GameController::RequestAd);
+    s.Op("LoadRewardBasedAd", &GameController::LoadRewardBasedAd);
+}
+
+engine::KeyValueStore& GameController::Store() const { return Service<engine::KeyValueStore>(); }
+engine::AdService& GameController::Ads() const { return Service<engine::AdService>(); }
+
+void GameController::AuthorProblems(std::vector<std::string>& problems) const {
+    auto need = [&problems](bool set, const char* field, const char* what) {
+        if (!set) problems.push_back(std::string("GameController.") + field + " is not set (" + what + ")");
+    };
+    need(bool(cameraFollow), "cameraFollow", "the follow camera, stopped on a win");
+    need(bool(gameOverTab), "gameOverTab", "the win panel");
+    need(bool(winnerSound), "winnerSound", "played on a win");
+    need(bool(loserSound), "loserSound", "played on a death");
+    need(bool(pleaseWait), "pleaseWait", "shown before an interstitial");
+    need(bool(currentLevelText), "currentLevelText", "the level label");
+    need(bool(gameOverStarsImage), "gameOverStarsImage", "the star picture of the win panel");
+    need(bool(crystalText), "crystalText", "the crystal count");
+    need(bool(starLeft) && bool(starVFXLeft), "starLeft/starVFXLeft", "the left star of the win panel and its effect");
+    need(bool(starMiddle) && bool(starVFXMiddle), "starMiddle/starVFXMiddle", "the middle star and its effect");
+    need(bool(starRight) && bool(starVFXRight), "starRight/starVFXRight", "the right star and its effect");
+    need(bool(firstStarProgressImage) && bool(secondStarProgressImage) && bool(thirdStarProgressImage),
+         "first/second/thirdStarProgressImage", "the three markers of the star progress bar");
+    need(!yellowStarProgressBackground.empty(), "yellowStarProgressBackground", "the marker of a star reached");
+    need(!blueStarProgressBackground.empty(), "blueStarProgressBackground", "the marker of a star not reached");
+    need(bool(starProgressSlider), "starProgressSlider", "the star progress bar");
+    need(bool(reviveTimer), "reviveTimer", "the revive countdown image");
+    need(bool(reloadButtonObject), "reloadButtonObject", "the reload button");
+    need(bool(reviveAudio), "reviveAudio", "played on a revive");
+    if (starSprites.size() < 4)
+        problems.push_back("GameController.starSprites lists " + std::to_string(starSprites.size()) +
+                           " pictures; it needs four: three stars, two, one, none");
+    for (size_t i = 0; i < starSprites.size(); ++i)
+        if (starSprites[i].empty()) problems.push_back("GameController.starSprites[" + std::to_string(i) + "] is empty");
+    if (revivePoints.empty()) problems.push_back("GameController.revivePoints lists no checkpoint");
+    for (size_t i = 0; i < revivePoints.size(); ++i)
+        if (!revivePoints[i]) problems.push_back("GameController.revivePoints[" + std::to_string(i) + "] is not set");
+}
+
+// ---------------------------------------------------------------- level start
+
+void GameController::OnCreate() {
+    const engine::AdIdentifiers& ids = Ads().Identifiers();
+    appID = ids.appId;
+    adID = ids.interstitialAdUnitId;
+    adUnitId = ids.rewardedAdUnitId;
+
+    {
+        // A level that lacks a field still plays as far as it can; the
+        // validator reports the same lines before it ships.
+        std::vector<std::string> problems;
+        AuthorProblems(problems);
+        for (const std::string& p : problems) Log().Write(GetScene().Name() + ": " + p);
+    }
+
+    engine::Scene& scene = GetScene();
+    std::vector<engine::Entity*> jewels;
+    scene.FindAllWithTag("Jewel", jewels);
+    totalCrystals = static_cast<int32_t>(jewels.size());
+    if (engine::Label* label = crystalText.Get()) label->SetText(std::to_string(currentCrystals));
+    playerObject = engine::EntityRef(scene.FindWithTag("Player"));
+    Show(gameOverTab, false);
+    Store().SetText(keys::kSafe, scene.Name());
+    loadAdGameOverInt = Store().GetInt(keys::kLoadAdGameOverInt);
+    if (loadAdGameOverInt < 0 || loadAdGameOverInt >= kDeathsPerInterstitial) {
+        // Only 0 and 1 are ever written; anything else is a damaged save.
+        Log().Write("GameController: \"LoadAdGameOverInt\" holds " + std::to_string(loadAdGameOverInt) +
+                    "; counting deaths from 0");
+        loadAdGameOverInt = 0;
+    }
+    gameOverTextPopUp = engine::EntityRef(scene.FindWithTag("GameOverText"));
+    if (!gameOverTextPopUp) Log().Write(scene.Name() + ": no active entity tagged \"GameOverText\" (the game-over popup)");
+    Show(gameOverTextPopUp, false);
+    SetCurrentLevelText();
+    Show(reloadButtonObject, false);
+    ChangeProgressBar();
+
+    engine::AdService& ads = Ads();
+    ads.Initialize(appID);
+    RequestAd();
+    rewardBasedVideo = &ads.Rewarded();
+    LoadRewardBasedAd();
+    // The rewarded video outlives this level; the handlers reach the
+    // controller through a handle that reads empty once the level is gone.
+    engine::ComponentRef<GameController> self(this);
+    rewardBasedVideo->OnFailedToLoad(*this, [self](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
+        if (GameController* gc = self.Get()) gc->HandleRewardBasedVideoFailedToLoad(sender, args);
+    });
+    rewardBasedVideo->OnRewarded(*this, [self](engine::RewardedVideo& sender, const engine::AdReward& args) {
+        if (GameController* gc = self.Get()) gc->HandleRewardBasedVideoRewarded(sender, args);
+    });
+    rewardBasedVideo->OnClosed(*this, [self](engine::RewardedVideo& sender) {
+        if (GameController* gc = self.Get()) gc->HandleRewardBasedVideoClosed(sender);
+    });
+}
+
+void GameController::OnRemove() { ended_ = true; }
+
+void GameController::SetCurrentLevelText() {
+    const std::string& name = GetScene().Name();
+    const size_t dash = name.rfind('-');
+    const std::string numberText = dash == std::string::npos ? name : name.substr(dash + 1);
+    if (std::optional<int32_t> n = keys::LevelNumber(name)) {
+        currentLevelNumber = *n;
+    } else {
+        currentLevelNumber = 0;
+        Log().Write("GameController: scene \"" + name + "\" does not end in a level number");
+    }
+    // The label copies the name's own text, not the number formatted anew.
+    if (engine::Label* label = currentLevelText.Get()) label->SetText("Level " + numberText);
+}
+
+// ---------------------------------------------------------------- crystals and rating
+
+int32_t GameController::YellowMarkersFor(int32_t c, int32_t t) {
+    const int32_t h = t / 2;
+    // More crystals than were counted (one revealed later) is every crystal.
+    if (c >= t) return 3;
+    if (c >= h) return 2;
+    if (c >= 1) return 1;
+    return 0;
+}
+
+int32_t GameController::StarsFor(int32_t c, int32_t t) {
+    // The division comes first: 10 crystals need 6 for two stars, not 7.
+    const int32_t q = (t / 4) * 3;
+    if (c >= t) return 3;
+    if (c >= q) return 2;
+    if (c >= 1) return 1;
+    return 0;
+}
+
+void GameController::IncreaseCrystal(int32_t amount) {
+    const int64_t sum = int64_t(currentCrystals) + amount;
+    currentCrystals = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    if (engine::Label* label = crystalText.Get()) label->SetText(std::to_string(currentCrystals));
+    ChangeProgressBar();
+}
+
+void GameController::ChangeProgressBar() {
+    const int32_t c = currentCrystals, t = totalCrystals;
+    SetMarker(firstStarProgressImage, blueStarProgressBackground);
+    SetMarker(secondStarProgressImage, blueStarProgressBackground);
+    SetMarker(thirdStarProgressImage, blueStarProgressBackground);
+    if (engine::Bar* bar = starProgressSlider.Get()) {
+        bar->SetValue(0.0f);
+        // A level without crystals is complete from the start: a full bar,
+        // matching its three yellow markers and its three-star finish.
+        bar->SetValue(t == 0 ? 1.0f : static_cast<float>(c) / static_cast<float>(t));
+    }
+    const int32_t yellow = YellowMarkersFor(c, t);
+    if (yellow >= 1) SetMarker(firstStarProgressImage, yellowStarProgressBackground);
+    if (yellow >= 2) SetMarker(secondStarProgressImage, yellowStarProgressBackground);
+    if (yellow >= 3) SetMarker(thirdStarProgressImage, yellowStarProgressBackground);
+}
+
+void GameController::GameOver() {
+    if (won_) return;
+    won_ = true;
+    isGameOver = true;
+    if (CameraFollow* camera = cameraFollow.Get()) camera->isGameOverCamera = true;
+    Play(winnerSound);
+    StartRoutine(LoadAdRoutine());
+
+    engine::KeyValueStore& store = Store();
+    const std::string starKey = keys::Stars(currentLevelNumber);
+    const int32_t balance = store.GetInt(keys::kTotalStars);
+    const int32_t stars = StarsFor(currentCrystals, totalCrystals);
+    const size_t sprite = static_cast<size_t>(3 - stars);
+    if (engine::Image* image = gameOverStarsImage.Get(); image && sprite < starSprites.size())
+        image->SetPicture(starSprites[sprite]);
+    store.SetInt(starKey, stars);
+    const bool left = stars >= 2, middle = stars == 3 || stars == 1, right = stars >= 2;
+    Show(starLeft, left);
+    Show(starVFXLeft, left);
+    Show(starMiddle, middle);
+    Show(starVFXMiddle, middle);
+    Show(starRight, right);
+    Show(starVFXRight, right);
+    if (stars > 0) store.SetInt(keys::kTotalStars, AddStars(balance, stars));
+    if (currentLevelNumber < std::numeric_limits<int32_t>::max())
+        store.SetInt(keys::Unlock(currentLevelNumber + 1), 1);
+    Show(gameOverTab, true);
+}
+
+std::string GameController::NextLevelScene(const std::string& sceneName) {
+    std::optional<int32_t> n = keys::LevelNumber(sceneName);
+    if (!n || *n == std::numeric_limits<int32_t>::max()) return {};
+    return "Level-" + std::to_string(*n + 1);
+}
+
+void GameController::NextLevel() {
+    const std::string& name = GetScene().Name();
+    const std::string next = NextLevelScene(name);
+    const engine::SceneSource* source = GetRuntime().GetSceneSource();
+    if (next.empty() || (source && !source->Exists(next))) {
+        // After the last level the player goes back to the menu rather than
+        // to a load error.
+        Log().Write("GameController: no scene " + (next.empty() ? std::string("after ") + name : next) +
+                    "; back to the menu");
+        LoadScene(kMenuScene);
+        return;
+    }
+    LoadScene(next);
+}
+
+void GameController::RateButton() {
+    if (engine::PlatformServices* platform = GetRuntime().Find<engine::PlatformServices>())
+        platform->OpenStorePage();
+    else
+        Log().Write("GameController: no platform services to open the store page");
+}
+
+void GameController::ReturnToHomeScreen() { LoadScene(kMenuScene); }
+
+engine::AudioListener* GameController::MainCameraListener() const {
+    // The main camera by its stable name, as the hero finds it; else the
+    // follow camera, which sits on the main camera.
+    engine::Entity* camera = GetScene().FindByUniqueName("MainCamera");
+    if (!camera && cameraFollow) camera = &cameraFollow->GetEntity();
+    return camera ? camera->Get<engine::AudioListener>() : nullptr;
+}
+
+void GameController::LoadScene(const std::string& name) { GetScene().RequestLoad(name); }
+
+// ---------------------------------------------------------------- death and revive
+
+void GameController::RestartLevel() {
+    Play(loserSound);
+    isGameOver = true;
+    loadAdGameOverInt += 1;
+    if (loadAdGameOverInt < kDeathsPerInterstitial) {
+        Store().SetInt(keys::kLoadAdGameOverInt, loadAdGameOverInt);
+        StartRoutine(RestartTimerAd());
+    } else {
+        loadAdGameOverInt = 0;
+        Store().SetInt(keys::kLoadAdGameOverInt, 0);
+        StartRoutine(LoadAdRoutine());
+        StartRoutine(WaitTimerForLoadAd());
+    }
+}
+
+engine::Routine GameController::LoadAdRoutine() {
+    Show(pleaseWait, true);
+    co_await engine::Wait{kInterstitialPause};
+    ShowFullAd();
+    Show(pleaseWait, false);
+}
+
+engine::Routine GameController::WaitTimerForLoadAd() {
+    co_await engine::Wait{kInterstitialPause};
+    StartRoutine(RestartTimerAd());
+}
+
+engine::Routine GameController::RestartTimerAd() {
+    Show(gameOverTextPopUp, true);
+    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(0.0f);
+    reviveButtonPressed = false;
+    canPressReviveButton = true;
+    Show(reloadButtonObject, false);
+    StartRoutine(IncreaseFill());
+    co_await engine::Wait{kReviveWindow};
+    if (reviveButtonPressed)
+        Show(reloadButtonObject, true);
+    else
+        LoadScene(GetScene().Name());
+}
+
+engine::Routine GameController::IncreaseFill() {
+    // The fill lives in the image as a 32-bit float: 250 steps of 0.004 reach 1.
+    for (;;) {
+        engine::Image* timer = reviveTimer.Get();
+        if (timer) timer->SetFillAmount(timer->FillAmount() + kFillStep);
+        co_await engine::Wait{kFillWait};
+        timer = reviveTimer.Get();
+        if (!timer || timer->FillAmount() >= 1.0f || !canPressReviveButton) {
+            canPressReviveButton = false;
+            co_return;
+        }
+    }
+}
+
+void GameController::RevivePressButton() {
+    if (!canPressReviveButton) return;
+    reviveButtonPressed = true;
+    canPressReviveButton = false;
+    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(1.0f);
+    RewardVideoAdButton();
+}
+
+void GameController::ReloadLevelIfAdNotWatched() { LoadScene(GetScene().Name()); }
+
+void GameController::RewardVideoAdButton() {
+    if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) {
+        rewardBasedVideo->Show();
+        CheckClosestCheckpoint();
+    } else {
+        LoadRewardBasedAd();
+    }
+}
+
+void GameController::CheckClosestCheckpoint() {
+    engine::Entity* hero = playerObject.Get();
+    if (!hero) {
+        Log().Write("GameController: no hero to revive");
+        return;
+    }
+    const glm::vec3 died = hero->Position();
+    engine::Entity* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const engine::EntityRef& ref : revivePoints) {
+        engine::Entity* point = ref.Get();
+        if (!point) continue;
+        const glm::vec3 d = point->Position() - died;
+        const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+        // Strictly smaller: on a tie the checkpoint listed first stays.
+        if (distance < bestDistance) {
+            best = point;
+            bestDistance = distance;
+        }
+    }
+    // Without a checkpoint the hero comes back where it fell rather than not at all.
+    if (best) hero->SetPosition(best->Position());
+    hero->SetActive(true);
+    if (PlayerController* player = hero->Get<PlayerController>()) player->ResetJumpRevive();
+    isGameOver = false;
+    Show(gameOverTextPopUp, false);
+    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(0.0f);
+    Play(reviveAudio);
+    if (engine::AudioListener* listener = MainCameraListener()) listener->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- adverts
+
+void GameController::ShowFullAd() {
+    if (interstitial && interstitial->IsLoaded())
+        interstitial->Show();
+    else
+        Log().Write("Ad not loaded");
+}
+
+void GameController::RequestAd() {
+    engine::AdService& ads = Ads();
+    interstitial = ads.CreateInterstitial(adID);
+    interstitial->Load(ads.BuildRequest());
+}
+
+void GameController::LoadRewardBasedAd() {
+    engine::AdService& ads = Ads();
+    if (!rewardBasedVideo) rewardBasedVideo = &ads.Rewarded();
+    rewardBasedVideo->Load(ads.BuildRequest(), adUnitId);
+}
+
+void GameController::HandleRewardBasedVideoFailedToLoad(engine::RewardedVideo&, const engine::AdFailedToLoad& args) {
+    if (ended_) return;
+    Log().Write("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
+    LoadRewardBasedAd();
+}
+
+void GameController::HandleRewardBasedVideoRewarded(engine::RewardedVideo&, const engine::AdReward& args) {
+    if (ended_) return;
+    Log().Write("HandleRewardBasedVideoRewarded event received for " + Decimal(args.amount) + " " + args.type);
+}
+
+void GameController::HandleRewardBasedVideoClosed(engine::RewardedVideo&) {
+    if (ended_) return;
+    LoadRewardBasedAd();
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+// GameController: the level controller, one per level scene on the entity
+// tagged "GameController". It counts the crystals, keeps the level's labels
+// and star progress bar current, rates and saves a win, and runs the hero's
+// death: the revive window, the revive at the nearest checkpoint, and the
+// level's interstitial and rewarded-video adverts.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads/ad_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/schema.h"
+#include "engine/ui/bar.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "game/level/camera_follow.h"
+
+namespace engine {
+class AudioListener;
+class KeyValueStore;
+}  // namespace engine
+
+namespace game {
+
+class GameController : public engine::Component {
+public:
+    // --- advert identifiers: the service's settings, taken when the level starts
+    std::string appID;
+    std::string adID;
+    std::string adUnitId;
+    // The service's one rewarded video (outlives the scene) and this level's
+    // interstitial.
+    engine::RewardedVideo* rewardBasedVideo = nullptr;
+    std::unique_ptr<engine::InterstitialAd> interstitial;
+
+    // True from a win or a death until a revive; the hero and the soundtrack read it.
+    bool isGameOver = false;
+
+    // --- author fields
+    engine::ComponentRef<CameraFollow> cameraFollow;
+    engine::EntityRef gameOverTab;
+    engine::ComponentRef<engine::AudioSource> winnerSound;
+    engine::ComponentRef<engine::AudioSource> loserSound;
+    engine::EntityRef pleaseWait;
+    // Found by the tag "GameOverText" when the level starts.
+    engine::EntityRef gameOverTextPopUp;
+    engine::ComponentRef<engine::Label> currentLevelText;
+    int32_t currentLevelNumber = 0;
+    engine::ComponentRef<engine::Image> gameOverStarsImage;
+    // Index 0 three stars, 1 two, 2 one, 3 none.
+    std::vector<engine::Picture> starSprites;
+    int32_t totalCrystals = 0;
+    int32_t currentCrystals = 0;
+    engine::ComponentRef<engine::Label> crystalText;
+    // Deaths since the last interstitial, mirrored in "LoadAdGameOverInt".
+    int32_t loadAdGameOverInt = 0;
+    engine::EntityRef starLeft, starVFXLeft;
+    engine::EntityRef starMiddle, starVFXMiddle;
+    engine::EntityRef starRight, starVFXRight;
+    engine::ComponentRef<engine::Image> firstStarProgressImage;
+    engine::ComponentRef<engine::Image> secondStarProgressImage;
+    engine::ComponentRef<engine::Image> thirdStarProgressImage;
+    engine::Picture yellowStarProgressBackground;
+    engine::Picture blueStarProgressBackground;
+    engine::ComponentRef<engine::Bar> starProgressSlider;
+    engine::ComponentRef<engine::Image> reviveTimer;
+    // The checkpoints, in the author's order (the first wins a tie).
+    std::vector<engine::EntityRef> revivePoints;
+    bool reviveButtonPressed = false;
+    bool canPressReviveButton = true;
+    // The hero, found by the tag "Player" when the level starts.
+    engine::EntityRef playerObject;
+    engine::EntityRef reloadButtonObject;
+    engine::ComponentRef<engine::AudioSource> reviveAudio;
+
+    // Revive window timing.
+    static constexpr float kInterstitialPause = 2.25f;
+    static constexpr float kReviveWindow = 5.0f;
+    static constexpr float kFillStep = 0.004f;
+    static constexpr float kFillWait = 0.01f;
+    static constexpr int32_t kDeathsPerInterstitial = 2;
+
+    static void Describe(engine::Schema<GameController>& s);
+
+    void OnCreate() override;
+    void OnRemove() override;
+
+    // --- the level and the win
+    void IncreaseCrystal(int32_t amount);
+    void ChangeProgressBar();
+    void SetCurrentLevelText();
+    void GameOver();
+    // Win panel button: the next level, or the menu after the last one.
+    void NextLevel();
+    // Win panel button: the game's app store page.
+    void RateButton();
+    // Home button: back to the menu.
+    void ReturnToHomeScreen();
+
+    // --- death, revive and adverts
+    void RestartLevel();
+    void RevivePressButton();
+    void ReloadLevelIfAdNotWatched();
+    void RewardVideoAdButton();
+    void CheckClosestCheckpoint();
+    void ShowFullAd();
+    void RequestAd();
+    void LoadRewardBasedAd();
+    engine::Routine LoadAdRoutine();
+    engine::Routine WaitTimerForLoadAd();
+    engine::Routine RestartTimerAd();
+    engine::Routine IncreaseFill();
+
+    // Rewarded-video notices; they act only while this level is loaded.
+    void HandleRewardBasedVideoFailedToLoad(engine::RewardedVideo& sender, const engine::AdFailedToLoad& args);
+    void HandleRewardBasedVideoRewarded(engine::RewardedVideo& sender, const engine::AdReward& args);
+    void HandleRewardBasedVideoClosed(engine::RewardedVideo& sender);
+
+    // The rating of a finish with `crystals` of `total` collected: 0 to 3.
+    static int32_t StarsFor(int32_t crystals, int32_t total);
+    // How many of the three progress markers show a star reached: 0 to 3.
+    static int32_t YellowMarkersFor(int32_t crystals, int32_t total);
+    // The scene that follows the level `sceneName`: "Level-" and its number
+    // plus 1; empty when the name holds no level number.
+    static std::string NextLevelScene(const std::string& sceneName);
+
+    // One line per author field that a code path of this controller uses and
+    // the level left unset (for the scene validator and the creation log).
+    void AuthorProblems(std::vector<std::string>& problems) const;
+
+private:
+    void LoadScene(const std::string& name);
+    engine::AudioListener* MainCameraListener() const;
+    engine::KeyValueStore& Store() const;
+    engine::AdService& Ads() const;
+
+    // Set when the level's scene is discarded: notices of the shared rewarded
+    // video that still arrive then do nothing.
+    bool ended_ = false;
+    // A level is won once; a second finish contact must not pay twice.
+    bool won_ = false;
+};
+
+}  // namespace game

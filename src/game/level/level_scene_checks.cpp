@@ -1,0 +1,68 @@
+#include "game/level/level_scene_checks.h"
+
+#include "engine/assets/assets.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "game/core/progress_keys.h"
+#include "game/level/game_controller.h"
+#include "game/level/player_controller.h"
+
+namespace game {
+
+void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& problems) {
+    std::vector<const GameController*> controllers;
+    std::vector<const engine::Entity*> controllerEntities;
+    scene.ForEachEntity([&](const engine::Entity& e) {
+        for (const auto& c : e.Components()) {
+            if (auto* gc = dynamic_cast<const GameController*>(c.get())) {
+                controllers.push_back(gc);
+                controllerEntities.push_back(&e);
+            }
+        }
+    });
+    if (controllers.size() != 1) {
+        problems.push_back("a level needs exactly one GameController; found " + std::to_string(controllers.size()));
+    }
+    for (const engine::Entity* e : controllerEntities) {
+        if (!e->CompareTag("GameController"))
+            problems.push_back("the GameController on \"" + e->UniqueName() + "\" must be on an entity tagged \"GameController\" (it has \"" +
+                               e->Tag() + "\")");
+        if (!e->ActiveInHierarchy())
+            problems.push_back("the GameController entity \"" + e->UniqueName() + "\" must be active when the level starts");
+    }
+
+    if (!keys::LevelNumber(scene.Name()))
+        problems.push_back("a level scene's name must end in \"-\" and a level number, not \"" + scene.Name() + "\"");
+
+    const engine::Entity* hero = scene.FindWithTag("Player");
+    if (!hero) {
+        problems.push_back("a level needs an active entity tagged \"Player\" (the hero)");
+    }
+    else if (!hero->Get<PlayerController>()) {
+        // The revive brings the hero back through its PlayerController.
+        problems.push_back("the hero \"" + hero->UniqueName() + "\" carries no PlayerController");
+    }
+
+    if (!scene.FindWithTag("GameOverText"))
+        problems.push_back("a level needs an active entity tagged \"GameOverText\" (the game-over popup; the "
+                           "controller finds it when the level starts and hides it)");
+
+    for (const GameController* gc : controllers) gc->AuthorProblems(problems);
+
+    // Buttons that call the controller must reach it: a button targets its own
+    // entity unless its author names another.
+    scene.ForEachEntity([&](const engine::Entity& e) {
+        const engine::Button* button = e.Get<engine::Button>();
+        if (!button || button->operation.rfind("GameController.", 0) != 0) return;
+        const engine::Entity* target = button->target ? button->target.Get() : &e;
+        if (!target || !target->Get<GameController>())
+            problems.push_back("button \"" + e.UniqueName() + "\" calls " + button->operation +
+                               " but its target \"" + (target ? target->UniqueName() : std::string("?")) +
+                               "\" has no GameController (set its \"target\" to the level controller)");
+    });
+}
+
+void RegisterLevelSceneChecks(engine::SceneChecks& checks) { checks.Add("Level-", CheckLevelScene); }
+
+}  // namespace game

@@ -1,0 +1,136 @@
+// The validator's check of a level scene, on scenes as authored (no creation
+// callback has run), the way the validator builds them.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/assets/assets.h"
+#include "game/level/level_scene_checks.h"
+#include "level_fixture.h"
+
+namespace {
+
+struct Authored {
+    engine::Runtime runtime;
+    engine::Scene& scene = runtime.GetScene();
+    engine::Entity* controller = nullptr;
+    game::GameController* gc = nullptr;
+
+    explicit Authored(const std::string& name) {
+        scene.BeginBuild(name);
+        levelfx::BuildLevel(scene, levelfx::LevelSpec{});
+        controller = scene.FindByUniqueName("GameController");
+        gc = controller->Get<game::GameController>();
+    }
+    std::vector<std::string> Problems() {
+        std::vector<std::string> p;
+        game::CheckLevelScene(scene, p);
+        return p;
+    }
+};
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Authored&)> breakIt;
+    const char* problem;  // a piece of the one line expected
+};
+
+class LevelCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST(LevelCheck, ACompleteLevelPasses) {
+    Authored level("Level-7");
+    EXPECT_EQ(level.Problems(), std::vector<std::string>{});
+}
+
+TEST_P(LevelCheck, ReportsTheBrokenInvariant) {
+    const CheckCase& c = GetParam();
+    Authored level("Level-7");
+    c.breakIt(level);
+    const std::vector<std::string> problems = level.Problems();
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+}
+
+engine::Entity& Find(Authored& l, const char* name) { return *l.scene.FindByUniqueName(name); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelCheck,
+    ::testing::Values(
+        CheckCase{"no_hero", [](Authored& l) { Find(l, "Player").SetTag("Untagged"); }, "tagged \"Player\""},
+        CheckCase{"hero_inactive", [](Authored& l) { Find(l, "Player").SetActive(false); }, "tagged \"Player\""},
+        CheckCase{"hero_without_controller",
+                  [](Authored& l) {
+                      Find(l, "Player").SetTag("Untagged");
+                      l.scene.CreateEntity("Statue").SetTag("Player");
+                  },
+                  "carries no PlayerController"},
+        CheckCase{"popup_inactive", [](Authored& l) { Find(l, "GameOverPopup").SetActive(false); },
+                  "tagged \"GameOverText\""},
+        CheckCase{"popup_untagged", [](Authored& l) { Find(l, "GameOverPopup").SetTag("Untagged"); },
+                  "tagged \"GameOverText\""},
+        CheckCase{"controller_untagged", [](Authored& l) { l.controller->SetTag("Untagged"); },
+                  "on an entity tagged \"GameController\""},
+        CheckCase{"controller_inactive", [](Authored& l) { l.controller->SetActive(false); }, "must be active"},
+        CheckCase{"second_controller",
+                  [](Authored& l) {
+                      engine::Entity& e = l.scene.CreateEntity("Spare");
+                      e.SetTag("GameController");
+                      auto& gc = e.Add<game::GameController>();
+                      // copy the author fields so only the count is wrong
+                      gc.cameraFollow = l.gc->cameraFollow;
+                      gc.gameOverTab = l.gc->gameOverTab;
+                      gc.winnerSound = l.gc->winnerSound;
+                      gc.loserSound = l.gc->loserSound;
+                      gc.pleaseWait = l.gc->pleaseWait;
+                      gc.currentLevelText = l.gc->currentLevelText;
+                      gc.gameOverStarsImage = l.gc->gameOverStarsImage;
+                      gc.starSprites = l.gc->starSprites;
+                      gc.crystalText = l.gc->crystalText;
+                      gc.starLeft = l.gc->starLeft;
+                      gc.starVFXLeft = l.gc->starVFXLeft;
+                      gc.starMiddle = l.gc->starMiddle;
+                      gc.starVFXMiddle = l.gc->starVFXMiddle;
+                      gc.starRight = l.gc->starRight;
+                      gc.starVFXRight = l.gc->starVFXRight;
+                      gc.firstStarProgressImage = l.gc->firstStarProgressImage;
+                      gc.secondStarProgressImage = l.gc->secondStarProgressImage;
+                      gc.thirdStarProgressImage = l.gc->thirdStarProgressImage;
+                      gc.yellowStarProgressBackground = l.gc->yellowStarProgressBackground;
+                      gc.blueStarProgressBackground = l.gc->blueStarProgressBackground;
+                      gc.starProgressSlider = l.gc->starProgressSlider;
+                      gc.reviveTimer = l.gc->reviveTimer;
+                      gc.revivePoints = l.gc->revivePoints;
+                      gc.reloadButtonObject = l.gc->reloadButtonObject;
+                      gc.reviveAudio = l.gc->reviveAudio;
+                  },
+                  "exactly one GameController; found 2"},
+        CheckCase{"three_star_pictures", [](Authored& l) { l.gc->starSprites.pop_back(); }, "lists 3 pictures"},
+        CheckCase{"empty_star_picture", [](Authored& l) { l.gc->starSprites[2].path.clear(); },
+                  "starSprites[2] is empty"},
+        CheckCase{"no_checkpoint", [](Authored& l) { l.gc->revivePoints.clear(); }, "no checkpoint"},
+        CheckCase{"no_follow_camera", [](Authored& l) { l.gc->cameraFollow = {}; }, "cameraFollow is not set"},
+        CheckCase{"no_win_panel", [](Authored& l) { l.gc->gameOverTab = {}; }, "gameOverTab is not set"},
+        CheckCase{"no_reload_button", [](Authored& l) { l.gc->reloadButtonObject = {}; }, "reloadButtonObject"},
+        CheckCase{"no_revive_timer", [](Authored& l) { l.gc->reviveTimer = {}; }, "reviveTimer"},
+        CheckCase{"no_yellow_marker", [](Authored& l) { l.gc->yellowStarProgressBackground.path.clear(); },
+                  "yellowStarProgressBackground"},
+        CheckCase{"button_without_target",
+                  [](Authored& l) { Find(l, "ReviveButton").Get<engine::Button>()->target = {}; },
+                  "button \"ReviveButton\" calls GameController.RevivePressButton"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelCheck, NameMustEndInALevelNumber) {
+    Authored level("Level-Bonus");
+    const std::vector<std::string> problems = level.Problems();
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("level number"), std::string::npos);
+}
+
+TEST(LevelCheck, RegisteredForLevelScenesOnly) {
+    engine::SceneChecks checks;
+    game::RegisterGameSceneChecks(checks);
+    ASSERT_EQ(checks.All().size(), 1u);
+    EXPECT_EQ(checks.All()[0].scenePrefix, "Level-");
+}
+
+}  // namespace
