@@ -30,6 +30,7 @@ std::string DeepScene(int depth) {
 }
 
 const std::string kDeep = DeepScene(80);
+const std::string kDeepArrays = "{\"entities\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
 
 const BadCase kBadCases[] = {
     {"malformed JSON names line and column",
@@ -144,6 +145,7 @@ const BadCase kBadCases[] = {
     {"name holding a slash", "{\"entities\": [{\"name\": \"A/B\"}]}", {},
      {"/entities/0/name: expected a name such as \"Crate\" (without \"/\")"}},
     {"nesting too deep", kDeep.c_str(), {}, {"scenes/Bad.json: /entities/0", "nested deeper than 64 levels"}},
+    {"deeply nested lists", kDeepArrays.c_str(), {}, {"scenes/Bad.json: /entities/0: expected an entity"}},
 };
 
 TEST(BadFiles, EachNamesFilePathAndExpectation) {

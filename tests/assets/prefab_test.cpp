@@ -157,6 +157,18 @@ TEST_F(PrefabTest, NestedPrefabClonedTwiceKeepsEveryReferenceInItsClone) {
     EXPECT_EQ(s.Get<Mover>()->clip.path, "beep.wav");
 }
 
+TEST_F(PrefabTest, VariantIsAnInstanceOfAnotherPrefab) {
+    auto big = source.Prefab("BigTurret");
+    runtime.LoadScene("Forward");
+    Entity& e = runtime.GetScene().Clone(*big, {0, 0, 0});
+    EXPECT_EQ(e.Name(), "BigTurret");
+    EXPECT_FLOAT_EQ(e.LocalScale().y, 2.0f);
+    EXPECT_EQ(e.Get<Health>()->hp, 50);
+    EXPECT_FLOAT_EQ(e.Get<Mover>()->speed, 2.0f);
+    EXPECT_EQ(e.Get<Mover>()->target.Get(), e.FindChild("Muzzle"));
+    EXPECT_EQ(e.FindChild("Muzzle")->Get<Link>()->health.Get(), e.Get<Health>());
+}
+
 TEST(PrefabLifetime, TemplateOutlivesTheSourceThatReadIt) {
     engine::Runtime runtime;
     RegisterTestComponents(runtime.Registry());

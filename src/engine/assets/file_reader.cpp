@@ -147,7 +147,12 @@ public:
 
     void ReadPrefab(const json& doc, const std::string& prefabName) {
         const size_t slash = prefabName.rfind('/');
-        ReadEntity(doc, "", -1, 0, slash == std::string::npos ? prefabName : prefabName.substr(slash + 1));
+        const std::string rootName = slash == std::string::npos ? prefabName : prefabName.substr(slash + 1);
+        ReadEntity(doc, "", -1, 0, rootName);
+        // A variant (a prefab file that is an instance of another) is named
+        // after its own file too.
+        if (doc.is_object() && doc.contains("prefab") && !doc.contains("name") && !bp_.nodes.empty())
+            bp_.nodes.front().name = rootName;
         ReadAllComponents();
     }
 
