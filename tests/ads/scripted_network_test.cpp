@@ -81,6 +81,20 @@ TEST(ScriptedAds, FailingVideoRaisesOneFailurePerRequestWithoutSpinning) {
     EXPECT_TRUE(f.Video().IsLoaded());
 }
 
+TEST(ScriptedAds, LoadAskedForWhileAVideoPlaysSurvivesItsClose) {
+    ScriptedFixture f;
+    f.ads.SetRewarded(ScriptedAdNetwork::RewardedMode::Ready);
+    f.LoadVideo();
+    f.Video().Show();
+    f.ads.SetRewarded(ScriptedAdNetwork::RewardedMode::None);
+    f.LoadVideo();  // waits: nothing is available now
+    EXPECT_EQ(f.Video().State(), AdState::Loading);
+    EXPECT_TRUE(f.ads.Close());
+    EXPECT_EQ(f.Video().State(), AdState::Loading);
+    f.ads.SetRewarded(ScriptedAdNetwork::RewardedMode::Ready);
+    EXPECT_TRUE(f.Video().IsLoaded());
+}
+
 TEST(ScriptedAds, InterstitialFollowsTheScriptAndShowsOnce) {
     ScriptedFixture f;
     auto ad = f.ads.CreateInterstitial(f.ads.Identifiers().interstitialAdUnitId);

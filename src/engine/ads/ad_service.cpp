@@ -174,7 +174,8 @@ void AdService::CloseShown(bool earned, const AdReward& reward) {
     if (kind == AdKind::Interstitial) {
         TraceCall("interstitial.closed");
     } else if (kind == AdKind::Rewarded) {
-        rewarded_.state_ = AdState::Idle;
+        // A load asked for while the video played stays asked for.
+        if (rewarded_.state_ == AdState::Shown) rewarded_.state_ = AdState::Idle;
         if (earned) notices_.push_back({Notice::Kind::Rewarded, {}, reward});
         notices_.push_back({Notice::Kind::Closed, {}, {}});
     }
