@@ -1,0 +1,90 @@
+#include "engine/render/gl/renderer.h"
+
+#include "engine/render/gl/painter_2d.h"
+#include "engine/render/gl/scene_pass.h"
+#include "engine/render/gl/screenshot.h"
+#include "engine/render/gl/text_cache.h"
+#include "engine/render/gl/texture_cache.h"
+#include "engine/render/gl/ui_pass.h"
+#include "engine/render/render_list.h"
+#include "engine/ui/ui_service.h"
+
+namespace engine {
+
+struct Renderer::Impl {
+    std::string assetRoot;
+    TextureCache textures;
+    TextCache text;
+    Painter2D painter;
+    ScenePass scene;
+    UiPass ui;
+    glm::ivec2 size{1, 1};
+    const DebugLog* log = nullptr;
+};
+
+Renderer::Renderer(std::string assetRoot) : impl_(std::make_unique<Impl>()) {
+    impl_->assetRoot = std::move(assetRoot);
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string& error, std::vector<std::string>& warnings) {
+    int version = epoxy_gl_version();
+    bool desktop = epoxy_is_desktop_gl();
+    if (version < (desktop ? 33 : 30)) {
+        error = std::string("the graphics driver offers OpenGL ") + (desktop ? "" : "ES ") +
+                std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                "; the game needs 3.3 (or ES 3.0)";
+        return false;
+    }
+    Impl& m = *impl_;
+    m.textures.CreateWhite();
+    m.textures.LoadFolder(m.assetRoot + "/textures", warnings);
+    if (!m.text.Open(m.assetRoot + "/" + kFontFile, error)) return false;
+    if (!m.painter.Init(m.textures.White(), error)) return false;
+    if (!m.scene.Init(error)) return false;
+    return true;
+}
+
+void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2 size) {
+    Impl& m = *impl_;
+    m.size = glm::max(size, glm::ivec2(1));
+    m.scene.Draw(list, alpha, m.size);
+    if (ui) {
+        m.painter.Begin(glm::vec2(m.size));
+        m.ui.Draw(*ui, m.painter, m.textures, m.text, m.log);
+        m.painter.End();
+    }
+}
+
+void Renderer::BeginOverlay() { impl_->painter.Begin(glm::vec2(impl_->size)); }
+
+void Renderer::OverlayRect(const ScreenRect& r, glm::vec4 color, float cornerRadius) {
+    impl_->painter.Rect(r, color, cornerRadius);
+}
+
+bool Renderer::OverlayPicture(std::string_view picture, const ScreenRect& r, glm::vec4 tint) {
+    const Texture* t = impl_->textures.Find(picture);
+    if (!t) return false;
+    impl_->painter.Picture(*t, r, tint);
+    return true;
+}
+
+void Renderer::OverlayText(std::string_view text, const ScreenRect& r, float pixelSize, glm::vec4 color,
+                           std::string_view alignment) {
+    DrawTextIn(impl_->painter, impl_->text, text, r, pixelSize, alignment, color);
+}
+
+void Renderer::EndOverlay() { impl_->painter.End(); }
+
+void Renderer::EndFrame() { impl_->text.EndFrame(); }
+
+bool Renderer::Screenshot(const std::string& path, std::string& error) const {
+    return SaveScreenshot(path, impl_->size.x, impl_->size.y, error);
+}
+
+size_t Renderer::PictureCount() const { return impl_->textures.Size(); }
+size_t Renderer::DrawnMeshes() const { return impl_->scene.DrawnMeshes(); }
+void Renderer::SetLog(const DebugLog* log) { impl_->log = log; }
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Renderer: the GL side of the game's picture. Created once a GL 3.3 core
+// (or GLES 3.0) context is current; each frame it draws the 3D scene of the
+// render list and then the scene's UI layer. The frontend draws its own
+// panels (pause, advert card) with the overlay calls. This header shows no GL,
+// so the frontend stays GL-free.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class DebugLog;
+class RenderList;
+class Ui;
+
+class Renderer {
+public:
+    static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+
+    // `assetRoot` is the assets/ folder (pictures and the font come from it).
+    explicit Renderer(std::string assetRoot);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders, uploads the meshes, loads every picture and the
+    // font. False with the reason in `error` when drawing is impossible;
+    // pictures that fail to load are listed in `warnings` and skipped.
+    bool Init(std::string& error, std::vector<std::string>& warnings);
+
+    // The 3D scene and the UI (when `ui` is given) into the default
+    // framebuffer of `size` pixels. `alpha`: Runtime::StepAlpha().
+    void DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2 size);
+
+    // --- frontend panels, drawn over the frame between BeginOverlay and
+    // EndOverlay (screen pixels, origin top-left)
+    void BeginOverlay();
+    void OverlayRect(const ScreenRect& r, glm::vec4 color, float cornerRadius = 0.0f);
+    // False when the picture is not loaded.
+    bool OverlayPicture(std::string_view picture, const ScreenRect& r, glm::vec4 tint = glm::vec4(1.0f));
+    void OverlayText(std::string_view text, const ScreenRect& r, float pixelSize, glm::vec4 color,
+                     std::string_view alignment = "Center");
+    void EndOverlay();
+    // Once a frame after the last drawing.
+    void EndFrame();
+
+    // Writes the framebuffer as a PNG; false with the reason in `error`.
+    bool Screenshot(const std::string& path, std::string& error) const;
+    // Pictures loaded from assets/textures, meshes drawn in the last frame.
+    size_t PictureCount() const;
+    size_t DrawnMeshes() const;
+    // Lines about missing pictures go here (optional).
+    void SetLog(const DebugLog* log);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// ScenePass: draws the 3D scene - a sky gradient with a soft sun glow, every
+// MeshRenderer of the render list from the main camera with one directional
+// light, hemispheric ambient, a faint rim and distance fog, round blob
+// shadows under meshes that ask for them, then see-through meshes back to
+// front.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gpu_mesh.h"
+#include "engine/render/pose.h"
+
+namespace engine {
+
+class Camera;
+class RenderList;
+
+// The view of one frame: world -> GL clip space. The world is left-handed
+// (+z forward), GL's view space looks down -z, so the view mirrors z (and
+// front faces wind clockwise on screen).
+struct ViewSetup {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 eye{0.0f};
+    float nearClip = 0.1f, farClip = 400.0f;
+    static ViewSetup From(const Pose& camera, float fieldOfViewDegrees, float nearClip, float farClip, float aspect);
+    glm::mat4 ViewProjection() const { return projection * view; }
+};
+
+class ScenePass {
+public:
+    ScenePass() = default;
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    bool Init(std::string& error);
+    // Draws the list into the bound framebuffer of `size` pixels; `alpha`
+    // is the runtime's StepAlpha.
+    void Draw(RenderList& list, float alpha, glm::ivec2 size);
+    // Meshes drawn in the last Draw (for tests and the frame statistics).
+    size_t DrawnMeshes() const { return drawn_; }
+
+private:
+    struct Primitive {
+        std::unique_ptr<GpuMesh> mesh;
+        glm::vec3 boundsMin{-0.5f}, boundsMax{0.5f};
+    };
+    struct Item {
+        size_t entry;
+        Pose pose;
+        int primitive;
+        glm::vec3 boxMin, boxMax;  // world bounds
+        float depth;
+    };
+    int PrimitiveIndex(const std::string& name) const;
+    void DrawShadows(RenderList& list, const glm::mat4& viewProj);
+
+    GlProgram meshProgram_, skyProgram_, shadowProgram_;
+    std::vector<Primitive> primitives_;
+    GLuint emptyVao_ = 0;
+    std::vector<Item> items_;
+    std::vector<size_t> transparent_;
+    size_t drawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// TextCache: lines of text rendered by SDL2_ttf into textures, white with a
+// dark outline so labels stay readable over any part of the scene, tinted
+// when drawn. Each (text, pixel size) is rendered once and dropped after it
+// has not been drawn for a few seconds.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/render/gl/texture_cache.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class TextCache {
+public:
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Opens the font file; false with the reason in `error`.
+    bool Open(const std::string& fontPath, std::string& error);
+
+    // The texture of `text` at `pixelSize` (the height of a line); null for
+    // empty text or when the font cannot render it.
+    const Texture* Get(std::string_view text, int pixelSize);
+    // Once a frame: drops texts not drawn for a while.
+    void EndFrame();
+    size_t Size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Texture texture;
+        int64_t lastUsed = 0;
+    };
+    TTF_Font* FontOf(int pixelSize, bool outline);
+
+    std::string path_;
+    bool ttfStarted_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, Entry, std::less<>> entries_;
+    int64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// MeshRenderer: draws a low-poly primitive ("box", "sphere", "capsule", ...,
+// see primitive_mesh.h) at its entity's world transform in a soft colour.
+// Characters, crystals and platforms are built from child entities that each
+// carry one.
+#pragma once
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/schema.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    // A primitive name from PrimitiveNames().
+    std::string mesh = "box";
+    // Linear RGBA; alpha below 1 draws the mesh see-through.
+    glm::vec4 color{0.85f, 0.85f, 0.85f, 1.0f};
+    // 0 is lit by the scene; 1 glows at full colour whatever the light.
+    float emission = 0.0f;
+    // A soft round shadow on the ground below the mesh (heroes, enemies, pickups).
+    bool shadow = false;
+
+    static void Describe(Schema<MeshRenderer>& s);
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnRemove() override;
+
+    // Set by the render list while the renderer is in it.
+    int32_t listIndex = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Rendering: what a scene says about its picture, and the GL renderer that
+// draws it. The scene side (sh_render_scene, no GL) has MeshRenderer (a
+// low-poly primitive with a colour), Camera (the entity named "MainCamera"
+// looks through it) and DirectionalLight, the primitive mesh generator and the
+// RenderList service that keeps each drawn entity's last two physics-step
+// poses so 50 Hz bodies are drawn smoothly on any screen rate. The GL side
+// (sh_render, engine/render/gl/renderer.h) draws the list from the main
+// camera with one light, ambient, fog and a sky gradient, then the UI layer.
+#pragma once
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/pose.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/render_list.h"
+
+namespace engine {
+
+class ComponentRegistry;
+// Registers MeshRenderer, Camera and DirectionalLight under those names.
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

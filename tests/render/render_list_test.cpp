@@ -1,0 +1,161 @@
+// Drawing between physics steps: pose blending and which entities the render
+// list blends, holds or snaps.
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/render/render.h"
+#include "engine/scene/runtime.h"
+
+namespace {
+
+using engine::Entity;
+using engine::InterpolatePose;
+using engine::Pose;
+
+TEST(InterpolatePose, BlendsPositionScaleAndRotationAndClampsAlpha) {
+    Pose a{{0, 0, 0}, glm::angleAxis(0.0f, glm::vec3(0, 1, 0)), {1, 1, 1}};
+    Pose b{{2, 4, -6}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), {3, 1, 1}};
+    struct Case {
+        float alpha, expectX, expectScaleX, expectDegrees;
+    };
+    for (Case c : {Case{0.0f, 0.0f, 1.0f, 0.0f}, Case{0.25f, 0.5f, 1.5f, 22.5f}, Case{0.5f, 1.0f, 2.0f, 45.0f},
+                   Case{1.0f, 2.0f, 3.0f, 90.0f}, Case{-1.0f, 0.0f, 1.0f, 0.0f}, Case{7.0f, 2.0f, 3.0f, 90.0f}}) {
+        Pose p = InterpolatePose(a, b, c.alpha);
+        EXPECT_NEAR(p.position.x, c.expectX, 1e-5f) << c.alpha;
+        EXPECT_NEAR(p.position.z, -3.0f * c.expectX, 1e-5f) << c.alpha;
+        EXPECT_NEAR(p.scale.x, c.expectScaleX, 1e-5f) << c.alpha;
+        EXPECT_NEAR(glm::degrees(glm::angle(p.rotation)), c.expectDegrees, 1e-2f) << c.alpha;
+        EXPECT_NEAR(glm::length(p.rotation), 1.0f, 1e-5f);
+    }
+}
+
+TEST(InterpolatePose, RotationTakesTheShorterArc) {
+    // 350 degrees one way is 10 the other: halfway must be 5 degrees off, not 175.
+    Pose a{{0, 0, 0}, glm::angleAxis(glm::radians(-5.0f), glm::vec3(0, 1, 0)), {1, 1, 1}};
+    Pose b{{0, 0, 0}, -glm::angleAxis(glm::radians(5.0f), glm::vec3(0, 1, 0)), {1, 1, 1}};
+    Pose mid = InterpolatePose(a, b, 0.5f);
+    glm::vec3 f = mid.rotation * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(f.z, 1.0f, 1e-4f);
+}
+
+TEST(PoseMatrix, AppliesScaleThenRotationThenTranslation) {
+    Pose p{{1, 2, 3}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), {2, 1, 1}};
+    glm::vec4 x = p.Matrix() * glm::vec4(1, 0, 0, 1);
+    // (1,0,0) scaled to (2,0,0), yawed 90 degrees to (0,0,-2), moved by (1,2,3).
+    EXPECT_NEAR(x.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(x.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(x.z, 1.0f, 1e-5f);
+}
+
+// Moves its entity by `perStep` in each physics step (as a body would) or by
+// `perFrame` in each Update (as the hero's own code does).
+class Mover : public engine::Component {
+public:
+    glm::vec3 perStep{0.0f};
+    glm::vec3 perFrame{0.0f};
+    static void Describe(engine::Schema<Mover>&) {}
+    void FixedUpdate() override { GetEntity().Translate(perStep); }
+    void Update() override {
+        if (perFrame != glm::vec3(0.0f)) GetEntity().Translate(perFrame);
+    }
+};
+
+class CodeScene : public engine::SceneSource {
+public:
+    std::function<void(engine::Scene&)> build;
+    void Build(engine::Scene& scene, const std::string& name) override { build(scene); }
+    bool Exists(const std::string& name) const override { return true; }
+};
+
+class RenderListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime.SetSceneSource(&source);
+        source.build = [this](engine::Scene& s) {
+            body = &s.CreateEntity("Body");
+            body->Add<engine::MeshRenderer>();
+            body->Add<Mover>().perStep = glm::vec3(1, 0, 0);
+            walker = &s.CreateEntity("Walker");
+            walker->Add<engine::MeshRenderer>();
+            walker->Add<Mover>().perFrame = glm::vec3(0, 0, 1);
+            still = &s.CreateEntity("Still");
+            still->Add<engine::MeshRenderer>().mesh = "sphere";
+        };
+        runtime.LoadScene("Test");
+    }
+    void TearDown() override { runtime.Shutdown(); }
+
+    const engine::RenderList::Entry& EntryOf(const Entity* e) {
+        for (auto& entry : list.Entries())
+            if (&entry.renderer->GetEntity() == e) return entry;
+        throw std::runtime_error("not in the list");
+    }
+    size_t IndexOf(const Entity* e) {
+        for (size_t i = 0; i < list.Size(); ++i)
+            if (&list.Entries()[i].renderer->GetEntity() == e) return i;
+        throw std::runtime_error("not in the list");
+    }
+
+    engine::Runtime runtime;
+    engine::RenderList list{runtime};
+    CodeScene source;
+    Entity* body = nullptr;
+    Entity* walker = nullptr;
+    Entity* still = nullptr;
+};
+
+TEST_F(RenderListTest, StepMovedBodyIsDrawnBetweenItsLastTwoSteps) {
+    ASSERT_EQ(list.Size(), 3u);
+    // 0.03 s: one step (x = 1) and 0.01 s towards the next.
+    runtime.Frame(0.03f);
+    ASSERT_NEAR(body->Position().x, 1.0f, 1e-5f);
+    float alpha = runtime.StepAlpha();
+    ASSERT_NEAR(alpha, 0.5f, 1e-3f);
+    Pose drawn = list.DrawPose(IndexOf(body), alpha);
+    EXPECT_NEAR(drawn.position.x, 0.5f, 1e-3f);
+    // Two more steps: drawn between x = 2 and x = 3.
+    runtime.Frame(0.035f);
+    ASSERT_NEAR(body->Position().x, 3.0f, 1e-5f);
+    drawn = list.DrawPose(IndexOf(body), runtime.StepAlpha());
+    EXPECT_NEAR(drawn.position.x, 2.0f + runtime.StepAlpha(), 1e-3f);
+}
+
+TEST_F(RenderListTest, EntitiesMovedEachFrameOrAtRestAreDrawnWhereTheyAre) {
+    for (int i = 0; i < 5; ++i) {
+        runtime.Frame(1.0f / 60.0f);
+        float alpha = runtime.StepAlpha();
+        EXPECT_NEAR(list.DrawPose(IndexOf(walker), alpha).position.z, walker->Position().z, 1e-6f);
+        EXPECT_EQ(list.DrawPose(IndexOf(still), alpha).position, still->Position());
+    }
+}
+
+TEST_F(RenderListTest, AWarpIsNotSweptAcrossInTheNextStep) {
+    runtime.Frame(0.02f);
+    body->SetPosition({100, 0, 0});  // a teleport between frames, as a script's warp
+    runtime.Frame(0.03f);            // one step: the body moves to 101
+    ASSERT_NEAR(body->Position().x, 101.0f, 1e-4f);
+    // Blending from the pre-warp pose would draw it near x = 51.
+    EXPECT_NEAR(EntryOf(body).previous.position.x, 101.0f, 1e-4f);
+    EXPECT_GT(list.DrawPose(IndexOf(body), runtime.StepAlpha()).position.x, 100.5f);
+}
+
+TEST_F(RenderListTest, HiddenAndRemovedRenderersLeaveTheList) {
+    still->SetActive(false);
+    EXPECT_EQ(list.Size(), 2u);
+    still->SetActive(true);
+    EXPECT_EQ(list.Size(), 3u);
+    runtime.GetScene().Remove(*walker);
+    EXPECT_EQ(list.Size(), 2u);
+    for (auto& entry : list.Entries()) EXPECT_NE(&entry.renderer->GetEntity(), walker);
+    runtime.Frame(0.02f);  // frees the removed entity; the list must not touch it
+    EXPECT_EQ(list.Size(), 2u);
+    runtime.LoadScene("Test");
+    EXPECT_EQ(list.Size(), 3u);
+}
+
+}  // namespace
