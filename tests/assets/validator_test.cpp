@@ -51,6 +51,9 @@ TEST_F(ValidatorTest, ReportsLoadProblemsAndChecksOfEveryScene) {
     ]})");
     assets.Write("prefabs/Broken.json", R"({"components": [{"type": "Nope"}]})");
     assets.Write("scenes/Level-3.json", R"({"entities": [{"prefab": "Broken", "tag": "Player"}]})");
+    // Built anyway by the validator, with the reference left empty.
+    assets.Write("scenes/Level-4.json", R"({"entities": [{"name": "Hero", "tag": "Player",
+        "components": [{"type": "Link", "health": "Hero"}]}]})");
     // No scene places it, but code may clone it by name.
     assets.Write("prefabs/Unused.json", R"({"components": [{"type": "Health", "hp": true}]})");
 
@@ -59,6 +62,8 @@ TEST_F(ValidatorTest, ReportsLoadProblemsAndChecksOfEveryScene) {
     EXPECT_EQ(problems, (std::vector<std::string>{
                             root + "/scenes/Level-2.json: a level needs an entity tagged \"Player\"",
                             root + "/prefabs/Broken.json: /components/0/type: unknown component type \"Nope\"",
+                            root + "/scenes/Level-4.json: /entities/0/components/0/health: entity \"Hero\" has no "
+                                   "Health component",
                             root + "/scenes/worlds/Level-9.json: /entities/0/components/0/hp: expected an integer, "
                                    "found the text \"x\"",
                             root + "/prefabs/Unused.json: /components/0/hp: expected an integer, found true",

@@ -22,8 +22,9 @@ void Store(const FieldInfo& field, void* p, const FieldValue& v, const std::vect
             *static_cast<EntityRef*>(p) = v.node >= 0 ? entities[v.node]->Ref() : EntityRef();
             break;
         case FieldKind::Component: {
+            // Null only in the validator's build of a file that already has
+            // this problem reported; the reference then stays empty.
             Component* target = v.node >= 0 ? field.findComponent(*entities[v.node]) : nullptr;
-            assert((v.node < 0 || target) && "component references are checked when the file is read");
             // ComponentRef<T> adds no state to its base, so the base is the whole value.
             *static_cast<ComponentRefBase*>(p) = ComponentRefBase(target);
             break;
