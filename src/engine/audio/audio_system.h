@@ -2,9 +2,9 @@
 // from the file), which sources are sounding and which listener hears them,
 // and sets each voice's loudness from the source's volume, the sound or
 // music volume setting and, for spatial sources, the distance to the
-// listener. The app creates it with a backend and the asset root before the
-// Runtime (it must outlive the scene's sources), adds it as a system and
-// provides it to the runtime.
+// listener. The app creates it with a backend and the asset root, adds it as
+// a system and provides it to the runtime; it must outlive the scene's
+// sources (create it first, or call Runtime::Shutdown before destroying it).
 #pragma once
 #include <string>
 #include <unordered_map>
