@@ -1,12 +1,24 @@
 #include "game/game.h"
 
 #include "engine/scene/schema.h"
+#include "game/hazards/crate_script.h"
+#include "game/level/arrow_finish_direction.h"
+#include "game/level/camera_follow.h"
+#include "game/level/camera_turn_perspective.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_scene_checks.h"
+#include "game/level/player_controller.h"
+#include "game/level/turn_camera_script.h"
 
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PlayerController>("PlayerController");
+    registry.Register<CameraFollow>("CameraFollow");
+    registry.Register<CameraTurnPerspective>("CameraTurnPerspective");
+    registry.Register<TurnCameraScript>("TurnCameraScript");
+    registry.Register<ArrowFinishDirection>("ArrowFinishDirection");
+    registry.Register<CrateScript>("CrateScript");
     registry.Register<GameController>("GameController");
 }
 

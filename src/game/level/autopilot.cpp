@@ -1,0 +1,158 @@
+#include "game/level/autopilot.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/input/input_state.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
+
+namespace game {
+
+namespace {
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+Route ParseRoute(std::string_view text) {
+    Route r;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        RouteStep step;
+        step.line = lineNo;
+        auto fail = [&](std::string why) { r.errors.push_back({lineNo, std::move(why)}); };
+        if (w[0] == "go") {
+            step.kind = RouteStep::Kind::Go;
+            if (w.size() != 3 && w.size() != 4) {
+                fail("expected \"go X Z\" or \"go X Z DEFLECTION\"");
+                continue;
+            }
+            if (!ParseFloat(w[1], step.target.x) || !ParseFloat(w[2], step.target.y)) {
+                fail("the waypoint X Z must be numbers");
+                continue;
+            }
+            if (w.size() == 4 && (!ParseFloat(w[3], step.value) || step.value <= 0.0f || step.value > 1.0f)) {
+                fail("the stick deflection must be a number above 0 and at most 1");
+                continue;
+            }
+        } else if (w[0] == "jump") {
+            step.kind = RouteStep::Kind::Jump;
+            if (w.size() != 1) {
+                fail("\"jump\" takes nothing");
+                continue;
+            }
+        } else if (w[0] == "wait") {
+            step.kind = RouteStep::Kind::Wait;
+            if (w.size() != 2 || !ParseFloat(w[1], step.value) || step.value < 0.0f) {
+                fail("expected \"wait SECONDS\" with seconds of 0 or more");
+                continue;
+            }
+        } else {
+            fail("unknown step \"" + w[0] + "\" (known: go, jump, wait)");
+            continue;
+        }
+        r.steps.push_back(step);
+    }
+    return r;
+}
+
+Autopilot::Autopilot(engine::Runtime& runtime, Route route) : runtime_(runtime), route_(std::move(route)) {}
+
+glm::vec2 Autopilot::StickToward(const glm::vec3& worldDir, const glm::quat& camera, float deflection) {
+    // The hero moves along flatten(camera * (x, 0, y)) = x * right + y * forward
+    // with both flattened; solve that 2x2 system for (x, y).
+    const glm::vec3 r = camera * glm::vec3(1, 0, 0);
+    const glm::vec3 f = camera * glm::vec3(0, 0, 1);
+    const float det = r.x * f.z - r.z * f.x;
+    if (std::fabs(det) < 1e-4f) return glm::vec2(0.0f);
+    glm::vec2 s((worldDir.x * f.z - worldDir.z * f.x) / det, (r.x * worldDir.z - r.z * worldDir.x) / det);
+    const float m = std::max(std::fabs(s.x), std::fabs(s.y));
+    if (m < 1e-6f) return glm::vec2(0.0f);
+    return s * (deflection / m);
+}
+
+void Autopilot::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    finishedAt_ = runtime_.Clock().Time();
+}
+
+void Autopilot::Input() {
+    auto* input = runtime_.Find<engine::InputState>();
+    if (input == nullptr) return;
+    if (!touched_) {
+        // The player's thumb is on the screen for the whole run.
+        input->ScriptPointerDown();
+        touched_ = true;
+    }
+    engine::Scene& scene = runtime_.GetScene();
+    engine::Entity* hero = scene.FindByUniqueName("Player");
+    if (hero != nullptr) heroSeen_ = true;
+    if (finished_ || hero == nullptr || !hero->ActiveInHierarchy()) {
+        input->SetStick(engine::StickControl::Steer, glm::vec2(0.0f));
+        // Removed at the finish: the run is over. Only deactivated: dead, wait.
+        if (heroSeen_ && hero == nullptr) Finish();
+        return;
+    }
+    const glm::vec2 here(hero->Position().x, hero->Position().z);
+    const double now = runtime_.Clock().Time();
+    while (next_ < route_.steps.size()) {
+        const RouteStep& step = route_.steps[next_];
+        if (!stepStarted_) {
+            stepStarted_ = true;
+            stepStart_ = here;
+            waitUntil_ = now + step.value;
+        }
+        bool done = false;
+        switch (step.kind) {
+            case RouteStep::Kind::Jump:
+                input->PressAction("Jump");
+                done = true;
+                break;
+            case RouteStep::Kind::Wait:
+                done = now + 1e-6 >= waitUntil_;
+                if (!done) {
+                    input->SetStick(engine::StickControl::Steer, glm::vec2(0.0f));
+                    return;
+                }
+                break;
+            case RouteStep::Kind::Go: {
+                const glm::vec2 toTarget = step.target - here;
+                const glm::vec2 way = step.target - stepStart_;
+                const bool passed = glm::dot(way, toTarget) < 0.0f;
+                done = glm::length(toTarget) < kReachDistance || passed;
+                if (!done) {
+                    engine::Entity* cam = scene.FindByUniqueName("MainCamera");
+                    const glm::quat camRot = cam ? cam->Rotation() : glm::quat(1, 0, 0, 0);
+                    input->SetStick(engine::StickControl::Steer,
+                                    StickToward(glm::vec3(toTarget.x, 0.0f, toTarget.y), camRot, step.value));
+                    return;
+                }
+                break;
+            }
+        }
+        if (done) {
+            ++next_;
+            stepStarted_ = false;
+        }
+    }
+    input->SetStick(engine::StickControl::Steer, glm::vec2(0.0f));
+    Finish();
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+// Autopilot: plays a level from a route file the way a player would, with the
+// steering stick and the jump button only (through the scripted input), to
+// prove the level can be finished. A route is a list of steps, one a line:
+//
+//   # Level-1: two gaps, then the finish
+//   go 0 12        # steer at full stick until the hero reaches x=0, z=12
+//   go 0 16 0.5    # the same at half deflection
+//   jump           # press the jump button now (and go on with the next step)
+//   wait 0.5       # stick at rest for half a second
+//
+// A waypoint counts as reached within 0.3 of it, or once the hero has gone past
+// it (measured along the way from where the step began). While the hero is dead
+// the autopilot lets go of the stick and waits for the revive.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/runtime.h"
+
+namespace game {
+
+struct RouteStep {
+    enum class Kind { Go, Jump, Wait };
+    Kind kind = Kind::Go;
+    glm::vec2 target{0.0f};   // Go: world x, z
+    float value = 1.0f;       // Go: stick deflection 0..1; Wait: seconds
+    int line = 0;
+};
+
+struct RouteError {
+    int line = 0;
+    std::string reason;
+};
+
+struct Route {
+    std::vector<RouteStep> steps;
+    std::vector<RouteError> errors;
+};
+
+Route ParseRoute(std::string_view text);
+
+class Autopilot : public engine::EngineSystem {
+public:
+    static constexpr float kReachDistance = 0.3f;
+
+    Autopilot(engine::Runtime& runtime, Route route);
+
+    // Sets this frame's stick and jump before the UI reads the input.
+    void Input() override;
+
+    // Every step has run, or the hero has left the level (the finish removes it).
+    bool Finished() const { return finished_; }
+    // Game time when it finished.
+    double FinishedAt() const { return finishedAt_; }
+    size_t StepIndex() const { return next_; }
+
+    // Stick axes that move the hero along the horizontal world direction
+    // `worldDir` under a camera turned by `camera` (the inverse of the hero's
+    // camera-relative steering), scaled so the larger axis is `deflection`.
+    // Zero when the direction is zero or the camera gives no horizontal basis.
+    static glm::vec2 StickToward(const glm::vec3& worldDir, const glm::quat& camera, float deflection);
+
+private:
+    void Finish();
+
+    engine::Runtime& runtime_;
+    Route route_;
+    size_t next_ = 0;
+    bool stepStarted_ = false;
+    glm::vec2 stepStart_{0.0f};
+    double waitUntil_ = 0.0;
+    bool touched_ = false;
+    bool heroSeen_ = false;
+    bool finished_ = false;
+    double finishedAt_ = 0.0;
+};
+
+}  // namespace game
