@@ -65,11 +65,11 @@ std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrar
     // Every component exists before any field is set, so references may point forward.
     std::vector<std::vector<Component*>> components(bp.nodes.size());
     for (size_t i = 0; i < bp.nodes.size(); ++i)
-        for (const ComponentSpec& spec : bp.nodes[i].components) components[i].push_back(&spec.type->add(*entities[i]));
+        for (const ComponentSetup& setup : bp.nodes[i].components) components[i].push_back(&setup.type->add(*entities[i]));
     for (size_t i = 0; i < bp.nodes.size(); ++i) {
-        const auto& specs = bp.nodes[i].components;
-        for (size_t k = 0; k < specs.size(); ++k)
-            for (const FieldSetting& s : specs[k].settings) Apply(s, *components[i][k], entities, library);
+        const auto& setups = bp.nodes[i].components;
+        for (size_t k = 0; k < setups.size(); ++k)
+            for (const FieldSetting& s : setups[k].settings) Apply(s, *components[i][k], entities, library);
     }
     for (size_t i = 0; i < bp.nodes.size(); ++i)
         if (!bp.nodes[i].active) entities[i]->SetActive(false);

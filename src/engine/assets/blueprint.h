@@ -35,7 +35,7 @@ struct FieldSetting {
     std::vector<FieldValue> values;  // one for a plain field, the elements for a list
 };
 
-struct ComponentSpec {
+struct ComponentSetup {
     const ComponentType* type = nullptr;
     std::vector<FieldSetting> settings;  // applied in order: later ones win
 };
@@ -48,7 +48,7 @@ struct BlueprintNode {
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
     int parent = -1;  // always an earlier node
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentSetup> components;
 };
 
 struct Blueprint {

@@ -331,7 +331,7 @@ private:
                 bp_.nodes.push_back(n);
                 BlueprintNode& copy = bp_.nodes.back();
                 copy.parent = n.parent < 0 ? parent : n.parent + root;
-                for (ComponentSpec& c : copy.components)
+                for (ComponentSetup& c : copy.components)
                     for (FieldSetting& s : c.settings)
                         for (FieldValue& v : s.values)
                             if (v.node >= 0) v.node += root;
@@ -377,20 +377,20 @@ private:
 
     // An entity named by "Name" or "Parent/Child" in this file (with `scope`,
     // below that node only). -1, with a problem, when none or several match.
-    int Resolve(const std::string& spec, const std::string& path, int scope = -1, const std::string& prefabName = {}) {
+    int Resolve(const std::string& nameOrPath, const std::string& path, int scope = -1, const std::string& prefabName = {}) {
         std::vector<std::string> segs;
         {
             size_t start = 0;
             while (true) {
-                const size_t slash = spec.find('/', start);
-                segs.push_back(spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+                const size_t slash = nameOrPath.find('/', start);
+                segs.push_back(nameOrPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
                 if (slash == std::string::npos) break;
                 start = slash + 1;
             }
         }
         for (const auto& s : segs) {
             if (s.empty()) {
-                Problem(path, Quoted(spec) + " is not an entity name or a path such as \"Parent/Child\"");
+                Problem(path, Quoted(nameOrPath) + " is not an entity name or a path such as \"Parent/Child\"");
                 return -1;
             }
         }
@@ -425,11 +425,11 @@ private:
         }
         const std::string where = scope >= 0 ? "inside this instance of " + Quoted(prefabName) : "in this " + kind_;
         if (matches.empty()) {
-            Problem(path, "no entity named " + Quoted(spec) + " " + where);
+            Problem(path, "no entity named " + Quoted(nameOrPath) + " " + where);
             return -1;
         }
         if (matches.size() > 1) {
-            Problem(path, Quoted(spec) + " is ambiguous: " + std::to_string(matches.size()) + " entities " + where +
+            Problem(path, Quoted(nameOrPath) + " is ambiguous: " + std::to_string(matches.size()) + " entities " + where +
                               " match it (name them apart, or write a path such as \"Parent/" + segs.back() + "\")");
             return -1;
         }
@@ -469,7 +469,7 @@ private:
             Entity*& e = made[c.node];
             if (!e) {
                 e = &scratch.CreateEntity(n.name);
-                for (const ComponentSpec& spec : n.components) spec.type->add(*e);
+                for (const ComponentSetup& setup : n.components) setup.type->add(*e);
             }
             if (c.field->findComponent(*e)) continue;
             const ComponentType* t = registry_.Find(c.field->componentType);
@@ -524,14 +524,14 @@ private:
         }
         auto& comps = bp_.nodes[node].components;
         if (overriding) {
-            for (ComponentSpec& existing : comps) {
+            for (ComponentSetup& existing : comps) {
                 if (existing.type == type) {
                     for (auto& s : settings) existing.settings.push_back(std::move(s));
                     return;
                 }
             }
         }
-        comps.push_back(ComponentSpec{type, std::move(settings)});
+        comps.push_back(ComponentSetup{type, std::move(settings)});
     }
 
     bool ReadField(const FieldInfo& field, const json& v, const std::string& path, FieldSetting& out) {
