@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/runtime.h"
 
 namespace app {
@@ -29,6 +30,9 @@ struct HeadlessHooks {
 
 // Registers the component types of every engine and game module in this build.
 void RegisterAllComponents(engine::ComponentRegistry& registry);
+
+// The scene invariants of every module in this build, for --validate.
+engine::SceneChecks AllSceneChecks(const std::string& assetRoot);
 
 // Runs `options.scene` headless; `out` takes a trace of "-" and the store
 // dump, `err` every error message. Returns the exit code.
