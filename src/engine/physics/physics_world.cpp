@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
 #include <cassert>
@@ -36,6 +38,11 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 btTransform MakeTransform(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 constexpr float kMinDimension = 1e-4f;
+// The broadphase's fixed limits: bounds beyond this distance from the origin
+// are clamped to it (still correct, only slower), and at most this many
+// Bullet objects (one per collider, body or mover) exist at once.
+constexpr float kWorldHalfSize = 4000.0f;
+constexpr unsigned short kMaxObjects = 16000;
 
 // Broadphase pairs worth a narrowphase test: never within one entity, never
 // between two entities without a body; trigger pairs always (they report),
@@ -112,6 +119,44 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<int>& hits;
 };
 
+// The solver's work arrays grow to each new peak of contacts; reserving them
+// for the bodies present keeps steps free of allocations once warm. The world
+// hands it every manifold in one group (splitting into islands would copy
+// them into arrays that grow the same way and cannot be reserved), so it
+// drops those that need no response, triggers above all, itself.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDraw) override {
+        responding_.clear();
+        for (int i = 0; i < numManifolds; ++i) {
+            const btCollisionObject* a = manifolds[i]->getBody0();
+            const btCollisionObject* b = manifolds[i]->getBody1();
+            if (a->hasContactResponse() && b->hasContactResponse() &&
+                (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()))
+                responding_.push_back(manifolds[i]);
+        }
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, responding_.empty() ? nullptr : responding_.data(), int(responding_.size()), constraints,
+            numConstraints, info, debugDraw);
+    }
+
+    void Reserve(int bodies, int contacts) {
+        if (responding_.capacity() < size_t(contacts)) responding_.reserve(size_t(contacts));
+        if (m_tmpSolverBodyPool.capacity() < bodies) m_tmpSolverBodyPool.reserve(bodies);
+        if (m_tmpSolverContactConstraintPool.capacity() < contacts) {
+            m_tmpSolverContactConstraintPool.reserve(contacts);
+            m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+            m_orderTmpConstraintPool.reserve(contacts);
+            m_orderFrictionConstraintPool.reserve(contacts);
+        }
+    }
+
+private:
+    std::vector<btPersistentManifold*> responding_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- state
@@ -174,16 +219,35 @@ struct PhysicsWorld::Impl {
           world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        // Solve all contacts as one group: islands would be copied into
+        // arrays that grow at every new peak of touching bodies.
+        world.getSimulationIslandManager()->setSplitIslands(false);
+        // Spheres against boxes (balls on floors, spheres in trigger boxes)
+        // have an exact test; the general one runs a penetration search
+        // every step for a sphere inside a box.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        for (auto* v : {&open, &nextOpen}) v->reserve(256);
+        found.reserve(256);
+        ends.reserve(256);
+        begins.reserve(256);
+        pending.reserve(64);
         probeShape.setUnscaledRadius(1.0f);
         probe.setCollisionShape(&probeShape);
     }
 
     Runtime& runtime;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    // Sweep and prune suits many bodies moving a little each step. Queries
+    // (rays, sweeps, overlaps) scan the objects' bounds instead of keeping a
+    // second tree up to date every step for them.
+    btAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                            btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects + 1, nullptr, true};
+    Solver solver;
     btDiscreteDynamicsWorld world;
     PairFilter filter;
     btSphereShape probeShape{1.0f};
@@ -278,6 +342,12 @@ struct PhysicsWorld::Impl {
         a.scale = e.LossyScale();
         a.version = e.TransformVersion();
         a.kind = a.mover ? Kind::Mover : a.body ? (a.body->isKinematic ? Kind::Kinematic : Kind::Dynamic) : Kind::Static;
+        const size_t needed = a.colliders.size() + 1;
+        if (size_t(world.getNumCollisionObjects()) + needed > kMaxObjects) {
+            runtime.Log().Write("physics: the world holds " + std::to_string(world.getNumCollisionObjects()) +
+                                " objects, its limit; " + e.UniqueName() + " is not simulated");
+            return;
+        }
 
         for (Collider* c : a.colliders) {
             Part p;
@@ -416,14 +486,32 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncAll() {
+        bool built = false;
         for (size_t i = 0; i < actors.size(); ++i) {
             Actor& a = actors[i];
             if (!a.used) continue;
-            if (a.dirty)
+            if (a.dirty) {
                 Build(int(i));
-            else if (a.entity->TransformVersion() != a.version)
+                built = true;
+            } else if (a.entity->TransformVersion() != a.version) {
                 Follow(int(i));
+            }
         }
+        if (built) Reserve();
+    }
+
+    // Room for a few contacts per body, and for twice the contacts of the
+    // busiest step so far, in every list a step fills.
+    void Reserve() {
+        int bodies = 0;
+        for (const Actor& a : actors) bodies += a.used && a.kind != Kind::Static;
+        solver.Reserve(bodies + 1, 4 * bodies + 64);
+        const size_t pairs = size_t(2 * bodies + 64);
+        for (auto* v : {&open, &nextOpen})
+            if (v->capacity() < pairs) v->reserve(pairs);
+        if (found.capacity() < pairs) found.reserve(pairs);
+        if (ends.capacity() < pairs) ends.reserve(pairs);
+        if (begins.capacity() < pairs) begins.reserve(pairs);
     }
 
     void WriteBack() {
