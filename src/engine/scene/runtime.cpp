@@ -29,7 +29,7 @@ void Runtime::LoadScene(const std::string& name) {
     try {
         source_->Build(*scene_, name);
     } catch (...) {
-        scene_->FinishBuild();
+        scene_->AbortBuild();  // no creation callback runs on a half-built scene
         for (EngineSystem* s : systems_) s->SceneClearing();
         scene_->Clear();
         throw;

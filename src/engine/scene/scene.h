@@ -36,6 +36,8 @@ public:
     // runs; FinishBuild then creates every active entity in creation order.
     void BeginBuild(std::string sceneName);
     void FinishBuild();
+    // Ends a build that failed, without running any creation callback.
+    void AbortBuild() { building_ = 0; }
     bool IsBuilding() const { return building_ > 0; }
 
     Entity& CreateEntity(std::string name, Entity* parent = nullptr);
