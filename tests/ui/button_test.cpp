@@ -168,6 +168,31 @@ TEST(Button, TopmostOfOverlappingButtonsTakesThePointer) {
     EXPECT_EQ(log, (std::vector<std::string>{"press Front", "press Back", "update", "update"}));
 }
 
+TEST(Button, TargetThatWasNeverActiveIsNotCalled) {
+    UiFixture f;
+    std::vector<std::string> lines;
+    f.rt.Log().AddSink([&](std::string_view l) { lines.emplace_back(l); });
+    f.S().BeginBuild("Test");
+    Entity& sleeper = f.S().CreateEntity("Sleeper");
+    sleeper.SetActive(false);
+    sleeper.Add<Target>();
+    Entity& e = f.S().CreateEntity("WakeButton");
+    auto& b = e.Add<Button>();
+    b.target = &sleeper;
+    b.operation = "Target.Hit";
+    f.S().FinishBuild();
+    EXPECT_NE(f.ui.Tap("WakeButton").find("never been active"), std::string::npos);
+    b.Press();  // pressed anyway, by a device action for instance
+    f.rt.Frame(0.01f);
+    EXPECT_EQ(sleeper.Get<Target>()->presses, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Target.Hit not called"), std::string::npos);
+    sleeper.SetActive(true);
+    EXPECT_EQ(f.ui.Tap("WakeButton"), "");
+    f.rt.Frame(0.01f);
+    EXPECT_EQ(sleeper.Get<Target>()->presses, 1);
+}
+
 TEST(Button, PressOfARemovedTargetOrButtonDoesNothing) {
     {
         ButtonScene f;

@@ -88,6 +88,7 @@ TEST(UiCheck, ValidatorReportsEveryBadWidget) {
     j.kind = "Wobbly";
     j.control = "Left";
     f.S().CreateEntity("Ring").Add<Image>().fillMethod = "Spiral";
+    f.S().CreateEntity("Title").Add<Label>().alignment = "Middle";
     // Checked without running creation callbacks, as the validator loads scenes.
     std::vector<std::string> problems;
     CheckUiScene(f.S(), problems);
@@ -97,6 +98,7 @@ TEST(UiCheck, ValidatorReportsEveryBadWidget) {
         "entity \"Stick\": Joystick: kind \"Wobbly\" is not Floating or Fixed",
         "entity \"Stick\": Joystick: control \"Left\" is not Steer or Second",
         "entity \"Ring\": Image: fill method \"Spiral\" is not Horizontal, Vertical or Radial",
+        "entity \"Title\": Label: alignment \"Middle\" is not Left, Center or Right",
     };
     EXPECT_EQ(problems, expected);
     f.S().FinishBuild();

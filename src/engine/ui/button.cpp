@@ -60,6 +60,11 @@ std::string Button::Bind() {
 
 bool Button::IsBound() const { return (op_ && bound_.GetBase()) || (operation.empty() && onPress); }
 
+bool Button::TargetCreated() const {
+    const Component* c = bound_.GetBase();
+    return !op_ || (c && c->IsCreated());
+}
+
 void Button::Press() {
     if (Ui* ui = GetRuntime().Find<Ui>())
         ui->QueuePress(*this);
@@ -69,7 +74,12 @@ void Button::Press() {
 
 void Button::Invoke() {
     if (op_) {
-        if (Component* c = bound_.GetBase()) op_->call(*c);
+        Component* c = bound_.GetBase();
+        if (c && c->IsCreated())
+            op_->call(*c);
+        else if (c)
+            Log().Write("Button " + GetEntity().UniqueName() + ": " + operation +
+                        " not called, its entity has never been active");
     }
     if (onPress) onPress();
 }

@@ -40,6 +40,9 @@ public:
     // Bound, with the target still in the scene (or a code handler set).
     bool IsBound() const;
     const std::string& BindError() const { return bindError_; }
+    // The bound component has run its creation (its entity has been active);
+    // a press of a button whose target never has been does nothing.
+    bool TargetCreated() const;
 
     // Queues a press for this frame's button stage (or runs it at once when
     // the runtime has no Ui service).

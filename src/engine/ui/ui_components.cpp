@@ -23,6 +23,9 @@ void CheckUiScene(const Scene& scene, std::vector<std::string>& problems) {
         }
         if (auto* r = e.Get<RectTransform>(); r && !ParseAnchor(r->anchor))
             problems.push_back(who + "RectTransform: unknown anchor \"" + r->anchor + "\"");
+        if (auto* l = e.Get<Label>();
+            l && l->alignment != "Left" && l->alignment != "Center" && l->alignment != "Right")
+            problems.push_back(who + "Label: alignment \"" + l->alignment + "\" is not Left, Center or Right");
         if (auto* j = e.Get<Joystick>()) {
             if (j->kind != "Floating" && j->kind != "Fixed")
                 problems.push_back(who + "Joystick: kind \"" + j->kind + "\" is not Floating or Fixed");

@@ -49,6 +49,8 @@ std::string Ui::Tap(std::string_view entityName) {
     if (!e->ActiveInHierarchy()) return "button \"" + name + "\" is hidden";
     if (!b->IsBound())
         return "button \"" + name + "\" calls nothing" + (b->BindError().empty() ? "" : ": " + b->BindError());
+    if (!b->TargetCreated())
+        return "button \"" + name + "\" calls " + b->operation + " on an entity that has never been active";
     QueuePress(*b);
     return {};
 }
