@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/engine_services.h"
 #include "app/script.h"
 #include "app/script_commands.h"
 #include "app/script_player.h"
@@ -157,6 +158,8 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     // Input, UI, scripted adverts and platform services: after the player,
     // so each frame's script lines come before the UI reads the input.
     HeadlessServices devices(runtime, engine::ServiceSettings{});
+    // Physics, sound and animation: after the devices, as on the phone.
+    HeadlessEngineServices engineServices(runtime, o.assetDir);
     if (hooks.prepare) hooks.prepare(runtime);
 
     player.RunBeforeLoad();
@@ -191,9 +194,7 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
 int RunValidate(const Options& o, std::FILE* out, std::FILE* err) {
     engine::Runtime runtime(o.seed);
     RegisterAllComponents(runtime.Registry());
-    // Game modules add the invariants of their scenes here as they gain them.
-    engine::SceneChecks checks;
-    checks.Add("", engine::CheckUiScene);
+    engine::SceneChecks checks = AllSceneChecks(o.assetDir);
     std::vector<std::string> problems;
     size_t scenes = 1;
     try {
