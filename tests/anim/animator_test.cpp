@@ -128,3 +128,28 @@ TEST_F(AnimatorTest, ParametersSetBeforeCreationAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+class AnimatorStartTest : public AnimFixture {};
+
+TEST_F(AnimatorStartTest, DefaultStateEventsAtZeroWaitForTheFirstUpdate) {
+    // The walk's "Pong" sits at time 0; the receiver comes after the animator
+    // on the entity, so at the animator's creation it is not created yet.
+    Scene& s = rt.GetScene();
+    s.BeginBuild("Test");
+    Entity& e = s.CreateEntity("Walker");
+    auto& a = e.Add<Animator>();
+    a.controller.path = "walker.json";
+    auto& receiver = e.Add<Receiver>();
+    s.FinishBuild();
+    EXPECT_TRUE(receiver.pongs.empty());
+    Frames(1);
+    EXPECT_EQ(receiver.pongs.size(), 1u);
+    Frames(46);
+    EXPECT_EQ(receiver.pongs.size(), 1u);
+    Frames(1);  // 48 frames, 0.8 s: the next pass
+    EXPECT_EQ(receiver.pongs.size(), 2u);
+}
+
+}  // namespace

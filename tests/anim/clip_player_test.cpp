@@ -7,12 +7,27 @@ using namespace animtest;
 
 namespace {
 
+// Starts the sword's swing from its own Update at a chosen frame.
+class Starter : public Component {
+public:
+    ClipPlayer* player = nullptr;
+    int64_t atFrame = 0;
+    double startedAt = -1.0;
+    void Update() override {
+        if (Clock().Frame() != atFrame) return;
+        player->Play("Swing");
+        startedAt = Clock().Time();
+    }
+    static void Describe(Schema<Starter>&) {}
+};
+
 class ClipPlayerTest : public AnimFixture {
 protected:
     // A sword: the player and receiver on the root, a blade and a spark below.
-    void Build() {
+    void Build(Component* (*before)(Scene&) = nullptr) {
         Scene& s = rt.GetScene();
         s.BeginBuild("Test");
+        if (before) first = before(s);
         sword = &s.CreateEntity("Sword");
         blade = &s.CreateEntity("Blade", sword);
         blade->SetLocalEulerAngles({0, 90, 0});
@@ -22,6 +37,7 @@ protected:
         player->clips = {{{"swing.json"}}, {{"walk.json"}}};
         s.FinishBuild();
     }
+    Component* first = nullptr;  // a component that updates before the sword's
     Entity* sword = nullptr;
     Entity* blade = nullptr;
     Entity* spark = nullptr;
@@ -123,6 +139,21 @@ TEST_F(ClipPlayerTest, EventThatHidesItsEntityEndsThePass) {
     EXPECT_FALSE(sword->ActiveSelf());
     Frames(60);
     EXPECT_TRUE(receiver->pongs.empty()) << "no event runs on a hidden entity";
+}
+
+TEST_F(ClipPlayerTest, AClipStartedEarlierInTheFrameDoesNotRunAheadOfItsStart) {
+    // The starter's entity is created first, so it updates before the player.
+    Build([](Scene& s) -> Component* { return &s.CreateEntity("Starter").Add<Starter>(); });
+    auto& starter = *static_cast<Starter*>(first);
+    starter.player = player;
+    starter.atFrame = rt.Clock().Frame() + 3;
+    Frames(3);
+    ASSERT_GE(starter.startedAt, 0.0);
+    Frames(29);
+    EXPECT_TRUE(receiver->pings.empty()) << "fired before 0.5 s had passed since Play";
+    Frames(1);
+    ASSERT_EQ(receiver->pings.size(), 1u);
+    EXPECT_NEAR(receiver->pings[0] - starter.startedAt, 0.5, 1e-5);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ void Animator::Load() {
     bound_ = std::move(bound);
     values_.assign(c.params.size(), 0);
     for (size_t i = 0; i < c.params.size(); ++i) values_[i] = c.params[i].defaultValue ? 1 : 0;
-    Enter(c.defaultState);
+    // Loading may happen while the scene is still being created: the default
+    // state's first events wait for the first update.
+    Enter(c.defaultState, false);
 }
 
 void Animator::OnCreate() { Load(); }
@@ -71,10 +73,10 @@ const std::string& Animator::CurrentState() {
     return state_ >= 0 ? ctl_->states[state_].name : none;
 }
 
-void Animator::Enter(int state) {
+void Animator::Enter(int state, bool fireNow) {
     state_ = state;
     const AnimState& s = ctl_->states[state];
-    playback_.Start(*bound_[state], s.loop, GetEntity());
+    playback_.Start(*bound_[state], s.loop, GetEntity(), Clock().Frame(), fireNow);
 }
 
 bool Animator::Passes(const AnimTransition& t) const {
@@ -101,7 +103,7 @@ bool Animator::TryTransitions() {
             if (!Passes(t)) continue;
             for (const AnimCondition& c : t.conditions)
                 if (c.isTrigger) values_[c.param] = 0;
-            Enter(t.to);
+            Enter(t.to, true);
             return true;
         }
     }
@@ -111,7 +113,8 @@ bool Animator::TryTransitions() {
 void Animator::Update() {
     Load();
     if (state_ < 0) return;
-    playback_.Advance(static_cast<double>(Clock().FrameTime()) * ctl_->states[state_].speed, GetEntity());
+    playback_.Advance(static_cast<double>(Clock().FrameTime()) * ctl_->states[state_].speed, GetEntity(),
+                      Clock().Frame());
     // An event may have hidden or removed the entity; then it plays no more.
     if (GetEntity().IsRemoved() || !GetEntity().ActiveInHierarchy()) return;
     TryTransitions();

@@ -43,7 +43,7 @@ public:
 
 private:
     int ParamIndex(std::string_view name, bool trigger);
-    void Enter(int state);
+    void Enter(int state, bool fireNow);
     bool TryTransitions();
     bool Passes(const AnimTransition& t) const;
 

@@ -106,15 +106,16 @@ void BoundClip::FireEvent(size_t index) const {
     r.op->call(*r.component);
 }
 
-void ClipPlayback::Start(const BoundClip& clip, bool loop, const Entity& owner) {
+void ClipPlayback::Start(const BoundClip& clip, bool loop, const Entity& owner, int64_t frame, bool fireNow) {
     clip_ = &clip;
+    startFrame_ = frame;
     loop_ = loop && clip.Clip().length > 0.0f;
     time_ = 0.0;
     nextEvent_ = 0;
     reachedEnd_ = false;
     ++starts_;
     clip.ApplyPose(0.0f);
-    FireUpTo(0.0, owner);
+    if (fireNow) FireUpTo(0.0, owner);
 }
 
 bool ClipPlayback::FireUpTo(double time, const Entity& owner) {
@@ -130,8 +131,9 @@ bool ClipPlayback::FireUpTo(double time, const Entity& owner) {
     return true;
 }
 
-void ClipPlayback::Advance(double seconds, const Entity& owner) {
+void ClipPlayback::Advance(double seconds, const Entity& owner, int64_t frame) {
     if (!clip_) return;
+    if (frame == startFrame_) seconds = 0.0;
     const double length = clip_->Clip().length;
     const uint64_t me = starts_;
     double t = time_ + seconds;

@@ -62,13 +62,18 @@ std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFi
 // reaches theirs (never earlier), each once per pass through the clip.
 class ClipPlayback {
 public:
-    // Starts at time 0: fires the events at 0 and applies the first pose.
-    void Start(const BoundClip& clip, bool loop, const Entity& owner);
+    // Starts at time 0 in frame `frame` and applies the first pose. The events
+    // at 0 fire now with `fireNow`, else in the next Advance (a clip started
+    // while the scene is still being created must not call components that do
+    // not exist yet).
+    void Start(const BoundClip& clip, bool loop, const Entity& owner, int64_t frame, bool fireNow);
     void Clear() { clip_ = nullptr; }
     // Advances by `seconds`, firing the events reached and applying the pose.
     // Stops early when an event restarted this playback or took the owner out
     // of play (deactivated or removed).
-    void Advance(double seconds, const Entity& owner);
+    // A playback started in this same frame does not move yet, so its clip
+    // time never runs ahead of the time since it was started.
+    void Advance(double seconds, const Entity& owner, int64_t frame);
 
     const BoundClip* Bound() const { return clip_; }
     double Time() const { return time_; }
@@ -87,6 +92,7 @@ private:
     size_t nextEvent_ = 0;
     bool reachedEnd_ = false;
     uint64_t starts_ = 0;
+    int64_t startFrame_ = -1;
 };
 
 }  // namespace engine

@@ -16,10 +16,14 @@ void ClipPlayer::Load() {
 
 void ClipPlayer::OnCreate() {
     Load();
-    if (!playOnCreate.empty()) Play(playOnCreate);
+    // The entity's later components may not be created yet: the clip's first
+    // events wait for the first update.
+    if (!playOnCreate.empty()) Start(playOnCreate, false);
 }
 
-void ClipPlayer::Play(std::string_view name) {
+void ClipPlayer::Play(std::string_view name) { Start(name, true); }
+
+void ClipPlayer::Start(std::string_view name, bool fireNow) {
     Load();
     int found = -1;
     for (size_t i = 0; i < bound_.size(); ++i)
@@ -33,7 +37,7 @@ void ClipPlayer::Play(std::string_view name) {
     playing_ = true;
     GetRuntime().GetTrace().Emit("clip").Str("entity", GetEntity().UniqueName()).Str("name", name);
     const BoundClip& b = *bound_[found];
-    playback_.Start(b, b.Clip().loop, GetEntity());
+    playback_.Start(b, b.Clip().loop, GetEntity(), Clock().Frame(), fireNow);
 }
 
 void ClipPlayer::Stop() {
@@ -44,7 +48,7 @@ void ClipPlayer::Stop() {
 void ClipPlayer::Update() {
     if (!playing_) return;
     const BoundClip* b = playback_.Bound();
-    playback_.Advance(Clock().FrameTime(), GetEntity());
+    playback_.Advance(Clock().FrameTime(), GetEntity(), Clock().Frame());
     // A clip that ran out stops here, keeping its last pose; an event may
     // have started another clip meanwhile.
     if (playback_.Bound() == b && playback_.Finished()) playing_ = false;

@@ -46,6 +46,7 @@ public:
 
 private:
     const std::string& Name(int i) const { return bound_[i]->Clip().name; }
+    void Start(std::string_view name, bool fireNow);
 
     bool loaded_ = false;
     std::vector<std::unique_ptr<BoundClip>> bound_;
