@@ -236,6 +236,31 @@ TEST(Departures, DelayedRemovalAtTheEndOfTheFrameStillEndsTheContact) {
     EXPECT_EQ(c.w.contacts, (Lines{"Ball exit Zone"}));
 }
 
+// Deactivates an entity in its end-of-frame hook, after the world's own.
+class LateDeactivation : public EngineSystem {
+public:
+    EntityRef target;
+    void EndOfFrame() override {
+        if (Entity* e = target.Get()) e->SetActive(false);
+        target = EntityRef();
+    }
+};
+
+TEST(Departures, DeactivatedAfterTheWorldsFrameEndAndRemovedAtTheFrameEnd) {
+    // The exit must not wait for a step that comes after the entity is freed.
+    LateDeactivation late;  // outlives the runtime, which calls its systems at shutdown
+    Crossing c;
+    c.w.runtime.AddSystem(&late);
+    c.ball->GetEntity().SetPosition({0, 0, 0});
+    c.ball->SetVelocity({0, 0, 0});
+    c.w.Steps(1);
+    c.w.contacts.clear();
+    late.target = c.ball->GetEntity().Ref();
+    c.w.Scene().Remove(c.ball->GetEntity(), 0.01f);  // due at the end of the next frame
+    c.w.Steps(3);
+    EXPECT_EQ(c.w.contacts, (Lines{"Zone exit Ball"}));
+}
+
 TEST(Departures, SceneLoadForgetsEverythingWithoutCallbacks) {
     World w;
     CodeScenes scenes;

@@ -20,7 +20,10 @@ void PhysicsComponent::OnDisable() {
 }
 
 void PhysicsComponent::OnRemove() {
-    if (world_ && actor_ >= 0) world_->Leave(*this);
+    if (world_ && actor_ >= 0)
+        world_->Leave(*this);
+    else if (PhysicsWorld* world = GetRuntime().Find<PhysicsWorld>())
+        world->Removed(GetEntity());  // left earlier (deactivated): exits may still be owed
 }
 
 void PhysicsComponent::Refresh() {

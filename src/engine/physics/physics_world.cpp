@@ -463,7 +463,10 @@ struct PhysicsWorld::Impl {
     void Follow(int index) {
         Actor& a = actors[index];
         Entity& e = *a.entity;
-        if (e.LossyScale() != a.scale) {
+        // Re-parenting keeps the world scale up to rounding; only a real
+        // change of size rebuilds the shapes.
+        const glm::vec3 d = glm::abs(e.LossyScale() - a.scale);
+        if (std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, glm::length(a.scale))) {
             Build(index);
             return;
         }
@@ -741,6 +744,9 @@ void PhysicsWorld::Join(PhysicsComponent& c) {
                                   std::to_string(mover->layer) + " is outside 0..31; using 0");
     } else if (auto* col = dynamic_cast<Collider*>(&c)) {
         a.colliders.push_back(col);
+        if (auto* cap = dynamic_cast<CapsuleCollider*>(col); cap && (cap->direction < 0 || cap->direction > 2))
+            m.runtime.Log().Write("physics: " + e.UniqueName() + " CapsuleCollider direction " +
+                                  std::to_string(cap->direction) + " is not 0, 1 or 2; using the nearest");
         if (col->layer < 0 || col->layer > 31)
             m.runtime.Log().Write("physics: " + e.UniqueName() + " collider layer " + std::to_string(col->layer) +
                                   " is outside 0..31; using 0");
@@ -773,6 +779,18 @@ void PhysicsWorld::Leave(PhysicsComponent& c) {
         m.FreeActor(index);
     else
         a.dirty = true;
+}
+
+void PhysicsWorld::Removed(Entity& e) {
+    Impl& m = *impl_;
+    // Before this frame's end-of-frame hook, that hook delivers while the
+    // entity can still be read; after it, the entity is freed first.
+    if (!m.frameClosing) return;
+    for (const Impl::Pending& p : m.pending)
+        if (p.departed == &e) {
+            m.DeliverPending();
+            return;
+        }
 }
 
 void PhysicsWorld::Refresh(PhysicsComponent& c) {

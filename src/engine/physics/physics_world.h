@@ -67,6 +67,8 @@ public:
     // --- used by the physics components
     void Join(PhysicsComponent& c);
     void Leave(PhysicsComponent& c);
+    // An entity that had already left (deactivated) is being removed.
+    void Removed(Entity& e);
     // The component's author values changed: rebuild before the next use.
     void Refresh(PhysicsComponent& c);
     glm::vec3 Velocity(const RigidBody& b) const;
