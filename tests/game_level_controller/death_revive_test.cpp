@@ -128,6 +128,8 @@ struct CheckpointCase {
     size_t chosen;
 };
 
+void PrintTo(const CheckpointCase& c, std::ostream* os) { *os << c.name; }
+
 class Revive : public ::testing::TestWithParam<CheckpointCase> {};
 
 TEST_P(Revive, AtTheNearestCheckpointWithTheFirstListedWinningTies) {

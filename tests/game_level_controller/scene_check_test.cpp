@@ -35,6 +35,8 @@ struct CheckCase {
     const char* problem;  // a piece of the one line expected
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST(LevelCheck, ACompleteLevelPasses) {
