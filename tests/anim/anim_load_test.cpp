@@ -29,6 +29,8 @@ TEST_F(AnimLoadTest, BadControllersAndClipsNameFileAndPath) {
         {"bad_event_late.json", {"late_event_clip.json", "/length"}},
         {"bad_no_condition.json", {"bad_no_condition.json", "/transitions/0", "condition"}},
         {"no_such_controller.json", {"no_such_controller.json", "cannot open"}},
+        {"bad_outside.json", {"bad_outside.json", "/states/0/clip", "inside assets/anim/"}},
+        {"../anim/door.json", {"../anim/door.json", "inside assets/anim/"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);

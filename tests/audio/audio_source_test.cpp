@@ -115,6 +115,8 @@ TEST_F(AudioSourceTest, SetClipChangesLengthAndStopsTheOldClip) {
     EXPECT_FALSE(src.IsMusic());
     EXPECT_NEAR(src.ClipLength(), 0.28f, 1e-3f);
     EXPECT_THROW(src.SetClip(Asset<SoundClip>{{"missing.wav"}}), AudioError);
+    EXPECT_THROW(src.SetClip(Asset<SoundClip>{{"../music/menu_loop.wav"}}), AudioError)
+        << "a clip path may not leave its folder";
 }
 
 TEST_F(AudioSourceTest, AMissingClipIsAnErrorAtCreationNamingFileAndEntity) {

@@ -198,11 +198,23 @@ AnimCondition ParseCondition(const json& j, const AnimController& c, const Where
     return cond;
 }
 
+// Animation files stay inside assets/anim/, as every asset path of a scene does.
+void CheckInside(const std::string& path) {
+    bool bad = path.empty() || path.front() == '/' || path.find('\\') != std::string::npos;
+    for (size_t start = 0; !bad && start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        bad = end - start == 2 && path.compare(start, 2, "..") == 0;
+        start = end + 1;
+    }
+    if (bad) throw AnimError("\"" + path + "\": expected a file path inside assets/anim/ (relative, no \"..\")");
+}
+
 }  // namespace
 
 const AnimClip& AnimationLibrary::Clip(const std::string& path) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return *it->second;
+    CheckInside(path);
     auto clip = std::make_unique<AnimClip>();
     clip->file = root_ + "/anim/" + path;
     ParseClip(ReadJson(clip->file), *clip);
@@ -212,6 +224,7 @@ const AnimClip& AnimationLibrary::Clip(const std::string& path) {
 const AnimController& AnimationLibrary::Controller(const std::string& path) {
     auto it = controllers_.find(path);
     if (it != controllers_.end()) return *it->second;
+    CheckInside(path);
     auto c = std::make_unique<AnimController>();
     c->file = root_ + "/anim/" + path;
     const json top = ReadJson(c->file);

@@ -14,6 +14,14 @@ AudioSystem::AudioSystem(AudioBackend& backend, std::string assetRoot)
 const ClipInfo& AudioSystem::Clip(const std::string& relativePath) {
     auto it = clips_.find(relativePath);
     if (it != clips_.end()) return it->second;
+    // Clips stay inside the asset folders, as every asset path of a scene does.
+    bool bad = relativePath.empty() || relativePath.front() == '/';
+    for (size_t start = 0; !bad && start <= relativePath.size();) {
+        const size_t end = std::min(relativePath.find('/', start), relativePath.size());
+        bad = end - start == 2 && relativePath.compare(start, 2, "..") == 0;
+        start = end + 1;
+    }
+    if (bad) throw AudioError("\"" + relativePath + "\": expected a clip path inside assets/ (relative, no \"..\")");
     const ClipInfo info = backend_.Load(root_ + "/" + relativePath);
     return clips_.emplace(relativePath, info).first->second;
 }
