@@ -121,6 +121,20 @@ TEST(Window, CountdownFillSteps) {
     }
 }
 
+// Without its countdown image (a broken level, logged at its start) the window
+// still runs its 250 steps rather than closing the revive button at once.
+TEST(Window, CountsDownWithoutItsImage) {
+    Game g;
+    g.Add("Level-1", LevelSpec{.countdownImage = false});
+    g.Load("Level-1");
+    EXPECT_EQ(g.LogCount("reviveTimer is not set"), 1);
+    g.Die();
+    g.Frames(249);
+    EXPECT_TRUE(g.Controller().canPressReviveButton);
+    g.Frames(1);
+    EXPECT_FALSE(g.Controller().canPressReviveButton);
+}
+
 struct CheckpointCase {
     const char* name;
     std::vector<glm::vec3> checkpoints;

@@ -38,6 +38,8 @@ struct LevelSpec {
     int32_t crystals = 10;
     std::vector<glm::vec3> checkpoints{{10.0f, 0.0f, 0.0f}};
     glm::vec3 heroAt{0.0f};
+    // A level whose author forgot the countdown image.
+    bool countdownImage = true;
 };
 
 // Builds a level scene the way a level file lays it out.
@@ -87,7 +89,8 @@ inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
 
     engine::Entity& popup = s.CreateEntity("GameOverPopup");
     popup.SetTag("GameOverText");
-    gc.reviveTimer = &s.CreateEntity("ReviveTimer", &popup).Add<engine::Image>();
+    auto& timer = s.CreateEntity("ReviveTimer", &popup).Add<engine::Image>();
+    if (spec.countdownImage) gc.reviveTimer = &timer;
     auto& revive = s.CreateEntity("ReviveButton", &popup).Add<engine::Button>();
     revive.target = &ctrl;
     revive.operation = "GameController.RevivePressButton";

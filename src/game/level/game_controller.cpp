@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -347,7 +348,7 @@ engine::Routine GameController::WaitTimerForLoadAd() {
 
 engine::Routine GameController::RestartTimerAd() {
     Show(gameOverTextPopUp, true);
-    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(0.0f);
+    SetFill(0.0f);
     reviveButtonPressed = false;
     canPressReviveButton = true;
     Show(reloadButtonObject, false);
@@ -362,22 +363,31 @@ engine::Routine GameController::RestartTimerAd() {
 engine::Routine GameController::IncreaseFill() {
     // The fill lives in the image as a 32-bit float: 250 steps of 0.004 reach 1.
     for (;;) {
-        engine::Image* timer = reviveTimer.Get();
-        if (timer) timer->SetFillAmount(timer->FillAmount() + kFillStep);
+        SetFill(Fill() + kFillStep);
         co_await engine::Wait{kFillWait};
-        timer = reviveTimer.Get();
-        if (!timer || timer->FillAmount() >= 1.0f || !canPressReviveButton) {
+        if (Fill() >= 1.0f || !canPressReviveButton) {
             canPressReviveButton = false;
             co_return;
         }
     }
 }
 
+float GameController::Fill() const {
+    const engine::Image* timer = reviveTimer.Get();
+    return timer ? timer->FillAmount() : fillWithoutTimer_;
+}
+
+void GameController::SetFill(float fill) {
+    // A level without its countdown image still counts the window down.
+    fillWithoutTimer_ = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
+    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(fill);
+}
+
 void GameController::RevivePressButton() {
     if (!canPressReviveButton) return;
     reviveButtonPressed = true;
     canPressReviveButton = false;
-    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(1.0f);
+    SetFill(1.0f);
     RewardVideoAdButton();
 }
 
@@ -418,7 +428,7 @@ void GameController::CheckClosestCheckpoint() {
     if (PlayerController* player = hero->Get<PlayerController>()) player->ResetJumpRevive();
     isGameOver = false;
     Show(gameOverTextPopUp, false);
-    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(0.0f);
+    SetFill(0.0f);
     Play(reviveAudio);
     if (engine::AudioListener* listener = MainCameraListener()) listener->SetEnabled(false);
 }

@@ -135,6 +135,9 @@ public:
 
 private:
     void LoadScene(const std::string& name);
+    // The countdown fill, kept in `reviveTimer`.
+    float Fill() const;
+    void SetFill(float fill);
     engine::AudioListener* MainCameraListener() const;
     engine::KeyValueStore& Store() const;
     engine::AdService& Ads() const;
@@ -144,6 +147,7 @@ private:
     bool ended_ = false;
     // A level is won once; a second finish contact must not pay twice.
     bool won_ = false;
+    float fillWithoutTimer_ = 0.0f;
 };
 
 }  // namespace game
