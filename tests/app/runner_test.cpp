@@ -18,6 +18,7 @@
 
 #include "app/app.h"
 #include "engine/assets/assets.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/store.h"
 
@@ -61,6 +62,15 @@ public:
     }
 };
 
+// Writes the name of whatever enters its entity's trigger to the store.
+class TriggerRecorder : public engine::Component {
+public:
+    static void Describe(engine::Schema<TriggerRecorder>&) {}
+    void OnTriggerEnter(engine::Entity& other) override {
+        Service<engine::KeyValueStore>().SetText("Entered", other.UniqueName());
+    }
+};
+
 class CodeScenes : public engine::SceneSource {
 public:
     void Build(engine::Scene& scene, const std::string& name) override {
@@ -78,6 +88,16 @@ public:
             engine::Entity& sleeper = scene.CreateEntity("Sleeper");
             sleeper.Add<Bumper>();
             sleeper.SetActive(false);
+        } else if (name == "Gate") {
+            engine::Entity& hero = scene.CreateEntity("Hero");
+            hero.Add<engine::RigidBody>().useGravity = false;
+            hero.Add<engine::SphereCollider>();
+            engine::Entity& zone = scene.CreateEntity("Zone");
+            zone.SetPosition({0, 0, 20});
+            auto& box = zone.Add<engine::BoxCollider>();
+            box.isTrigger = true;
+            box.size = {2, 2, 2};
+            zone.Add<TriggerRecorder>();
         } else if (name == "Faulty") {
             scene.CreateEntity("Faulty").Add<Thrower>();
         } else if (name == "Broken") {
@@ -87,7 +107,7 @@ public:
         }
     }
     bool Exists(const std::string& name) const override {
-        return name == "Arena" || name == "Faulty" || name == "Broken";
+        return name == "Arena" || name == "Gate" || name == "Faulty" || name == "Broken";
     }
 };
 
@@ -177,6 +197,7 @@ RunResult RunShardhop(const std::vector<std::string>& args, bool codeScenes = tr
         hooks.registerComponents = [](engine::ComponentRegistry& reg) {
             reg.Register<Bumper>("Bumper");
             reg.Register<Thrower>("Thrower");
+            reg.Register<TriggerRecorder>("TriggerRecorder");
         };
         hooks.prepare = [&r](engine::Runtime& runtime) { runtime.Provide<Observed>(&r.observed); };
     }
@@ -415,6 +436,21 @@ TEST(HeadlessRun, WarpProbeAndMiss) {
     EXPECT_EQ(misses[2]["target"], "tag:Nothing");
     EXPECT_EQ(misses[3]["line"], 14);
     EXPECT_EQ(misses[3]["target"], "Nobody");
+}
+
+TEST(HeadlessRun, WarpIntoATriggerGivesTheContactAtTheNextPhysicsStep) {
+    TempDir dir;
+    std::vector<std::string> args = {"--headless", "--scene", "Gate", "--trace", dir / "trace.jsonl", "--script",
+                                     dir.Write("s.txt", "0.5 warp Hero name:Zone\n")};
+    RunResult r = RunShardhop(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<json> stores = Events(ParseTrace(ReadFile(dir / "trace.jsonl")), "store");
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores[0]["text"], "Hero");
+    // Frame 30 (t = 0.5) has a physics step; the contact comes in it or, at
+    // the latest, in the next frame that steps.
+    EXPECT_GE(stores[0]["frame"].get<int>(), 30);
+    EXPECT_LE(stores[0]["frame"].get<int>(), 31);
 }
 
 // ---------------------------------------------------------------- the real Start scene
