@@ -120,6 +120,40 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
+// A ground probe in the same arena: queries scan every object's bounds.
+void BM_Raycast(benchmark::State& state) {
+    Arena arena;
+    for (int i = 0; i < 50; ++i) arena.physics.PhysicsStep(Runtime::kFixedStep);
+    const uint64_t alloc0 = allocations.load();
+    int64_t n = 0, hits = 0;
+    for (auto _ : state) {
+        const float x = -25.0f + float(n % 50);
+        hits += arena.physics.Raycast({x, 0.2f, 3.0f}, {0, -1, 0}, 0.3f, kAllLayers);
+        ++n;
+    }
+    state.counters["allocs_per_query"] = double(allocations.load() - alloc0) / double(n);
+    state.counters["hit_share"] = double(hits) / double(n);
+}
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+// One sliding move of a character capsule in the same arena.
+void BM_MoverMove(benchmark::State& state) {
+    Arena arena;
+    Scene& s = arena.runtime.GetScene();
+    Entity& e = s.CreateEntity("Mover");
+    e.SetPosition({0, 1.05f, 0});
+    auto& mover = e.Add<CharacterMover>();
+    for (int i = 0; i < 50; ++i) arena.physics.PhysicsStep(Runtime::kFixedStep);
+    const uint64_t alloc0 = allocations.load();
+    int64_t n = 0;
+    for (auto _ : state) {
+        const float a = 0.05f * float(n++);
+        mover.Move({0.1f * std::cos(a), -0.05f, 0.1f * std::sin(a)});
+    }
+    state.counters["allocs_per_move"] = double(allocations.load() - alloc0) / double(n);
+}
+BENCHMARK(BM_MoverMove)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -252,3 +252,85 @@ TEST(Bodies, SameInputsGiveTheSameRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bodies, KinematicBodyMovedByCodePushesADynamicBody) {
+    World w;
+    Entity* pusher = nullptr;
+    Entity* crate = nullptr;
+    w.Build([&](Scene& s) {
+        MakeBox(s, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+        pusher = &MakeBox(s, "Pusher", {-2, 0.5f, 0}, {1, 1, 1});
+        pusher->Add<RigidBody>().isKinematic = true;
+        crate = &MakeBox(s, "Crate", {0, 0.5f, 0}, {1, 1, 1});
+        crate->Add<RigidBody>();
+    });
+    w.Seconds(0.5f);
+    ASSERT_NEAR(crate->Position().x, 0.0f, 0.01f);
+    for (int i = 0; i < 50; ++i) {
+        pusher->Translate({0.05f, 0, 0});
+        w.Steps(1);
+    }
+    EXPECT_NEAR(pusher->Position().x, 0.5f, 1e-4f);  // the pusher is not pushed back
+    EXPECT_GT(crate->Position().x, 1.3f);             // the crate was shoved ahead of it
+}
+
+TEST(Bodies, BadAuthorValuesAreReportedAndSimulatedSafely) {
+    World w;
+    std::vector<std::string> lines;
+    w.runtime.Log().AddSink([&](std::string_view l) { lines.emplace_back(l); });
+    Entity* odd = nullptr;
+    w.Build([&](Scene& s) {
+        MakeBox(s, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+        odd = &s.CreateEntity("Odd");
+        odd->SetPosition({0, 3, 0});
+        auto& rb = odd->Add<RigidBody>();
+        rb.mass = 0.0f;
+        auto& cap = odd->Add<CapsuleCollider>();
+        cap.direction = 7;
+        cap.layer = 40;
+        cap.height = -2.0f;  // read as its size
+    });
+    w.Seconds(2.0f);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("Odd RigidBody mass"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("direction 7"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("layer 40"), std::string::npos) << lines[2];
+    // Landed as a capsule along z (the nearest axis to 7) of radius 0.5.
+    EXPECT_NEAR(odd->Position().y, 0.5f, 0.05f);
+    RaycastHit hit;  // on layer 0 in place of 40: found above the floor
+    ASSERT_TRUE(w.physics.Raycast({0, 5, 0}, {0, -1, 0}, 10, 1 << 0, &hit));
+    EXPECT_EQ(hit.entity, odd);
+}
+
+TEST(Registration, SceneFilesSeeThePhysicsFields) {
+    ComponentRegistry registry;
+    RegisterPhysicsComponents(registry);
+    const std::vector<std::pair<const char*, std::vector<const char*>>> expected = {
+        {"RigidBody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "freezeRotationX",
+                       "freezeRotationY", "freezeRotationZ"}},
+        {"BoxCollider", {"isTrigger", "layer", "centre", "friction", "bounciness", "size"}},
+        {"SphereCollider", {"isTrigger", "layer", "centre", "radius"}},
+        {"CapsuleCollider", {"isTrigger", "layer", "centre", "radius", "height", "direction"}},
+        {"CharacterMover", {"radius", "height", "centre", "slopeLimit", "skinWidth", "layer", "collisionMask"}},
+    };
+    for (const auto& [type, fields] : expected) {
+        const ComponentType* t = registry.Find(type);
+        ASSERT_NE(t, nullptr) << type;
+        for (const char* f : fields) EXPECT_NE(t->FindField(f), nullptr) << type << "." << f;
+    }
+    // Adding through the registry makes a working component.
+    World w;
+    Entity* e = nullptr;
+    w.Build([&](Scene& s) {
+        e = &s.CreateEntity("Made");
+        e->SetPosition({0, 5, 0});
+        registry.Find("RigidBody")->add(*e);
+        registry.Find("SphereCollider")->add(*e);
+    });
+    w.Seconds(0.5f);
+    EXPECT_LT(e->Position().y, 4.0f);
+}
+
+}  // namespace

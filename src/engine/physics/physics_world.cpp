@@ -70,21 +70,46 @@ bool QuerySees(const btCollisionObject* o, int32_t mask, bool triggers, int self
     return (o->getUserIndex3() & mask) != 0;
 }
 
+// Whether the segment from..to passes through the box grown by `grow`. The
+// broadphase hands queries every object (it keeps no tree for them), so the
+// queries cull by bounds themselves before any exact test.
+bool SegmentTouchesBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi,
+                       const btVector3& grow) {
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float a = from[axis], d = to[axis] - from[axis];
+        const float mn = lo[axis] - grow[axis], mx = hi[axis] + grow[axis];
+        if (std::abs(d) < 1e-12f) {
+            if (a < mn || a > mx) return false;
+            continue;
+        }
+        float ta = (mn - a) / d, tb = (mx - a) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, int32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QuerySees(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, -1);
+        return QuerySees(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, -1) &&
+               SegmentTouchesBox(m_rayFromWorld, m_rayToWorld, proxy->m_aabbMin, proxy->m_aabbMax, btVector3(0, 0, 0));
     }
     int32_t mask;
     bool triggers;
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, int self, int32_t mask)
-        : ClosestConvexResultCallback(from, to), self(self), mask(mask), dir((to - from).normalized()) {}
+    SweepCallback(const btVector3& from, const btVector3& to, int self, int32_t mask, const btVector3& halfSize)
+        : ClosestConvexResultCallback(from, to), self(self), mask(mask), dir((to - from).normalized()),
+          halfSize(halfSize) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QuerySees(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, false, self);
+        return QuerySees(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, false, self) &&
+               SegmentTouchesBox(m_convexFromWorld, m_convexToWorld, proxy->m_aabbMin, proxy->m_aabbMax, halfSize);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -98,6 +123,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     int self;
     int32_t mask;
     btVector3 dir;
+    btVector3 halfSize;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -299,7 +325,12 @@ struct PhysicsWorld::Impl {
 
     static int ColliderLayer(const Collider* c) { return c ? c->LayerBit() : 1; }
 
-    void AddObject(btCollisionObject* o) { world.addCollisionObject(o, -1, -1); }
+    // The sweep-and-prune handle records the bounds only on a later update,
+    // and the queries cull by those recorded bounds: update at once.
+    void AddObject(btCollisionObject* o) {
+        world.addCollisionObject(o, -1, -1);
+        world.updateSingleAabb(o);
+    }
 
     // Removes the entity's Bullet objects, keeping a dynamic body's velocity.
     void Teardown(Actor& a) {
@@ -447,6 +478,7 @@ struct PhysicsWorld::Impl {
         body.setAngularFactor(btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
         if (dynamic && !rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         world.addRigidBody(&body, -1, -1);
+        world.updateSingleAabb(&body);
         if (dynamic && !rb.useGravity) body.setGravity(btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
         if (dynamic) {
@@ -902,6 +934,9 @@ uint32_t PhysicsWorld::Move(CharacterMover& mover, const glm::vec3& displacement
     const float skin = std::max(0.0f, mover.skinWidth);
     const float cosLimit = std::cos(glm::radians(std::clamp(mover.slopeLimit, 0.0f, 90.0f)));
     auto* shape = static_cast<btConvexShape*>(a.ownShape.get());
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 halfSize = 0.5f * (hi - lo) + btVector3(skin, skin, skin);
     uint32_t contacts = kMoverNone;
     glm::vec3 remaining = displacement;
     for (int iteration = 0; iteration < 4; ++iteration) {
@@ -909,7 +944,7 @@ uint32_t PhysicsWorld::Move(CharacterMover& mover, const glm::vec3& displacement
         if (len < 1e-6f) break;
         const glm::vec3 dir = remaining / len;
         const btVector3 from = ToBt(pos), to = ToBt(pos + remaining);
-        SweepCallback cb(from, to, mover.actor_, mover.collisionMask);
+        SweepCallback cb(from, to, mover.actor_, mover.collisionMask, halfSize);
         const btQuaternion upright(0, 0, 0, 1);
         m.world.convexSweepTest(shape, btTransform(upright, from), btTransform(upright, to), cb, 0.0f);
         if (!cb.hasHit()) {
