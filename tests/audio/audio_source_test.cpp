@@ -59,6 +59,30 @@ TEST_F(AudioSourceTest, AWaitOfTheClipLengthEndsExactlyWhenTheClipDoes) {
     EXPECT_FALSE(seen[0]) << "the wait for its length ends with the clip";
     EXPECT_TRUE(seen[1]);
     EXPECT_EQ(TraceCount({"\"ev\":\"sound\"", "\"entity\":\"Music\"", "\"action\":\"play\""}), 2u);
+    // The first play ran out in the frame the second began: one stop between
+    // them, and one at the end of the second.
+    EXPECT_EQ(TraceCount({"\"ev\":\"sound\"", "\"entity\":\"Music\"", "\"action\":\"stop\""}), 2u);
+}
+
+TEST_F(AudioSourceTest, StopIsTracedWhenTheSoundEndsHoweverItEnds) {
+    AudioSource& ends = Source("Chime", "crystal_chime.wav");  // 0.7 s
+    ends.Play();
+    for (int i = 0; i < 41; ++i) rt->Frame(1.0f / 60.0f);
+    EXPECT_EQ(TraceCount({"\"ev\":\"sound\"", "\"entity\":\"Chime\"", "\"action\":\"stop\""}), 0u);
+    rt->Frame(1.0f / 60.0f);  // the 42nd frame reaches 0.7 s
+    EXPECT_EQ(TraceCount({"\"ev\":\"sound\"", "\"entity\":\"Chime\"", "\"action\":\"stop\""}), 1u);
+
+    AudioSource& hidden = Source("Hero", "footsteps.wav", true);
+    hidden.Play();
+    hidden.GetEntity().SetActive(false);
+    EXPECT_EQ(TraceCount({"\"ev\":\"sound\"", "\"entity\":\"Hero\"", "\"action\":\"stop\""}), 1u);
+
+    AudioSource& unloaded = Source("Music", "footsteps.wav", true);
+    unloaded.Play();
+    audio.SceneClearing();
+    rt->GetScene().Clear();
+    EXPECT_EQ(TraceCount({"\"ev\":\"sound\"", "\"entity\":\"Music\"", "\"action\":\"stop\""}), 0u)
+        << "a scene unload is not a stop of each source";
 }
 
 TEST_F(AudioSourceTest, PlayRestartsAPlayingClip) {

@@ -22,14 +22,14 @@ std::string AudioSource::ClipPath() const {
 }
 
 void AudioSource::SetClip(const Asset<SoundClip>& c) {
-    Halt();
+    Halt(true);
     clip = c;
     musicClip = {};
     if (!c.empty()) System().Clip(ClipPath());
 }
 
 void AudioSource::SetClip(const Asset<MusicClip>& c) {
-    Halt();
+    Halt(true);
     musicClip = c;
     clip = {};
     if (!c.empty()) System().Clip(ClipPath());
@@ -50,7 +50,9 @@ void AudioSource::Play() {
     if (path.empty() || !GetEntity().ActiveInHierarchy()) return;
     AudioSystem& system = System();
     const ClipInfo& info = system.Clip(path);
-    Halt();
+    // A restart of a sounding clip writes no stop; a clip that ran out this
+    // frame (not yet collected at the end of the frame) did stop.
+    Halt(!IsPlaying());
     lastGain_ = system.GainOf(*this);
     voice_ = system.Backend().Start(system.AssetRoot() + "/" + path, lastGain_, loop);
     // A backend that could not start a voice (all channels busy) still lets
@@ -61,19 +63,19 @@ void AudioSource::Play() {
     GetRuntime().GetTrace().Emit("sound").Str("entity", GetEntity().UniqueName()).Str("action", "play");
 }
 
-void AudioSource::Stop() {
-    const bool wasPlaying = IsPlaying();
-    Halt();
-    if (wasPlaying)
-        GetRuntime().GetTrace().Emit("sound").Str("entity", GetEntity().UniqueName()).Str("action", "stop");
-}
+void AudioSource::Stop() { Halt(true); }
 
-void AudioSource::Halt() {
+void AudioSource::Halt(bool traced) {
     if (!voice_) return;
     AudioSystem& system = System();
     if (voice_ != ~VoiceId(0)) system.Backend().Stop(voice_);
     voice_ = 0;
     system.Silent(this);
+    if (traced) TraceStop();
+}
+
+void AudioSource::TraceStop() const {
+    GetRuntime().GetTrace().Emit("sound").Str("entity", GetEntity().UniqueName()).Str("action", "stop");
 }
 
 void AudioSource::OnCreate() {
@@ -90,7 +92,7 @@ void AudioSource::OnCreate() {
     if (playOnCreate) Play();
 }
 
-void AudioSource::OnDisable() { Halt(); }
-void AudioSource::OnRemove() { Halt(); }
+void AudioSource::OnDisable() { Halt(true); }
+void AudioSource::OnRemove() { Halt(true); }
 
 }  // namespace engine

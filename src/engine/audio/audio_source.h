@@ -56,7 +56,9 @@ public:
     void Play();
     void Stop();
     // True from Play until the clip's length has passed in game time (always,
-    // once started, for a looping source), until Stop or deactivation.
+    // once started, for a looping source), until Stop or deactivation. The
+    // "stop" trace event follows at the end of the frame the clip ran out in,
+    // or at once on Stop, deactivation or removal.
     bool IsPlaying() const;
     // Seconds; 0 without a clip.
     float ClipLength();
@@ -70,7 +72,10 @@ public:
 
 private:
     friend class AudioSystem;
-    void Halt();  // ends the voice without a trace event
+    // Ends the voice; `traced` writes the "stop" event a source that stops
+    // sounding writes (a restart and a scene unload write none).
+    void Halt(bool traced);
+    void TraceStop() const;
     AudioSystem& System() const;
 
     VoiceId voice_ = 0;

@@ -76,8 +76,8 @@ void AudioSystem::EndOfFrame() {
         if (!s->IsPlaying()) {
             s->voice_ = 0;
             s->sounding_ = false;
-            sounding_[i] = sounding_.back();
-            sounding_.pop_back();
+            sounding_.erase(sounding_.begin() + static_cast<std::ptrdiff_t>(i));  // keeps the trace in play order
+            s->TraceStop();
             continue;
         }
         const float gain = GainOf(*s);
