@@ -6,7 +6,8 @@
 
 namespace app {
 
-int Main(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks) {
+int Main(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks,
+         const WindowedRun& windowed) {
     ParsedOptions parsed = ParseOptions(args, SHARDHOP_ASSET_DIR);
     if (!parsed.error.empty()) {
         std::fprintf(err, "shardhop: %s\n", parsed.error.c_str());
@@ -19,6 +20,7 @@ int Main(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, c
     }
     if (o.validate) return RunValidate(o, out, err);
     if (o.headless) return RunHeadless(o, out, err, hooks);
+    if (windowed) return windowed(o, out, err);
     std::fprintf(err,
                  "shardhop: this build has no windowed frontend yet; run it with --headless "
                  "(see --help)\n");

@@ -3,6 +3,7 @@
 // main() only hands its arguments to Main.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@
 
 namespace app {
 
+// Plays in a window (the windowed frontend, which only the shardhop program links).
+using WindowedRun = std::function<int(const Options&, std::FILE* out, std::FILE* err)>;
+
 // `args` without the program name; `out` / `err` stand for standard output
-// and standard error. Returns the exit code.
-int Main(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks = {});
+// and standard error; `windowed` runs play without --headless. Returns the exit code.
+int Main(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks = {},
+         const WindowedRun& windowed = {});
 
 }  // namespace app

@@ -19,6 +19,9 @@
 #ifdef SHARDHOP_HAVE_UI
 #include "engine/ui/ui.h"
 #endif
+#ifdef SHARDHOP_HAVE_RENDER
+#include "engine/render/render.h"
+#endif
 #ifdef SHARDHOP_HAVE_RENDER_SCENE
 #include "engine/render/render.h"
 #endif
@@ -37,6 +40,9 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
 #endif
 #ifdef SHARDHOP_HAVE_UI
     engine::RegisterUiComponents(registry);
+#endif
+#ifdef SHARDHOP_HAVE_RENDER
+    engine::RegisterRenderComponents(registry);
 #endif
 #ifdef SHARDHOP_HAVE_RENDER_SCENE
     engine::RegisterRenderComponents(registry);

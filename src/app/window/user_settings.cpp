@@ -1,0 +1,123 @@
+#include "app/window/user_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+UserSettings ParseUserSettings(std::string_view text, std::string& error) {
+    UserSettings s;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return s;
+    }
+    auto read = [&](const char* key, float& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;
+        if (!it->is_number()) {
+            error = std::string("\"") + key + "\" is not a number";
+            return false;
+        }
+        double v = it->get<double>();
+        out = std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
+        return true;
+    };
+    UserSettings result;
+    if (!read("soundVolume", result.soundVolume) || !read("musicVolume", result.musicVolume)) return s;
+    return result;
+}
+
+std::string FormatUserSettings(const UserSettings& s) {
+    nlohmann::json j;
+    j["soundVolume"] = s.soundVolume;
+    j["musicVolume"] = s.musicVolume;
+    return j.dump(2) + "\n";
+}
+
+std::string SettingsFile::BesideStore(const std::string& storePath) {
+    std::filesystem::path p(storePath);
+    return (p.parent_path() / kFileName).string();
+}
+
+SettingsFile::SettingsFile(std::string path) : path_(std::move(path)), worker_([this] { Run(); }) {}
+
+SettingsFile::~SettingsFile() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+UserSettings SettingsFile::Load(std::string& error) const {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string why;
+    UserSettings s = ParseUserSettings(text.str(), why);
+    if (!why.empty()) error = path_ + ": " + why + "; using the default volumes";
+    return s;
+}
+
+void SettingsFile::Save(const UserSettings& s) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = s;
+    }
+    wake_.notify_all();
+}
+
+void SettingsFile::Flush() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !pending_ && !writing_; });
+}
+
+std::string SettingsFile::LastError() const {
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
+void SettingsFile::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || pending_; });
+        if (!pending_) {
+            if (stop_) return;
+            continue;
+        }
+        UserSettings s = *pending_;
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+
+        std::string error;
+        std::string temp = path_ + ".tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << FormatUserSettings(s);
+            out.flush();
+            if (!out) error = "cannot write " + temp;
+        }
+        if (error.empty()) {
+            std::error_code ec;
+            std::filesystem::rename(temp, path_, ec);
+            if (ec) error = "cannot replace " + path_ + ": " + ec.message();
+        }
+
+        lock.lock();
+        writing_ = false;
+        lastError_ = error;
+        done_.notify_all();
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// UserSettings: the player's own choices - sound and music volume - kept in
+// "settings.json" beside the progress store (never among the game's progress
+// keys). Reading happens once at start; saving goes through a worker thread,
+// so a frame never waits for the disk.
+#pragma once
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace app {
+
+struct UserSettings {
+    float soundVolume = 1.0f;  // 0..1
+    float musicVolume = 1.0f;  // 0..1
+    bool operator==(const UserSettings&) const = default;
+};
+
+// Reads {"soundVolume": 0.8, "musicVolume": 0.5}. Missing keys keep their
+// defaults and values are clamped to 0..1; text that is not such an object
+// gives the defaults and the reason in `error`.
+UserSettings ParseUserSettings(std::string_view text, std::string& error);
+std::string FormatUserSettings(const UserSettings& s);
+
+class SettingsFile {
+public:
+    static constexpr const char* kFileName = "settings.json";
+    // The settings file in the folder of `storePath` (or the working folder).
+    static std::string BesideStore(const std::string& storePath);
+
+    explicit SettingsFile(std::string path);
+    // Writes whatever is still queued, then stops the worker.
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    // A missing file gives the defaults quietly; a damaged one gives the
+    // defaults and says why in `error`.
+    UserSettings Load(std::string& error) const;
+    // Queues a save; the worker writes the latest queued value (to a
+    // temporary file renamed over the old one, so a crash leaves either).
+    void Save(const UserSettings& s);
+    // Waits until every queued save is on disk (tests, shutdown).
+    void Flush();
+    const std::string& Path() const { return path_; }
+    // The reason the last write failed ("" when it worked).
+    std::string LastError() const;
+
+private:
+    void Run();
+
+    std::string path_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::optional<UserSettings> pending_;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::string lastError_;
+    std::thread worker_;
+};
+
+}  // namespace app

@@ -1,0 +1,41 @@
+// The windowed frontend: an SDL2 window with a GL context, the game's real
+// services (SQLite progress store, SDL_mixer sound, the simulated advert
+// network, links opened by the platform), a main loop that feeds real frame
+// times to the runtime, maps mouse, touch, keys and pads onto the controls,
+// pauses on focus loss or while an advert shows, and draws every frame.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runner.h"
+
+namespace app {
+
+struct WindowOptions {
+    // Write the picture of frame `frames` to this PNG file, then exit.
+    std::optional<std::string> screenshotPath;
+    // Exit after this many frames (with a screenshot, default 30).
+    std::optional<int32_t> frames;
+    // Window size in screen coordinates.
+    int32_t width = 1280;
+    int32_t height = 720;
+};
+
+// Takes --screenshot FILE, --frames N and --window WxH out of `args` (the
+// rest goes to ParseOptions). False with `error` set on a bad value.
+bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, std::string& error);
+// The --help lines of the options above.
+const char* WindowHelpText();
+
+// Plays `options.scene` in a window until it is closed (or the frame count
+// of a screenshot run is reached). With a screenshot or a frame count every
+// frame lasts 1/60 s of game time, so the picture does not depend on the
+// machine's speed. Returns the exit code.
+int RunWindowed(const Options& options, const WindowOptions& window, std::FILE* out, std::FILE* err,
+                const HeadlessHooks& hooks = {});
+
+}  // namespace app

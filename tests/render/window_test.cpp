@@ -1,0 +1,245 @@
+// The windowed frontend: its options, the player's settings file, the pause
+// panel's controls, and one real window (under Xvfb) that draws a tiny scene
+// and writes a screenshot.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "app/window/pause_panel.h"
+#include "app/window/user_settings.h"
+#include "app/window/window_frontend.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::UserSettings;
+
+fs::path TempDir(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("shardhop_window_test_" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+TEST(WindowOptions, TakesItsOwnOptionsAndLeavesTheRest) {
+    std::vector<std::string> args{"--scene", "Level-1", "--screenshot", "a.png", "--frames", "12", "--window",
+                                  "640x360", "--seed", "3"};
+    app::WindowOptions w;
+    std::string error;
+    ASSERT_TRUE(app::TakeWindowOptions(args, w, error)) << error;
+    EXPECT_EQ(args, (std::vector<std::string>{"--scene", "Level-1", "--seed", "3"}));
+    EXPECT_EQ(w.screenshotPath, "a.png");
+    EXPECT_EQ(w.frames, 12);
+    EXPECT_EQ(w.width, 640);
+    EXPECT_EQ(w.height, 360);
+}
+
+TEST(WindowOptions, RefusesBadValues) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--frames", "0"}, {"--frames", "ten"},
+                                          {"--frames"}, {"--screenshot", ""}, {"--window", "640"},
+                                          {"--window", "10x10"}, {"--window", "640x-1"}}) {
+        app::WindowOptions w;
+        std::string error;
+        EXPECT_FALSE(app::TakeWindowOptions(args, w, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(UserSettingsText, ReadsClampsAndFallsBackToDefaults) {
+    struct Case {
+        const char* text;
+        float sound, music;
+        bool error;
+    };
+    for (Case c : {Case{R"({"soundVolume": 0.25, "musicVolume": 0.5})", 0.25f, 0.5f, false},
+                   Case{R"({"musicVolume": 0})", 1.0f, 0.0f, false}, Case{"{}", 1.0f, 1.0f, false},
+                   Case{R"({"soundVolume": 7, "musicVolume": -2})", 1.0f, 0.0f, false},
+                   Case{R"({"soundVolume": "loud"})", 1.0f, 1.0f, true}, Case{"[0.5, 0.5]", 1.0f, 1.0f, true},
+                   Case{"not json", 1.0f, 1.0f, true}, Case{"", 1.0f, 1.0f, true}}) {
+        std::string error;
+        UserSettings s = app::ParseUserSettings(c.text, error);
+        EXPECT_FLOAT_EQ(s.soundVolume, c.sound) << c.text;
+        EXPECT_FLOAT_EQ(s.musicVolume, c.music) << c.text;
+        EXPECT_EQ(!error.empty(), c.error) << c.text;
+    }
+}
+
+TEST(SettingsFile, SavesInTheBackgroundAndReadsBack) {
+    fs::path dir = TempDir("settings");
+    std::string path = app::SettingsFile::BesideStore((dir / "progress.db").string());
+    EXPECT_EQ(fs::path(path), dir / "settings.json");
+    {
+        app::SettingsFile file(path);
+        std::string error;
+        EXPECT_EQ(file.Load(error), UserSettings{});  // no file yet: defaults, quietly
+        EXPECT_TRUE(error.empty());
+        file.Save({0.3f, 0.9f});
+        file.Save({0.2f, 0.7f});  // the latest wins
+        file.Flush();
+        EXPECT_EQ(file.LastError(), "");
+        UserSettings back = file.Load(error);
+        EXPECT_FLOAT_EQ(back.soundVolume, 0.2f);
+        EXPECT_FLOAT_EQ(back.musicVolume, 0.7f);
+        file.Save({0.6f, 0.1f});
+    }  // the destructor writes what is still queued
+    std::string error;
+    UserSettings last = app::SettingsFile(path).Load(error);
+    EXPECT_FLOAT_EQ(last.soundVolume, 0.6f);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+    std::ofstream(path) << "{ damaged";
+    UserSettings damaged = app::SettingsFile(path).Load(error);
+    EXPECT_EQ(damaged, UserSettings{});
+    EXPECT_NE(error.find(path), std::string::npos);
+}
+
+TEST(PausePanel, ButtonsAndVolumeControls) {
+    app::PausePanel panel;
+    glm::vec2 screen(1280, 720);
+    auto layout = app::PausePanel::LayoutFor(screen);
+    UserSettings s{0.5f, 0.5f};
+    EXPECT_EQ(panel.Press(layout.resume.Center(), screen, s), app::PausePanel::Action::None) << "closed panel";
+    panel.Open();
+    EXPECT_EQ(panel.Press(layout.resume.Center(), screen, s), app::PausePanel::Action::Resume);
+    EXPECT_EQ(panel.Press(layout.home.Center(), screen, s), app::PausePanel::Action::Home);
+    EXPECT_EQ(panel.Press({5, 5}, screen, s), app::PausePanel::Action::None);
+
+    EXPECT_EQ(panel.Press(layout.plus[0].Center(), screen, s), app::PausePanel::Action::VolumeChanged);
+    EXPECT_FLOAT_EQ(s.soundVolume, 0.6f);
+    EXPECT_FLOAT_EQ(s.musicVolume, 0.5f);
+    EXPECT_EQ(panel.Press(layout.minus[1].Center(), screen, s), app::PausePanel::Action::VolumeChanged);
+    EXPECT_FLOAT_EQ(s.musicVolume, 0.4f);
+    // Pressing along the bar sets the volume there; the ends clamp.
+    glm::vec2 quarter = layout.bar[1].min + glm::vec2(layout.bar[1].size.x * 0.25f, layout.bar[1].size.y * 0.5f);
+    panel.Press(quarter, screen, s);
+    EXPECT_NEAR(s.musicVolume, 0.25f, 0.01f);
+    s.soundVolume = 1.0f;
+    EXPECT_EQ(panel.Press(layout.plus[0].Center(), screen, s), app::PausePanel::Action::None) << "already full";
+    EXPECT_FLOAT_EQ(s.soundVolume, 1.0f);
+    // The layout scales with the window's height.
+    auto small = app::PausePanel::LayoutFor({640, 360});
+    EXPECT_NEAR(small.resume.size.x, layout.resume.size.x * 0.5f, 1e-3f);
+}
+
+// A small scene in code: ground, a capsule hero with a head, a crystal, a
+// label. The centre of the picture is the hero's red body.
+class TinyScene : public engine::SceneSource {
+public:
+    void Build(engine::Scene& s, const std::string& name) override {
+        engine::Entity& camera = s.CreateEntity("MainCamera");
+        camera.SetPosition({0, 2.2f, -6});
+        camera.SetEulerAngles({12, 0, 0});
+        auto& cam = camera.Add<engine::Camera>();
+        cam.clearColor = {0.2f, 0.3f, 0.9f, 1};
+        engine::Entity& sun = s.CreateEntity("Sun");
+        sun.SetEulerAngles({50, -30, 0});
+        sun.Add<engine::DirectionalLight>();
+        engine::Entity& ground = s.CreateEntity("Ground");
+        ground.SetPosition({0, -0.5f, 2});
+        ground.SetLocalScale({12, 1, 12});
+        ground.Add<engine::MeshRenderer>().color = {0.55f, 0.8f, 0.45f, 1};
+        engine::Entity& hero = s.CreateEntity("Hero");
+        hero.SetPosition({0, 1.0f, 0});
+        hero.SetLocalScale({0.8f, 0.5f, 0.8f});
+        auto& body = hero.Add<engine::MeshRenderer>();
+        body.mesh = "capsule";
+        body.color = {0.95f, 0.3f, 0.3f, 1};
+        body.shadow = true;
+        engine::Entity& head = s.CreateEntity("Head", &hero);
+        head.SetLocalPosition({0, 2.0f, 0});
+        head.Add<engine::MeshRenderer>().mesh = "sphere";
+        engine::Entity& crystal = s.CreateEntity("Crystal");
+        crystal.SetPosition({1.8f, 1.0f, 1});
+        crystal.SetLocalScale({0.5f, 0.9f, 0.5f});
+        auto& gem = crystal.Add<engine::MeshRenderer>();
+        gem.mesh = "octahedron";
+        gem.color = {0.4f, 0.85f, 1.0f, 1};
+        gem.emission = 0.3f;
+        gem.shadow = true;
+        for (auto [mesh, x] : {std::pair{"torus", -2.2f}, std::pair{"cone", -3.4f}, std::pair{"wedge", 3.2f},
+                               std::pair{"cylinder", -1.6f}}) {
+            engine::Entity& e = s.CreateEntity(mesh);
+            e.SetPosition({x, 0.5f, 2.5f});
+            auto& r = e.Add<engine::MeshRenderer>();
+            r.mesh = mesh;
+            r.color = {0.95f, 0.8f, 0.4f, 1};
+        }
+        engine::Entity& label = s.CreateEntity("LevelText");
+        auto& rect = label.Add<engine::RectTransform>();
+        rect.anchor = "Top";
+        rect.offset = {0, 20, 0};
+        rect.size = {600, 80, 0};
+        label.Add<engine::Label>().SetText("Level 1");
+        engine::Entity& star = s.CreateEntity("Star");
+        auto& starRect = star.Add<engine::RectTransform>();
+        starRect.anchor = "TopLeft";
+        starRect.offset = {20, 20, 0};
+        starRect.size = {90, 90, 0};
+        star.Add<engine::Image>().SetPicture("star_yellow.png");
+    }
+    bool Exists(const std::string& name) const override { return name == "Tiny"; }
+};
+
+bool DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+TEST(WindowedRun, ScreenshotShowsTheSceneOverTheSky) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    fs::path dir = TempDir("shot");
+    app::Options o;
+    o.assetDir = SHARDHOP_ASSET_DIR;
+    o.scene = "Tiny";
+    o.storePath = (dir / "progress.db").string();
+    app::WindowOptions w;
+    w.screenshotPath = (dir / "shot.png").string();
+    w.frames = 3;
+    w.width = 480;
+    w.height = 270;
+    TinyScene scene;
+    app::HeadlessHooks hooks;
+    hooks.sceneSource = &scene;
+    ASSERT_EQ(app::RunWindowed(o, w, stdout, stderr, hooks), 0);
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(w.screenshotPath->c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no PNG written";
+    EXPECT_GE(width, 480);
+    EXPECT_GE(height, 270);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    glm::ivec3 clear(51, 77, 230);  // the camera's clear colour (0.2, 0.3, 0.9)
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            glm::ivec3 c = at(width / 2 + dx, height / 2 + dy);
+            EXPECT_GT(std::abs(c.x - clear.x) + std::abs(c.y - clear.y) + std::abs(c.z - clear.z), 60);
+            // The hero's body is red: lit red dominates.
+            EXPECT_GT(c.x, c.y + 40);
+            EXPECT_GT(c.x, c.z + 40);
+        }
+    // The top corners show the sky, which fades towards the clear colour.
+    glm::ivec3 sky = at(width - 3, 2);
+    EXPECT_GT(sky.z, sky.x);
+    stbi_image_free(pixels);
+}
+
+}  // namespace
