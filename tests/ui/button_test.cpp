@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -166,6 +168,36 @@ TEST(Button, TopmostOfOverlappingButtonsTakesThePointer) {
     f.input.PointerUp(1, {520, 360});
     f.rt.Frame(0.01f);
     EXPECT_EQ(log, (std::vector<std::string>{"press Front", "press Back", "update", "update"}));
+}
+
+TEST(Button, ImagesInFrontBlockThePointerUnlessToldNotTo) {
+    ButtonScene f;
+    const glm::vec2 jump = f.ui.RectOf(f.jump->GetEntity()).Center();
+    // A full-screen overlay after the HUD in scene order, like "please wait".
+    Entity& overlay = f.Widget("PleaseWait", "Stretch", {0, 0}, {0, 0});
+    Image& veil = overlay.Add<Image>();
+    f.input.PointerDown(1, jump);
+    f.input.PointerUp(1, jump);
+    f.rt.Frame(0.01f);
+    auto jumps = [&] { return std::count(f.log.begin(), f.log.end(), "other GameController"); };
+    EXPECT_EQ(jumps(), 0);
+    EXPECT_TRUE(f.ui.PrimaryDown()) << "the screen was still touched";
+
+    f.log.clear();
+    veil.blocksPointer = false;
+    f.input.PointerDown(1, jump);
+    f.rt.Frame(0.01f);
+    EXPECT_EQ(jumps(), 1);
+
+    // A backdrop drawn before the button (its parent, say) does not block it.
+    f.log.clear();
+    f.input.PointerUp(1, jump);
+    overlay.SetActive(false);
+    f.popup->Add<Image>();
+    f.input.PointerDown(2, {640, 360});
+    f.input.PointerUp(2, {640, 360});
+    f.rt.Frame(0.01f);
+    EXPECT_EQ(f.controller->Get<Target>()->presses, 1);
 }
 
 TEST(Button, TargetThatWasNeverActiveIsNotCalled) {

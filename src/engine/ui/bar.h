@@ -14,6 +14,8 @@ public:
     glm::vec4 backColor{0.1f, 0.1f, 0.2f, 0.6f};
 
     static void Describe(Schema<Bar>& s);
+    void OnEnable() override;
+    void OnDisable() override;
     void OnCreate() override { SetValue(value_); }
 
     float Value() const { return value_; }

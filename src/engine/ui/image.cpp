@@ -6,6 +6,7 @@
 #include "engine/platform/debug_log.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui_service.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void Image::Describe(Schema<Image>& s) {
     s.Field("fillAmount", &Image::fillAmount_);
     s.Field("color", &Image::color);
     s.Field("fillMethod", &Image::fillMethod);
+    s.Field("blocksPointer", &Image::blocksPointer);
 }
 
 void Image::OnCreate() {
@@ -22,6 +24,14 @@ void Image::OnCreate() {
     if (fillMethod != "Horizontal" && fillMethod != "Vertical" && fillMethod != "Radial")
         Log().Write("Image " + GetEntity().UniqueName() + ": unknown fill method \"" + fillMethod +
                     "\", drawn as Horizontal");
+}
+
+void Image::OnEnable() {
+    if (Ui* ui = GetRuntime().Find<Ui>()) ui->WidgetsChanged();
+}
+
+void Image::OnDisable() {
+    if (Ui* ui = GetRuntime().Find<Ui>()) ui->WidgetsChanged();
 }
 
 void Image::SetPicture(const Picture& picture) { SetPicture(std::string_view(picture.path)); }

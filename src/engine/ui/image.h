@@ -25,9 +25,14 @@ public:
     // How a fill below 1 is drawn: "Horizontal" (from the left), "Vertical"
     // (from the bottom) or "Radial" (clockwise from the top).
     std::string fillMethod = "Horizontal";
+    // A pointer that lands on the image stops here: widgets behind it (drawn
+    // earlier) are not pressed. Off for decorations over buttons.
+    bool blocksPointer = true;
 
     static void Describe(Schema<Image>& s);
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     const Picture& GetPicture() const { return picture_; }
     // Writes a "picture" event when the path differs from the current one.

@@ -2,6 +2,7 @@
 
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui_service.h"
 
 namespace engine {
 
@@ -16,6 +17,14 @@ void Label::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text);
     GetRuntime().GetTrace().Emit("text").Str("entity", GetEntity().UniqueName()).Str("value", text_);
+}
+
+void Label::OnEnable() {
+    if (Ui* ui = GetRuntime().Find<Ui>()) ui->WidgetsChanged();
+}
+
+void Label::OnDisable() {
+    if (Ui* ui = GetRuntime().Find<Ui>()) ui->WidgetsChanged();
 }
 
 }  // namespace engine

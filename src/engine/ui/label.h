@@ -20,6 +20,8 @@ public:
     std::string alignment = "Center";
 
     static void Describe(Schema<Label>& s);
+    void OnEnable() override;
+    void OnDisable() override;
 
     const std::string& Text() const { return text_; }
     // Writes a "text" event when the text differs from the current one.

@@ -58,51 +58,66 @@ std::string Ui::Tap(std::string_view entityName) {
 void Ui::QueuePress(Button& button) { pending_.emplace_back(&button); }
 
 void Ui::Join(Button& b) {
+    widgetsDirty_ = true;
     if (std::find(buttons_.begin(), buttons_.end(), &b) == buttons_.end()) buttons_.push_back(&b);
 }
 
 void Ui::Leave(Button& b) {
+    widgetsDirty_ = true;
     Erase(buttons_, &b);
     for (Capture& c : captures_)
         if (c.button.Get() == &b) c.button = {};
 }
 
 void Ui::Join(Joystick& j) {
+    widgetsDirty_ = true;
     if (std::find(joysticks_.begin(), joysticks_.end(), &j) == joysticks_.end()) joysticks_.push_back(&j);
 }
 
-void Ui::Leave(Joystick& j) { Erase(joysticks_, &j); }
+void Ui::Leave(Joystick& j) {
+    widgetsDirty_ = true;
+    Erase(joysticks_, &j);
+}
 
-void Ui::HitTest(glm::vec2 p, Button*& button, Joystick*& joystick) const {
+void Ui::WidgetsChanged() { widgetsDirty_ = true; }
+
+const std::vector<Ui::Entry>& Ui::Widgets() const {
+    if (widgetsDirty_) {
+        // Widgets come and go with panels, rarely: the scene is walked once
+        // per change, not once per frame or touch. Components stay put while
+        // their entity lives, so their pointers are kept too.
+        widgets_.clear();
+        runtime_.GetScene().ForEachEntity([&](Entity& e) {
+            if (!e.ActiveInHierarchy() || !e.Get<RectTransform>()) return;
+            Entry w;
+            w.entity = &e;
+            w.label = e.Get<Label>();
+            w.image = e.Get<Image>();
+            w.bar = e.Get<Bar>();
+            w.button = e.Get<Button>();
+            w.joystick = e.Get<Joystick>();
+            if (w.label || w.image || w.bar || w.button || w.joystick) widgets_.push_back(w);
+        });
+        widgetsDirty_ = false;
+    }
+    return widgets_;
+}
+
+void Ui::HitTest(glm::vec2 p, Button*& button, Joystick*& joystick) {
     button = nullptr;
     joystick = nullptr;
-    int hits = 0;
-    for (Button* b : buttons_)
-        if (b->GetEntity().Get<RectTransform>() && RectOf(b->GetEntity()).Contains(p)) {
-            button = b;
-            ++hits;
-        }
-    for (Joystick* j : joysticks_)
-        if (j->GetEntity().Get<RectTransform>() && RectOf(j->GetEntity()).Contains(p)) {
-            joystick = j;
-            ++hits;
-        }
-    if (hits <= 1) return;
-    // Overlapping widgets: the one drawn last (latest in scene order) is on top.
-    const Entity* top = nullptr;
-    runtime_.GetScene().ForEachEntity([&](const Entity& e) {
-        if (!e.ActiveInHierarchy() || !e.Get<RectTransform>() || !RectOf(e).Contains(p)) return;
-        const Button* b = e.Get<Button>();
-        const Joystick* j = e.Get<Joystick>();
-        if ((b && std::find(buttons_.begin(), buttons_.end(), b) != buttons_.end()) ||
-            (j && std::find(joysticks_.begin(), joysticks_.end(), j) != joysticks_.end()))
-            top = &e;
-    });
-    button = nullptr;
-    joystick = nullptr;
+    if (buttons_.empty() && joysticks_.empty()) return;
+    // The widget drawn last (latest in scene order) under the point takes it;
+    // an image that blocks the pointer (a popup's backdrop, an overlay) takes
+    // it too, and then nothing behind it is pressed.
+    const Entry* top = nullptr;
+    for (const Entry& w : Widgets()) {
+        const bool target = w.button || w.joystick || (w.image && w.image->blocksPointer);
+        if (target && w.entity->ActiveInHierarchy() && RectOf(*w.entity).Contains(p)) top = &w;
+    }
     if (!top) return;
-    if (Button* b = top->Get<Button>()) button = b;
-    else joystick = top->Get<Joystick>();
+    button = top->button;
+    if (!button) joystick = top->joystick;
 }
 
 void Ui::OnPointer(const PointerEvent& ev) {
@@ -189,24 +204,18 @@ void Ui::SceneClearing() {
     captures_.clear();
     buttons_.clear();
     joysticks_.clear();
+    widgets_.clear();
+    widgetsDirty_ = true;
     // Fingers still on the glass stay held across a scene load; only what
     // they held belonged to the old scene.
 }
 
 void Ui::CollectWidgets(std::vector<UiWidget>& out) const {
     out.clear();
-    runtime_.GetScene().ForEachEntity([&](const Entity& e) {
-        if (!e.ActiveInHierarchy() || !e.Get<RectTransform>()) return;
-        UiWidget w;
-        w.entity = &e;
-        w.rect = RectOf(e);
-        w.label = e.Get<Label>();
-        w.image = e.Get<Image>();
-        w.bar = e.Get<Bar>();
-        w.button = e.Get<Button>();
-        w.joystick = e.Get<Joystick>();
-        if (w.label || w.image || w.bar || w.button || w.joystick) out.push_back(w);
-    });
+    for (const Entry& e : Widgets()) {
+        if (!e.entity->ActiveInHierarchy()) continue;
+        out.push_back({e.entity, RectOf(*e.entity), e.label, e.image, e.bar, e.button, e.joystick});
+    }
 }
 
 }  // namespace engine

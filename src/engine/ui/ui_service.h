@@ -71,6 +71,8 @@ public:
     void Leave(Button& b);
     void Join(Joystick& j);
     void Leave(Joystick& j);
+    // A widget was shown or hidden (every widget component calls this).
+    void WidgetsChanged();
     const std::vector<Button*>& VisibleButtons() const { return buttons_; }
     const std::vector<Joystick*>& VisibleJoysticks() const { return joysticks_; }
     // Every widget active in the hierarchy, with its rectangle, in scene order.
@@ -89,13 +91,26 @@ private:
     };
     void OnPointer(const PointerEvent& ev);
     // The topmost visible button or joystick under `p` (at most one is set).
-    void HitTest(glm::vec2 p, Button*& button, Joystick*& joystick) const;
+    void HitTest(glm::vec2 p, Button*& button, Joystick*& joystick);
 
     Runtime& runtime_;
     InputState& input_;
     glm::vec2 screen_{kReferenceWidth, kReferenceHeight};
     std::vector<Button*> buttons_;
     std::vector<Joystick*> joysticks_;
+    // Visible widget entities in scene order, for drawing and hit tests;
+    // rebuilt after a widget was shown or hidden.
+    struct Entry {
+        Entity* entity = nullptr;
+        Label* label = nullptr;
+        Image* image = nullptr;
+        Bar* bar = nullptr;
+        Button* button = nullptr;
+        Joystick* joystick = nullptr;
+    };
+    const std::vector<Entry>& Widgets() const;
+    mutable std::vector<Entry> widgets_;
+    mutable bool widgetsDirty_ = true;
     std::vector<ComponentRef<Button>> pending_, running_;
     std::vector<Capture> captures_;
     std::vector<int32_t> held_;
