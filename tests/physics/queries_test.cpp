@@ -73,6 +73,25 @@ TEST(Raycast, SeesCollidersMovedByCodeAndNotThoseItStartsInside) {
     EXPECT_FALSE(r.w.physics.Raycast({0, 0, 0}, {0, 0, 0}, 100, kAllLayers, &hit));
 }
 
+TEST(Raycast, StartingInsideAnyShapeSkipsIt) {
+    World w;
+    w.Build([&](Scene& s) {
+        auto& ball = s.CreateEntity("Ball");
+        ball.Add<SphereCollider>().radius = 1.0f;
+        auto& pill = s.CreateEntity("Pill");
+        pill.SetPosition({0, 0, 5});
+        pill.Add<CapsuleCollider>();
+        MakeBox(s, "Back", {0, 0, 10}, {4, 4, 1});
+    });
+    RaycastHit hit;
+    ASSERT_TRUE(w.physics.Raycast({0, 0.2f, 0}, {0, 0, 1}, 100, kAllLayers, &hit));
+    EXPECT_EQ(hit.entity->Name(), "Pill");
+    ASSERT_TRUE(w.physics.Raycast({0, 0.3f, 5}, {0, 0, 1}, 100, kAllLayers, &hit));
+    EXPECT_EQ(hit.entity->Name(), "Back");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-4f);
+}
+
 TEST(Overlap, SphereFindsEachTouchingEntityOnce) {
     World w;
     w.Build([&](Scene& s) {

@@ -889,7 +889,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (hit) {
         hit->entity = m.actors[cb.m_collisionObject->getUserIndex()].entity;
         hit->point = ToGlm(cb.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        const glm::vec3 n = ToGlm(cb.m_hitNormalWorld);
+        hit->normal = glm::length(n) > 1e-6f ? glm::normalize(n) : -dir;
         hit->distance = cb.m_closestHitFraction * maxDistance;
     }
     return true;
