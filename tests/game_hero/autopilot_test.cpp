@@ -1,0 +1,62 @@
+// The autopilot: its route files and the stick it chooses for a direction.
+#include <gtest/gtest.h>
+
+#include "engine/platform/game_math.h"
+#include "game/level/autopilot.h"
+#include "game/level/player_controller.h"
+
+namespace {
+
+TEST(RouteTest, ReadsStepsAndSkipsComments) {
+    game::Route r = game::ParseRoute("# a level\n\ngo 1 2\n  go -3.5 4 0.5  # half stick\njump\nwait 0.25\n");
+    ASSERT_TRUE(r.errors.empty());
+    ASSERT_EQ(r.steps.size(), 4u);
+    EXPECT_EQ(r.steps[0].kind, game::RouteStep::Kind::Go);
+    EXPECT_FLOAT_EQ(r.steps[0].target.x, 1.0f);
+    EXPECT_FLOAT_EQ(r.steps[0].target.y, 2.0f);
+    EXPECT_FLOAT_EQ(r.steps[0].value, 1.0f);
+    EXPECT_FLOAT_EQ(r.steps[1].value, 0.5f);
+    EXPECT_EQ(r.steps[1].line, 4);
+    EXPECT_EQ(r.steps[2].kind, game::RouteStep::Kind::Jump);
+    EXPECT_EQ(r.steps[3].kind, game::RouteStep::Kind::Wait);
+    EXPECT_FLOAT_EQ(r.steps[3].value, 0.25f);
+}
+
+TEST(RouteTest, BadLinesAreNamedWithTheirNumber) {
+    const char* bad[] = {"go 1", "go a 2", "go 1 2 1.5", "go 1 2 0", "jump high", "wait", "wait -1", "fly 1 2",
+                         "go 1 2 nan"};
+    for (const char* line : bad) {
+        game::Route r = game::ParseRoute(std::string("go 0 0\n") + line + "\n");
+        ASSERT_EQ(r.errors.size(), 1u) << line;
+        EXPECT_EQ(r.errors[0].line, 2) << line;
+        EXPECT_FALSE(r.errors[0].reason.empty());
+    }
+}
+
+// Whatever the camera's turn, the stick the autopilot picks makes the hero's
+// own steering run along the wanted direction, at the asked deflection.
+TEST(StickTowardTest, InvertsTheHerosCameraRelativeSteering) {
+    const glm::vec3 cameras[] = {{0, 0, 0}, {45, 0, 0}, {45, 90, 0}, {45, -90, 0}, {45, 180, 0}, {30, 37, 0}, {60, 200, 0}};
+    const glm::vec3 wanted[] = {{0, 0, 1}, {1, 0, 0}, {-1, 0, 1}, {0.3f, 0, -2}, {-5, 0, -0.1f}};
+    for (const glm::vec3& euler : cameras) {
+        const glm::quat cam = engine::EulerToQuat(euler);
+        for (const glm::vec3& d : wanted) {
+            for (float deflection : {1.0f, 0.5f}) {
+                const glm::vec2 s = game::Autopilot::StickToward(d, cam, deflection);
+                EXPECT_NEAR(std::max(std::fabs(s.x), std::fabs(s.y)), deflection, 1e-5f);
+                const glm::vec3 run = game::PlayerController::SteeringDirection(s.x, s.y, cam);
+                EXPECT_NEAR(glm::dot(glm::normalize(run), glm::normalize(d)), 1.0f, 1e-4f)
+                    << euler.x << "," << euler.y << " toward " << d.x << "," << d.z;
+            }
+        }
+    }
+}
+
+TEST(StickTowardTest, NoDirectionOrACameraLookingStraightDownWithoutBasis) {
+    EXPECT_EQ(game::Autopilot::StickToward(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), 1.0f), glm::vec2(0.0f));
+    // Looking straight down, forward flattens to nothing: no usable stick.
+    const glm::quat down = engine::EulerToQuat(glm::vec3(90, 0, 0));
+    EXPECT_EQ(game::Autopilot::StickToward(glm::vec3(0, 0, 1), down, 1.0f), glm::vec2(0.0f));
+}
+
+}  // namespace
