@@ -156,4 +156,17 @@ TEST_F(ClipPlayerTest, AClipStartedEarlierInTheFrameDoesNotRunAheadOfItsStart) {
     EXPECT_NEAR(receiver->pings[0] - starter.startedAt, 0.5, 1e-5);
 }
 
+TEST_F(ClipPlayerTest, PlayOnEnableReplaysEachTimeTheEffectIsShown) {
+    Build();
+    player->playOnEnable = "Swing";
+    for (int show = 1; show <= 2; ++show) {
+        sword->SetActive(false);
+        sword->SetActive(true);
+        Frames(31);
+        EXPECT_EQ(receiver->pings.size(), static_cast<size_t>(show)) << "showing " << show;
+        EXPECT_TRUE(player->IsPlaying("Swing"));
+    }
+    EXPECT_EQ(TraceLines({"\"ev\":\"clip\"", "\"name\":\"Swing\""}).size(), 2u);
+}
+
 }  // namespace

@@ -14,12 +14,13 @@ namespace {
 TEST(GameAnimAssets, EveryFileReads) {
     AnimationLibrary lib(SHARDHOP_ASSET_DIR);
     int controllers = 0, clips = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(SHARDHOP_ASSET_DIR) + "/anim")) {
+    const std::filesystem::path root = std::string(SHARDHOP_ASSET_DIR) + "/anim";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        const std::string name = entry.path().filename().string();
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
         SCOPED_TRACE(name);
         if (text.str().find("\"states\"") != std::string::npos) {
             EXPECT_NO_THROW(lib.Controller(name));

@@ -13,11 +13,14 @@ void CheckAnimations(const Scene& scene, AnimationLibrary& library, std::vector<
                     if (!a->controller.empty()) BindController(library.Controller(a->controller.path), e, registry);
                 } else if (const auto* p = dynamic_cast<const ClipPlayer*>(c.get())) {
                     const auto bound = BindClips(p->clips, e, library, registry);
-                    bool found = p->playOnCreate.empty();
-                    for (const auto& b : bound) found = found || b->Clip().name == p->playOnCreate;
-                    if (!found)
-                        problems.push_back("ClipPlayer on \"" + e.UniqueName() + "\": playOnCreate names \"" +
-                                           p->playOnCreate + "\", which is none of its clips");
+                    for (const auto& [field, name] : {std::pair<const char*, const std::string&>{"playOnCreate", p->playOnCreate},
+                                                      {"playOnEnable", p->playOnEnable}}) {
+                        bool found = name.empty();
+                        for (const auto& b : bound) found = found || b->Clip().name == name;
+                        if (!found)
+                            problems.push_back("ClipPlayer on \"" + e.UniqueName() + "\": " + field + " names \"" +
+                                               name + "\", which is none of its clips");
+                    }
                 }
             } catch (const AnimError& err) {
                 problems.push_back(err.what());

@@ -21,6 +21,12 @@ void ClipPlayer::OnCreate() {
     if (!playOnCreate.empty()) Start(playOnCreate, false);
 }
 
+void ClipPlayer::OnEnable() {
+    if (playOnEnable.empty()) return;
+    playing_ = false;  // from its start, even if it was playing when hidden
+    Start(playOnEnable, false);
+}
+
 void ClipPlayer::Play(std::string_view name) { Start(name, true); }
 
 void ClipPlayer::Start(std::string_view name, bool fireNow) {

@@ -20,10 +20,15 @@ public:
     std::vector<Asset<AnimFile>> clips;
     // Author: name of a clip to play on creation; empty plays nothing.
     std::string playOnCreate;
+    // Author: name of a clip played from its start every time the entity
+    // becomes active, its creation included (effects that are shown again
+    // rather than cloned); empty plays nothing.
+    std::string playOnEnable;
 
     static void Describe(Schema<ClipPlayer>& s) {
         s.Field("clips", &ClipPlayer::clips);
         s.Field("playOnCreate", &ClipPlayer::playOnCreate);
+        s.Field("playOnEnable", &ClipPlayer::playOnEnable);
         s.Op("Stop", &ClipPlayer::Stop);
     }
 
@@ -42,6 +47,7 @@ public:
     void Load();
 
     void OnCreate() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
