@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -20,7 +21,7 @@ namespace app {
 
 namespace {
 
-// Game time may fall short of a whole frame count by float dust.
+// --seconds 0.5 at 60 fps is exactly 30 frames, despite the decimal fraction.
 constexpr double kEndTolerance = 1e-6;
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -103,6 +104,7 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     if (hooks.registerComponents) hooks.registerComponents(runtime.Registry());
 
     ScriptPlayer player(runtime, std::move(script));
+    player.SetFrameRate(o.fps);
     CoreScriptCommands coreCommands;
     coreCommands.RegisterOn(player);
     UiScriptCommands uiCommands;
@@ -172,9 +174,12 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     // --- the run
     double end = o.seconds ? *o.seconds : (hasQuit ? INFINITY : lastLine + 1.0);
     float frameTime = 1.0f / static_cast<float>(o.fps);
+    // The run's length in frames: a sum of float frame times drifts on long runs.
+    const double frames = std::ceil(end * o.fps - kEndTolerance);
+    const int64_t endFrame = frames < 1e18 ? static_cast<int64_t>(frames) : std::numeric_limits<int64_t>::max();
     try {
         runtime.LoadScene(o.scene);
-        while (!player.Finished() && runtime.Clock().Time() + kEndTolerance < end) runtime.Frame(frameTime);
+        while (!player.Finished() && runtime.Clock().Frame() < endFrame) runtime.Frame(frameTime);
     } catch (const engine::AssetError& e) {
         PrintAssetError(err, e);
         return finish(kExitAssetError);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace app {
 
@@ -56,9 +57,19 @@ void ScriptPlayer::RunBeforeLoad() {
         if (RunsBeforeLoad(script_.lines[i])) RunLine(i);
 }
 
+int64_t ScriptPlayer::DueFrame(double time, int32_t fps) {
+    // Frame k ends at k / fps; the tolerance keeps 0.5 s at 60 fps in frame 30.
+    double frame = std::ceil(time * fps - kDueTolerance);
+    return frame < 1.0 ? 1 : static_cast<int64_t>(frame);
+}
+
 void ScriptPlayer::Input() {
-    double now = runtime_.Clock().Time();
-    while (next_ < script_.lines.size() && !Finished() && script_.lines[next_].time <= now + kDueTolerance) {
+    // Counting frames, not summing float frame times, keeps long runs exact.
+    const engine::GameClock& clock = runtime_.Clock();
+    auto due = [&](const ScriptLine& l) {
+        return fps_ > 0 ? DueFrame(l.time, fps_) <= clock.Frame() : l.time <= clock.Time() + kDueTolerance;
+    };
+    while (next_ < script_.lines.size() && !Finished() && due(script_.lines[next_])) {
         if (!done_[next_]) RunLine(next_);
         ++next_;
     }

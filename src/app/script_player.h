@@ -33,6 +33,13 @@ class ScriptPlayer : public engine::EngineSystem {
 public:
     ScriptPlayer(engine::Runtime& runtime, Script script);
 
+    // With the run's frame rate set, a line at time T runs in frame
+    // ceil(T * fps) (at least frame 1), however long the run; without it, in
+    // the first frame whose clock has reached T.
+    void SetFrameRate(int32_t fps) { fps_ = fps; }
+    // The frame a line at `time` runs in at `fps` frames per second.
+    static int64_t DueFrame(double time, int32_t fps);
+
     // `handler` (not owned) runs every line of command `c`.
     void SetHandler(ScriptCommand c, ScriptCommandHandler* handler);
     // Every problem that keeps the script from running: a command nobody
@@ -74,6 +81,7 @@ private:
     std::array<ScriptCommandHandler*, kScriptCommandCount> handlers_{};
     std::vector<bool> done_;
     size_t next_ = 0;
+    int32_t fps_ = 0;
     bool quit_ = false;
     bool failed_ = false;
     ScriptError failure_;

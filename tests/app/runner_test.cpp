@@ -352,6 +352,15 @@ TEST(HeadlessRun, LinesAtOneTimeRunInFileOrderBeforeThatFramesUpdates) {
     for (const auto& [frame, value] : r.observed.keyK) EXPECT_NE(value, 1) << "frame " << frame;
 }
 
+TEST(HeadlessRun, LateLinesRunInTheirExactFrame) {
+    TempDir dir;
+    RunResult r = RunArena(dir, "90 store set K int 7\n", {"--fps", "50", "--seconds", "91"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::map<int64_t, int32_t> seen(r.observed.keyK.begin(), r.observed.keyK.end());
+    EXPECT_EQ(seen.at(4499), 0);
+    EXPECT_EQ(seen.at(4500), 7);
+}
+
 TEST(HeadlessRun, HowLongARunLasts) {
     struct Case {
         const char* name;
@@ -370,6 +379,9 @@ TEST(HeadlessRun, HowLongARunLasts) {
         {"quit before seconds", {"--seconds", "3"}, "0.25 quit\n", 15},
         {"one second after the last line", {}, "2 probe Hero\n0.5 probe Hero\n", 180},
         {"seconds cut the script short", {"--seconds", "2"}, "5 probe Hero\n", 120},
+        // 0.02 s is not exact in float: summed frame times would drift a frame.
+        {"long run at 50 fps", {"--seconds", "100", "--fps", "50"}, nullptr, 5000},
+        {"long script at 50 fps", {"--fps", "50"}, "99 probe Hero\n", 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
