@@ -145,3 +145,29 @@ TEST(PrimaryPointer, FirstFingerIsPrimaryAndItsEventsLastOneFrame) {
     f.Step();
     EXPECT_FALSE(f.ui.PrimaryHeld());
 }
+
+TEST(PrimaryPointer, CancelLiftsEveryPointerWithoutAClick) {
+    StickScene f;
+    int presses = 0;
+    f.S().BeginBuild("Level-1");
+    Entity& e = f.Widget("PauseButton", "TopRight", {0, 0}, {100, 100});
+    e.Add<Button>().onPress = [&] { ++presses; };
+    f.S().FinishBuild();
+    const glm::vec2 stick = f.ui.RectOf(f.second->GetEntity()).Center();
+    f.input.PointerDown(1, stick + glm::vec2(90, 0));
+    f.input.PointerDown(2, {1230, 50});  // on the button
+    f.Step();
+    ASSERT_TRUE(f.second->IsHeld());
+    f.input.CancelPointers();  // the window lost focus; no lifts will come
+    f.Step();
+    EXPECT_TRUE(f.ui.PrimaryUp());
+    EXPECT_FALSE(f.ui.PrimaryHeld());
+    EXPECT_FALSE(f.second->IsHeld());
+    ExpectAxes(*f.second, 0.0f, 0.0f);
+    // The late lift of finger 2 over the button is no click; the next touch is primary again.
+    f.input.PointerUp(2, {1230, 50});
+    f.input.PointerDown(3, {600, 100});
+    f.Step();
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(f.ui.PrimaryDown());
+}

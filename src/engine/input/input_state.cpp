@@ -32,6 +32,10 @@ void InputState::ScriptPointerUp() {
     events_.push_back({PointerEvent::Kind::Up, kScript, false, {}});
 }
 
+void InputState::CancelPointers() {
+    events_.push_back({PointerEvent::Kind::Cancel, 0, false, {}});
+}
+
 void InputState::SetStick(StickControl control, glm::vec2 axes) {
     glm::vec2 v(ClampAxis(axes.x), ClampAxis(axes.y));
     (control == StickControl::Steer ? steer_ : second_) = v;

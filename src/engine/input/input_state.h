@@ -16,7 +16,8 @@ namespace engine {
 enum class StickControl { Steer, Second };
 
 struct PointerEvent {
-    enum class Kind { Down, Move, Up };
+    // Cancel lifts every pointer without a click (focus lost, game paused).
+    enum class Kind { Down, Move, Up, Cancel };
     Kind kind = Kind::Down;
     // Touches use their finger id; the mouse is kMouse; a scripted pointer kScript.
     int32_t id = 0;
@@ -39,6 +40,9 @@ public:
     // The script's `pointer down|up`: a touch somewhere on the screen, on no widget.
     void ScriptPointerDown();
     void ScriptPointerUp();
+    // Every pointer held now is lifted without pressing what it held: for a
+    // lost focus or a pause, when the lifts themselves may never arrive.
+    void CancelPointers();
 
     // --- held sticks, axes in -1..1 (values outside are clamped)
     void SetStick(StickControl control, glm::vec2 axes);

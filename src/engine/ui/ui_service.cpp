@@ -148,6 +148,13 @@ void Ui::OnPointer(const PointerEvent& ev) {
             for (Joystick* j : joysticks_)
                 if (j->HeldBy() == ev.id) j->Drag(ev.position, j->handleRange * Scale());
             break;
+        case PointerEvent::Kind::Cancel:
+            if (primary_ != kNone) primaryUp_ = true;
+            primary_ = kNone;
+            held_.clear();
+            captures_.clear();
+            for (Joystick* j : joysticks_) j->Release();
+            break;
         case PointerEvent::Kind::Up: {
             auto it = std::find(held_.begin(), held_.end(), ev.id);
             if (it == held_.end()) break;  // an up without a down
