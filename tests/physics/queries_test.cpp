@@ -151,6 +151,20 @@ TEST(Mover, SlidesAlongAWallInsteadOfEnteringIt) {
     EXPECT_NEAR(m.E().Position().x, before.x, 0.03f);
 }
 
+TEST(Mover, StepsOutOfAColliderThatMovedIntoIt) {
+    MoverWorld m({0, 1.01f, 0});
+    Entity* wall = m.w.Scene().FindByUniqueName("Wall");
+    wall->SetPosition({0.8f, 1, 0});  // face at x = 0.3: 0.2 into the capsule
+    m.mover->Move({0, 0, 0});
+    EXPECT_NEAR(m.E().Position().x, -0.2f - m.mover->skinWidth, 0.02f);
+    EXPECT_NEAR(m.E().Position().y, 1.01f, 0.02f);  // resting on the ground is not being stuck
+    // Free to move away, and stopped going back in.
+    m.mover->Move({-0.5f, 0, 0});
+    EXPECT_NEAR(m.E().Position().x, -0.7f - m.mover->skinWidth, 0.03f);
+    m.mover->Move({2, 0, 0});
+    EXPECT_NEAR(m.E().Position().x, -0.2f - m.mover->skinWidth, 0.03f);
+}
+
 TEST(Mover, FallingMoveStopsOnTheGroundAndIsGrounded) {
     MoverWorld m({0, 5, 0});
     EXPECT_EQ(m.mover->Move({0, -1, 0}), kMoverNone);

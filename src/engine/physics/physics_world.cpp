@@ -126,6 +126,29 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 halfSize;
 };
 
+// The deepest penetration of the mover's capsule into a solid collider, as
+// the move that takes it out.
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    PenetrationCallback(const btCollisionObject* self, int32_t mask) : self(self), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QuerySees(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, false,
+                         self->getUserIndex());
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = -cp.getDistance();
+        if (depth <= deepest) return 0;
+        deepest = depth;
+        // The normal is on the second object, pointing at the first.
+        push = (w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * depth;
+        return 0;
+    }
+    const btCollisionObject* self;
+    int32_t mask;
+    float deepest = 1e-4f;  // shallower contacts are resting, not stuck
+    btVector3 push{0, 0, 0};
+};
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject* probe, int32_t mask, bool triggers, std::vector<int>& hits)
         : probe(probe), mask(mask), triggers(triggers), hits(hits) {}
@@ -939,6 +962,16 @@ uint32_t PhysicsWorld::Move(CharacterMover& mover, const glm::vec3& displacement
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 halfSize = 0.5f * (hi - lo) + btVector3(skin, skin, skin);
     uint32_t contacts = kMoverNone;
+    // Something moved into the capsule since its last move (a platform, a
+    // door): step out of it first, or the sweeps below would start inside.
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        a.moverObject->setWorldTransform(MakeTransform(pos, glm::quat(1, 0, 0, 0)));
+        PenetrationCallback pc(a.moverObject.get(), mover.collisionMask);
+        m.world.contactTest(a.moverObject.get(), pc);
+        if (pc.push.isZero()) break;
+        const glm::vec3 out = ToGlm(pc.push);
+        pos += out + glm::normalize(out) * skin;
+    }
     glm::vec3 remaining = displacement;
     for (int iteration = 0; iteration < 4; ++iteration) {
         const float len = glm::length(remaining);
