@@ -374,6 +374,23 @@ TEST(SqliteStore, RepeatedDamageNeverOverwritesAnEarlierCopy) {
         EXPECT_EQ(ReadFile(asides[round]).substr(0, 21), "damaged copy number " + std::to_string(round));
 }
 
+TEST(SqliteStore, JournalFilesMoveWithTheDamagedFile) {
+    // Left behind, an old journal could be replayed into the new store.
+    TempDir dir;
+    LogLines log;
+    std::string path = (dir / "progress.db").string();
+    WriteFile(path, "garbage" + std::string(4000, '#'));
+    WriteFile(path + "-wal", "old journal bytes");
+    {
+        SqliteStore store(path, log.log);
+        EXPECT_EQ(store.MovedAsidePath(), path + ".damaged");
+        store.SetInt("TotalStars", 3);
+    }
+    EXPECT_EQ(ReadFile(path + ".damaged-wal"), "old journal bytes");
+    SqliteStore reopened(path, log.log);
+    EXPECT_EQ(reopened.All(), (std::map<std::string, KeyValueStore::Value>{{"TotalStars", 3}}));
+}
+
 TEST(SqliteStore, ForeignDatabaseIsSetAsideNotReused) {
     // A valid database whose progress table has another shape is not ours.
     TempDir dir;

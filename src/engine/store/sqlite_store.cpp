@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -91,6 +93,19 @@ SqliteStore::~SqliteStore() {
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
+    // A file that does not even start like a database is set aside before
+    // SQLite opens it: opening would clear the journal files lying beside it.
+    if (std::FILE* f = std::fopen(path_.c_str(), "rb")) {
+        char header[16] = {};
+        size_t n = std::fread(header, 1, sizeof header, f);
+        std::fclose(f);
+        static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+        if (n > 0 && (n < sizeof header || std::memcmp(header, kMagic, sizeof header) != 0)) {
+            reason = "file is not a database";
+            return OpenResult::Damaged;
+        }
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
