@@ -786,7 +786,7 @@ void PhysicsWorld::Join(PhysicsComponent& c) {
             m.runtime.Log().Write("physics: " + e.UniqueName() + " has a second RigidBody; it is ignored");
         else
             a.body = rb;
-        if (rb->mass <= 0.0f)
+        if (!rb->isKinematic && rb->mass <= 0.0f)
             m.runtime.Log().Write("physics: " + e.UniqueName() + " RigidBody mass " + std::to_string(rb->mass) +
                                   " is not above 0; simulated as 0.001");
     } else if (auto* mover = dynamic_cast<CharacterMover*>(&c)) {
