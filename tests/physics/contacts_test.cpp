@@ -174,6 +174,22 @@ TEST(Departures, DeactivatedSideGetsNothingOtherSideGetsItsExitNextStep) {
     EXPECT_EQ(c.w.contacts, (Lines{"Zone enter Ball", "Ball enter Zone"}));
 }
 
+TEST(Departures, FrameWithoutAStepDeliversTheExitAtItsEnd) {
+    // At a high frame rate most frames run no physics step; an exit owed by
+    // a departure does not wait for the next one.
+    Crossing c;
+    c.ball->GetEntity().SetPosition({0, 0, 0});
+    c.ball->SetVelocity({0, 0, 0});
+    c.w.Steps(1);
+    c.w.contacts.clear();
+    auto& killer = c.w.Scene().CreateEntity("Killer");
+    killer.Add<Driver>().frame = [&](Entity&) { c.ball->GetEntity().SetActive(false); };
+    c.w.runtime.Frame(0.005f);  // accumulates 0.005 s: no step
+    EXPECT_EQ(c.w.contacts, (Lines{"Zone exit Ball"}));
+    for (int i = 0; i < 10; ++i) c.w.runtime.Frame(0.005f);
+    EXPECT_EQ(c.w.contacts.size(), 1u);
+}
+
 TEST(Departures, DeactivatingTheTriggerEndsTheContactForTheBody) {
     Crossing c;
     c.ball->GetEntity().SetPosition({0, 0, 0});
