@@ -1,0 +1,168 @@
+// The level's screen prefabs as shipped in assets/prefabs: each loads, and a
+// level put together from LevelController passes the level and UI checks and
+// plays through its buttons (revive, reload, next level, home) as wired.
+#include <gtest/gtest.h>
+
+#include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/ui.h"
+#include "game/level/camera_turn_perspective.h"
+#include "game/level/level_scene_checks.h"
+#include "level_fixture.h"
+
+namespace {
+
+using Mode = engine::ScriptedAdNetwork::RewardedMode;
+
+const char* const kPrefabs[] = {"LevelHud", "WinPanel", "GameOverPopup", "PleaseWait", "LevelController"};
+
+// Levels made of the shipped LevelController and a few entities of the level's own.
+class PrefabLevels : public engine::SceneSource {
+public:
+    explicit PrefabLevels(engine::JsonSceneSource& json) : json_(json) {}
+    std::vector<std::string> authoredProblems;
+
+    void Build(engine::Scene& s, const std::string& name) override {
+        if (name == "Start") {
+            s.CreateEntity("Menu");
+            return;
+        }
+        engine::Entity& camera = s.CreateEntity("MainCamera");
+        camera.Add<engine::AudioListener>();
+        auto& follow = camera.Add<game::CameraFollow>();
+        camera.Add<game::CameraTurnPerspective>();
+        engine::Entity& hero = s.CreateEntity("Player");
+        hero.SetTag("Player");
+        hero.Add<game::PlayerController>();
+        std::vector<engine::EntityRef> points;
+        for (float x : {-6.0f, 8.0f}) {
+            engine::Entity& p = s.CreateEntity("Checkpoint");
+            p.SetPosition(glm::vec3(x, 0.0f, 0.0f));
+            points.push_back(&p);
+        }
+        for (int i = 0; i < 4; ++i) s.CreateEntity("Crystal").SetTag("Jewel");
+
+        engine::Entity& root = json_.Prefab("LevelController")->Build(s, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        auto* gc = root.Get<game::GameController>();
+        gc->cameraFollow = &follow;
+        gc->revivePoints = points;
+        // What the level file sets on its instance: the buttons that reach the
+        // hero and the camera.
+        s.FindByUniqueName("JumpButton")->Get<engine::Button>()->target = &hero;
+        s.FindByUniqueName("PerspectiveButton")->Get<engine::Button>()->target = &camera;
+
+        authoredProblems.clear();
+        game::CheckLevelScene(s, authoredProblems);
+        engine::CheckUiScene(s, authoredProblems);
+    }
+    bool Exists(const std::string& name) const override { return name == "Start" || name == "Level-9"; }
+
+private:
+    engine::JsonSceneSource& json_;
+};
+
+struct PrefabGame : levelfx::Game {
+    engine::InputState input;
+    engine::Ui ui{runtime, input};
+    engine::JsonSceneSource json{SHARDHOP_ASSET_DIR, runtime.Registry()};
+    PrefabLevels levels{json};
+
+    PrefabGame() {
+        engine::RegisterUiComponents(runtime.Registry());
+        engine::RegisterAudioComponents(runtime.Registry());
+        runtime.SetSceneSource(&levels);
+    }
+    ~PrefabGame() { runtime.Shutdown(); }
+    // A tap as the player makes it: refused for a hidden or unbound button,
+    // run in the next frame's button stage.
+    std::string TapNow(const char* button) {
+        std::string why = ui.Tap(button);
+        Frames(1);
+        return why;
+    }
+};
+
+TEST(Prefabs, EachLoads) {
+    PrefabGame g;
+    for (const char* name : kPrefabs) {
+        SCOPED_TRACE(name);
+        try {
+            EXPECT_NE(g.json.Prefab(name), nullptr);
+        } catch (const engine::AssetError& e) {
+            ADD_FAILURE() << ::testing::PrintToString(e.Problems());
+        }
+    }
+}
+
+TEST(Prefabs, LevelControllerMakesAValidLevel) {
+    PrefabGame g;
+    g.Load("Level-9");
+    EXPECT_EQ(g.levels.authoredProblems, std::vector<std::string>{});
+    // Screens as the level starts.
+    EXPECT_FALSE(g.Shown("WinPanel"));
+    EXPECT_FALSE(g.Shown("GameOverPopup"));
+    EXPECT_FALSE(g.Shown("PleaseWait"));
+    EXPECT_FALSE(g.Shown("ReloadButton"));
+    EXPECT_EQ(g.Named("LevelText").Get<engine::Label>()->Text(), "Level 9");
+    EXPECT_EQ(g.Named("CrystalText").Get<engine::Label>()->Text(), "0");
+    EXPECT_EQ(g.Controller().totalCrystals, 4);
+    for (const char* b : {"JumpButton", "PerspectiveButton", "HomeButton", "NextLevelButton", "RateButton", "ReviveButton", "ReloadButton"})
+        EXPECT_TRUE(g.Named(b).Get<engine::Button>()->IsBound()) << b << ": " << g.Named(b).Get<engine::Button>()->BindError();
+    EXPECT_EQ(g.LogCount("is not set"), 0);
+}
+
+TEST(Prefabs, DeathReviveAndReloadThroughTheButtons) {
+    PrefabGame g;
+    g.Load("Level-9");
+    g.Frames(2);
+    g.Hero().SetPosition(glm::vec3(5.0f, 0.0f, 0.0f));
+    g.Die();
+    EXPECT_TRUE(g.Named("GameOverPopup").ActiveInHierarchy());
+    EXPECT_NE(g.ui.Tap("ReloadButton"), "") << "the reload button is hidden while the window runs";
+    // No video yet: the press only asks for one.
+    EXPECT_EQ(g.TapNow("ReviveButton"), "");
+    EXPECT_FALSE(g.Hero().ActiveSelf());
+    g.Run(5.0f);
+    EXPECT_TRUE(g.Named("ReloadButton").ActiveInHierarchy());
+    const size_t before = g.loads.size();
+    EXPECT_EQ(g.TapNow("ReloadButton"), "");
+    EXPECT_EQ(g.loads.size(), before + 1);
+
+    // The reloaded level; this time a video is ready.
+    g.ads.SetRewarded(Mode::Ready);
+    g.Frames(1);
+    g.Hero().SetPosition(glm::vec3(5.0f, 0.0f, 0.0f));
+    g.Die();  // the second death: the interstitial pause first
+    EXPECT_TRUE(g.Shown("PleaseWait"));
+    g.Run(2.3f);
+    EXPECT_EQ(g.TapNow("ReviveButton"), "");
+    EXPECT_TRUE(g.Hero().ActiveSelf());
+    EXPECT_FLOAT_EQ(g.Hero().Position().x, 8.0f);
+    EXPECT_FALSE(g.Named("GameOverPopup").ActiveInHierarchy());
+}
+
+TEST(Prefabs, WinPanelButtons) {
+    PrefabGame g;
+    g.Load("Level-9");
+    EXPECT_NE(g.ui.Tap("NextLevelButton"), "") << "hidden until the win";
+    g.Controller().IncreaseCrystal(3);
+    g.Controller().GameOver();
+    EXPECT_TRUE(g.Named("NextLevelButton").ActiveInHierarchy());
+    EXPECT_TRUE(g.Shown("StarLeft"));
+    EXPECT_FALSE(g.Shown("StarMiddle"));
+    EXPECT_EQ(g.Named("StarsPicture").Get<engine::Image>()->GetPicture().path, "stars_2.png");
+    EXPECT_EQ(g.TapNow("RateButton"), "");
+    EXPECT_EQ(g.openedUrls.size(), 1u);
+    EXPECT_EQ(g.TapNow("NextLevelButton"), "");
+    EXPECT_EQ(g.loads.back(), "Start") << "Level-10 does not exist";
+}
+
+TEST(Prefabs, HomeButtonGoesToTheMenu) {
+    PrefabGame g;
+    g.Load("Level-9");
+    EXPECT_EQ(g.TapNow("HomeButton"), "");
+    EXPECT_EQ(g.loads.back(), "Start");
+}
+
+}  // namespace
