@@ -80,6 +80,8 @@ TEST(ScriptPlayer, PluggedInHandlerRunsDueLinesInOrderAndChecksThem) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].line, 1);
     EXPECT_EQ(problems[0].reason, "Bad is refused");
+    // The player is a system of the runtime: shut it down before the player goes.
+    runtime.Shutdown();
 }
 
 TEST(ScriptPlayer, FailureStopsLaterLines) {
@@ -100,6 +102,7 @@ TEST(ScriptPlayer, FailureStopsLaterLines) {
     EXPECT_EQ(player.Failure().line, 1);
     EXPECT_EQ(player.Failure().reason, "no such button");
     EXPECT_TRUE(probes.ran.empty());
+    runtime.Shutdown();
 }
 
 }  // namespace
