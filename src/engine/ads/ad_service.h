@@ -18,8 +18,8 @@ namespace engine {
 class AdService;
 class Component;
 
-// The three advert identifiers; settings with these defaults (the service's
-// documented test identifiers of its own network).
+// The three advert identifiers; settings (ServiceSettings) with these
+// defaults, which only the game's own simulated network accepts.
 struct AdIdentifiers {
     std::string appId = "shardhop-app-0001";
     std::string interstitialAdUnitId = "shardhop-interstitial-0001";

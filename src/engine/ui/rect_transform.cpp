@@ -1,8 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
-#include <algorithm>
 #include <array>
-#include <utility>
 
 #include <glm/common.hpp>
 

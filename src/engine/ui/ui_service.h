@@ -5,6 +5,7 @@
 // pointer's down/up events that the heroes read. Presses run in the button
 // stage. The headless runner's `tap` goes through Tap().
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
