@@ -40,6 +40,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
             o.headless = true;
         } else if (a == "--dump-store") {
             o.dumpStore = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--route") {
+            if (!value(v)) return r;
+            if (v.empty()) return fail("--route needs a file path");
+            o.routePath = v;
+            o.autopilot = true;
         } else if (a == "--scene") {
             if (!value(v)) return r;
             if (v.empty()) return fail("--scene needs a scene name");
@@ -108,6 +115,10 @@ Options:
                     object on standard output
   --assets DIR      the assets folder (default: the source tree's assets/)
   --validate X      validate scene X, or every scene with "all"
+  --autopilot       play the level with the stick and the jump button along
+                    its route, assets/routes/SCENE.route; the run ends one
+                    second after the route is done or the hero has finished
+  --route FILE      the same with another route file
 
 A headless run ends at the script's quit or at --seconds, whichever comes
 first; with neither, one second of game time after the script's last line

@@ -20,6 +20,9 @@ struct Options {
     bool dumpStore = false;
     std::optional<std::string> validate;    // a scene name or "all"
     std::string assetDir;
+    // Play the scene from its route (assets/routes/SCENE.route, or routePath).
+    bool autopilot = false;
+    std::optional<std::string> routePath;
 };
 
 struct ParsedOptions {

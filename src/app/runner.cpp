@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "engine/assets/assets.h"
 #include "engine/platform/trace.h"
 #include "engine/store/store.h"
+#include "game/level/autopilot.h"
 
 namespace app {
 
@@ -98,6 +100,23 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     double lastLine = script.LastTime();
     bool hasQuit = script.HasQuit();
 
+    // --- the autopilot's route, checked as a whole before anything runs
+    game::Route route;
+    if (o.autopilot) {
+        const std::string routeFile = o.routePath.value_or(o.assetDir + "/routes/" + o.scene + ".route");
+        std::string text;
+        if (!ReadWholeFile(routeFile, text)) {
+            std::fprintf(err, "shardhop: cannot read the route \"%s\"\n", routeFile.c_str());
+            return kExitBadInput;
+        }
+        route = game::ParseRoute(text);
+        if (!route.errors.empty()) {
+            for (const game::RouteError& e : route.errors)
+                std::fprintf(err, "%s:%d: %s\n", routeFile.c_str(), e.line, e.reason.c_str());
+            return kExitBadInput;
+        }
+    }
+
     Session s(o.seed);
     engine::Runtime& runtime = s.runtime;
     RegisterAllComponents(runtime.Registry());
@@ -157,6 +176,12 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     // The script player comes first, so its lines run before any other
     // system's input of the frame.
     runtime.AddSystem(&player);
+    // The autopilot steers like a player: after the script, before the UI reads the input.
+    std::unique_ptr<game::Autopilot> autopilot;
+    if (o.autopilot) {
+        autopilot = std::make_unique<game::Autopilot>(runtime, std::move(route));
+        runtime.AddSystem(autopilot.get());
+    }
     // Input, UI, scripted adverts and platform services: after the player,
     // so each frame's script lines come before the UI reads the input.
     HeadlessServices devices(runtime, engine::ServiceSettings{});
@@ -173,13 +198,19 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
 
     // --- the run
     double end = o.seconds ? *o.seconds : (hasQuit ? INFINITY : lastLine + 1.0);
+    // A route that never ends (a hero stuck at a wall) still ends the run.
+    if (autopilot && !o.seconds && !hasQuit) end = std::max(end, 600.0);
+    auto autopilotDone = [&] {
+        return autopilot && autopilot->Finished() && runtime.Clock().Time() >= autopilot->FinishedAt() + 1.0;
+    };
     float frameTime = 1.0f / static_cast<float>(o.fps);
     // The run's length in frames: a sum of float frame times drifts on long runs.
     const double frames = std::ceil(end * o.fps - kEndTolerance);
     const int64_t endFrame = frames < 1e18 ? static_cast<int64_t>(frames) : std::numeric_limits<int64_t>::max();
     try {
         runtime.LoadScene(o.scene);
-        while (!player.Finished() && runtime.Clock().Frame() < endFrame) runtime.Frame(frameTime);
+        while (!player.Finished() && !autopilotDone() && runtime.Clock().Frame() < endFrame)
+            runtime.Frame(frameTime);
     } catch (const engine::AssetError& e) {
         PrintAssetError(err, e);
         return finish(kExitAssetError);
