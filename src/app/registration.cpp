@@ -22,9 +22,6 @@
 #ifdef SHARDHOP_HAVE_RENDER
 #include "engine/render/render.h"
 #endif
-#ifdef SHARDHOP_HAVE_RENDER_SCENE
-#include "engine/render/render.h"
-#endif
 
 namespace app {
 
@@ -42,9 +39,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterUiComponents(registry);
 #endif
 #ifdef SHARDHOP_HAVE_RENDER
-    engine::RegisterRenderComponents(registry);
-#endif
-#ifdef SHARDHOP_HAVE_RENDER_SCENE
     engine::RegisterRenderComponents(registry);
 #endif
     game::RegisterCoreComponents(registry);

@@ -579,3 +579,16 @@ TEST(DefaultStorePath, UnderTheUsersPreferenceFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Registration, EveryComponentTypeOnceIncludingStartScript) {
+    engine::ComponentRegistry registry;
+    app::RegisterAllComponents(registry);
+    std::map<std::string, int> count;
+    for (const auto& t : registry.Types()) ++count[t->name];
+    for (const auto& [name, n] : count) EXPECT_EQ(n, 1) << name << " is registered " << n << " times";
+    EXPECT_EQ(count.count("StartScript"), 1u);
+}
+
+}  // namespace
