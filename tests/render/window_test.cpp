@@ -236,9 +236,24 @@ TEST(WindowedRun, ScreenshotShowsTheSceneOverTheSky) {
             EXPECT_GT(c.x, c.y + 40);
             EXPECT_GT(c.x, c.z + 40);
         }
-    // The top corners show the sky, which fades towards the clear colour.
+    // The top right corner shows the sky (blue over the clear colour's hue).
     glm::ivec3 sky = at(width - 3, 2);
     EXPECT_GT(sky.z, sky.x);
+    // The UI layer: the star picture at the top left (90 reference pixels at
+    // 20, 20, scaled by 270 / 720) is gold...
+    float scale = static_cast<float>(height) / 720.0f;
+    glm::ivec3 star = at(static_cast<int>(65 * scale), static_cast<int>(65 * scale));
+    EXPECT_GT(star.x, 200);
+    EXPECT_GT(star.y, 130);
+    EXPECT_LT(star.z, 120);
+    // ...and the label's white text sits at the top centre, where the sky is blue.
+    int white = 0;
+    for (int y = static_cast<int>(20 * scale); y < static_cast<int>(100 * scale); ++y)
+        for (int x = width / 2 - 60; x < width / 2 + 60; ++x) {
+            glm::ivec3 c = at(x, y);
+            if (c.x > 230 && c.y > 230 && c.z > 230) ++white;
+        }
+    EXPECT_GT(white, 20) << "no label text drawn";
     stbi_image_free(pixels);
 }
 

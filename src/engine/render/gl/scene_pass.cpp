@@ -87,11 +87,11 @@ out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 color;
-    if (dir.y >= 0.0)
-        color = mix(uHorizon, uSky, pow(dir.y, 0.55));
-    else
-        color = mix(uHorizon, uHorizon * vec3(0.86, 0.88, 0.92), min(-dir.y * 3.0, 1.0));
+    // Smooth through the horizon: the sky deepens upwards, the haze below
+    // the horizon darkens gently.
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uSky, 1.0 - pow(1.0 - up, 3.0));
+    color = mix(color, uHorizon * vec3(0.82, 0.86, 0.92), smoothstep(0.0, 0.6, -dir.y));
     float sun = max(dot(dir, uToLight), 0.0);
     color += uLightColor * (pow(sun, 350.0) * 0.6 + pow(sun, 12.0) * 0.12);
     fragColor = vec4(color, 1.0);
