@@ -13,6 +13,7 @@
 #include "engine/render/pose.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_list.h"
+#include "engine/render/view.h"
 
 namespace engine {
 

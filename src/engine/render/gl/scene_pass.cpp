@@ -135,19 +135,6 @@ const Entity* RootOf(const Entity& e) {
 
 }  // namespace
 
-ViewSetup ViewSetup::From(const Pose& camera, float fieldOfViewDegrees, float nearClip, float farClip, float aspect) {
-    ViewSetup v;
-    v.eye = camera.position;
-    v.nearClip = std::max(nearClip, 0.001f);
-    v.farClip = std::max(farClip, v.nearClip + 0.01f);
-    glm::mat4 cameraToWorld = glm::mat4_cast(camera.rotation);
-    cameraToWorld[3] = glm::vec4(camera.position, 1.0f);
-    v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::affineInverse(cameraToWorld);
-    float fov = std::clamp(fieldOfViewDegrees, 1.0f, 170.0f);
-    v.projection = glm::perspective(glm::radians(fov), std::max(aspect, 0.01f), v.nearClip, v.farClip);
-    return v;
-}
-
 ScenePass::~ScenePass() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -189,6 +176,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     ViewSetup view = ViewSetup::From(eye, cam.fieldOfView, cam.nearClip, cam.farClip, aspect);
     glm::mat4 viewProj = view.ViewProjection();
+    Frustum frustum(viewProj);
 
     glm::vec3 toLight = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.45f));
     glm::vec3 lightColor(1.0f, 0.96f, 0.88f);
@@ -233,8 +221,10 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
         WorldBounds(item.pose.Matrix(), p.boundsMin, p.boundsMax, item.boxMin, item.boxMax);
         glm::vec3 centre = 0.5f * (item.boxMin + item.boxMax);
         item.depth = glm::dot(centre - view.eye, eye.rotation * glm::vec3(0, 0, 1));
+        // Meshes out of view still count as ground for the blob shadows.
+        item.visible = !frustum.Outside(item.boxMin, item.boxMax);
         items_.push_back(item);
-        if (r.color.w < 0.999f) transparent_.push_back(items_.size() - 1);
+        if (r.color.w < 0.999f && item.visible) transparent_.push_back(items_.size() - 1);
     }
 
     // Opaque meshes.
@@ -270,7 +260,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     };
     glDisable(GL_BLEND);
     for (const Item& item : items_)
-        if (list.Entries()[item.entry].renderer->color.w >= 0.999f) drawItem(item);
+        if (item.visible && list.Entries()[item.entry].renderer->color.w >= 0.999f) drawItem(item);
 
     DrawShadows(list, viewProj);
 

@@ -16,23 +16,12 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gpu_mesh.h"
 #include "engine/render/pose.h"
+#include "engine/render/view.h"
 
 namespace engine {
 
 class Camera;
 class RenderList;
-
-// The view of one frame: world -> GL clip space. The world is left-handed
-// (+z forward), GL's view space looks down -z, so the view mirrors z (and
-// front faces wind clockwise on screen).
-struct ViewSetup {
-    glm::mat4 view{1.0f};
-    glm::mat4 projection{1.0f};
-    glm::vec3 eye{0.0f};
-    float nearClip = 0.1f, farClip = 400.0f;
-    static ViewSetup From(const Pose& camera, float fieldOfViewDegrees, float nearClip, float farClip, float aspect);
-    glm::mat4 ViewProjection() const { return projection * view; }
-};
 
 class ScenePass {
 public:
@@ -45,7 +34,7 @@ public:
     // Draws the list into the bound framebuffer of `size` pixels; `alpha`
     // is the runtime's StepAlpha.
     void Draw(RenderList& list, float alpha, glm::ivec2 size);
-    // Meshes drawn in the last Draw (for tests and the frame statistics).
+    // Meshes drawn in the last Draw (those inside the view).
     size_t DrawnMeshes() const { return drawn_; }
 
 private:
@@ -59,6 +48,7 @@ private:
         int primitive;
         glm::vec3 boxMin, boxMax;  // world bounds
         float depth;
+        bool visible;
     };
     int PrimitiveIndex(const std::string& name) const;
     void DrawShadows(RenderList& list, const glm::mat4& viewProj);
