@@ -6,6 +6,7 @@
 #include "game/level/camera_follow.h"
 #include "game/level/camera_turn_perspective.h"
 #include "game/level/game_controller.h"
+#include "game/level/hero_scene_checks.h"
 #include "game/level/level_scene_checks.h"
 #include "game/level/player_controller.h"
 #include "game/level/turn_camera_script.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {
     RegisterLevelSceneChecks(checks);
+    RegisterHeroSceneChecks(checks);
 }
 
 }  // namespace game
