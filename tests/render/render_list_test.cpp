@@ -159,3 +159,41 @@ TEST_F(RenderListTest, HiddenAndRemovedRenderersLeaveTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CheckRenderScene, NamesUnknownMeshesAndAMissingMainCamera) {
+    engine::Runtime runtime;
+    CodeScene source;
+    runtime.SetSceneSource(&source);
+    struct Case {
+        const char* what;
+        std::function<void(engine::Scene&)> build;
+        std::vector<std::string> expectIn;  // one text per expected problem
+    };
+    auto mesh = [](engine::Scene& s, const char* name, const char* kind) {
+        s.CreateEntity(name).Add<engine::MeshRenderer>().mesh = kind;
+    };
+    auto camera = [](engine::Scene& s, const char* name) { s.CreateEntity(name).Add<engine::Camera>(); };
+    const Case cases[] = {
+        {"a good level", [&](engine::Scene& s) { camera(s, "MainCamera"); mesh(s, "Rock", "dome"); }, {}},
+        {"a menu without meshes needs no camera", [](engine::Scene& s) { s.CreateEntity("Title"); }, {}},
+        {"a typo in a mesh name",
+         [&](engine::Scene& s) { camera(s, "MainCamera"); mesh(s, "Rock", "sphere"); mesh(s, "Rock", "shpere"); },
+         {"Rock#2: MeshRenderer.mesh \"shpere\""}},
+        {"meshes without a main camera", [&](engine::Scene& s) { camera(s, "SideCamera"); mesh(s, "Rock", "box"); },
+         {"no entity named \"MainCamera\""}},
+    };
+    for (const Case& c : cases) {
+        source.build = c.build;
+        runtime.LoadScene("Check");
+        std::vector<std::string> problems;
+        engine::CheckRenderScene(runtime.GetScene(), problems);
+        ASSERT_EQ(problems.size(), c.expectIn.size()) << c.what;
+        for (size_t i = 0; i < problems.size(); ++i)
+            EXPECT_NE(problems[i].find(c.expectIn[i]), std::string::npos) << c.what << ": " << problems[i];
+    }
+    runtime.Shutdown();
+}
+
+}  // namespace

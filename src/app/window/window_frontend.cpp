@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <variant>
 
 #include "app/window/pause_panel.h"
 #include "app/window/sdl_input.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/service_settings.h"
+#include "engine/platform/trace.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/render.h"
 #include "engine/store/store.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 constexpr int32_t kDefaultScreenshotFrames = 30;
+constexpr double kMaxFramesPerSecond = 144.0;
 
 bool ParseInt(const std::string& s, int32_t& out) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -252,11 +255,32 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     engine::Runtime& runtime = s.runtime;
     RegisterAllComponents(runtime.Registry());
     if (hooks.registerComponents) hooks.registerComponents(runtime.Registry());
+    // A trace of play, as in headless runs (store writes, sounds, texts, ...).
+    if (o.tracePath) {
+        engine::Trace& trace = runtime.GetTrace();
+        if (*o.tracePath == "-") {
+            trace.Attach(out);
+        } else if (!trace.Open(*o.tracePath)) {
+            std::fprintf(err, "shardhop: cannot write the trace \"%s\"\n", o.tracePath->c_str());
+            return kExitBadInput;
+        }
+    }
     runtime.Log().AddSink([err](std::string_view line) {
         std::fprintf(err, "log: %.*s\n", static_cast<int>(line.size()), line.data());
     });
     renderer.SetLog(&runtime.Log());
     s.store = std::make_unique<engine::SqliteStore>(storePath, runtime.Log());
+    s.store->onWrite = [&runtime](std::string_view key, const engine::KeyValueStore::Value& value) {
+        auto ev = runtime.GetTrace().Emit("store");
+        ev.Str("key", key);
+        if (const int32_t* i = std::get_if<int32_t>(&value))
+            ev.Int("int", *i);
+        else
+            ev.Str("text", std::get<std::string>(value));
+    };
+    runtime.onSceneLoaded = [&runtime](const std::string& name) {
+        runtime.GetTrace().Emit("scene").Str("name", name);
+    };
     runtime.Provide<engine::KeyValueStore>(s.store.get());
     engine::SceneSource* source = hooks.sceneSource;
     if (!source) {
@@ -330,7 +354,8 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             if (e.type == SDL_QUIT) running = false;
             // A screenshot run must not stop because a virtual display hands
             // focus around.
-            bool lostFocus = (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+            bool lostFocus = (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                            e.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
                              e.type == SDL_APP_WILLENTERBACKGROUND;
             if (lostFocus && !fixedFrames) setPaused(true);
             bool toggle = (e.type == SDL_KEYDOWN && !e.key.repeat &&
@@ -415,7 +440,15 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             running = false;
         }
         SDL_GL_SwapWindow(window.window);
+        // Without vertical sync (or while minimised) a frame would spin the
+        // processor; keep play at most at kMaxFramesPerSecond.
+        if (!fixedFrames) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+            double least = 1.0 / kMaxFramesPerSecond;
+            if (spent < least) SDL_Delay(static_cast<Uint32>((least - spent) * 1000.0));
+        }
     }
+    runtime.GetTrace().Flush();
     settingsFile.Flush();
     return kExitDone;
 }

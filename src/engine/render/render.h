@@ -15,10 +15,19 @@
 #include "engine/render/render_list.h"
 #include "engine/render/view.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class ComponentRegistry;
+class Scene;
 // Registers MeshRenderer, Camera and DirectionalLight under those names.
 void RegisterRenderComponents(ComponentRegistry& registry);
+
+// For the scene validator (no creation callback needs to have run): a
+// MeshRenderer naming no primitive, and a scene that has meshes but no
+// "MainCamera" entity with a Camera to show them.
+void CheckRenderScene(const Scene& scene, std::vector<std::string>& problems);
 
 }  // namespace engine
