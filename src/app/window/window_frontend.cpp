@@ -278,9 +278,6 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         else
             ev.Str("text", std::get<std::string>(value));
     };
-    runtime.onSceneLoaded = [&runtime](const std::string& name) {
-        runtime.GetTrace().Emit("scene").Str("name", name);
-    };
     runtime.Provide<engine::KeyValueStore>(s.store.get());
     engine::SceneSource* source = hooks.sceneSource;
     if (!source) {
