@@ -14,7 +14,6 @@ void CameraFollow::Describe(engine::Schema<CameraFollow>& s) {
     s.Field("offsetX", &CameraFollow::offsetX);
     s.Field("offsetZ", &CameraFollow::offsetZ);
     s.Field("offsetY", &CameraFollow::offsetY);
-    s.Field("isGameOverCamera", &CameraFollow::isGameOverCamera);
 }
 
 void CameraFollow::OnCreate() {
