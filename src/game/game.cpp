@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "engine/assets/assets.h"
 #include "engine/scene/schema.h"
 #include "game/hazards/crate_script.h"
 #include "game/level/arrow_finish_direction.h"
@@ -24,8 +25,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 }
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {
-    RegisterLevelSceneChecks(checks);
-    RegisterHeroSceneChecks(checks);
+    // One check per level scene: the controller's invariants, then the hero's.
+    checks.Add("Level-", [](const engine::Scene& scene, std::vector<std::string>& problems) {
+        CheckLevelScene(scene, problems);
+        CheckHeroScene(scene, problems);
+    });
 }
 
 }  // namespace game
