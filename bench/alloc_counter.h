@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <new>
 
+// The replaced operator new allocates with malloc, so free is the right match;
+// GCC cannot see that and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace bench {
 inline std::atomic<long long> allocations{0};
 }

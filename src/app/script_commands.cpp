@@ -30,7 +30,7 @@ std::string CallCommand::Check(const ScriptLine& line, const engine::ComponentRe
 }
 
 void CallCommand::Run(const ScriptLine& line, ScriptPlayer& player) {
-    const engine::ComponentType* type = player.GetRuntime().Registry().Find(line.component);
+    const engine::ComponentType* type = player.GetRuntime().Types().Find(line.component);
     const engine::OpInfo* op = type ? type->FindOp(line.operation) : nullptr;
     assert(op && "Check() lets only known operations through");
     engine::Entity* e = player.FindEntity(line.entity);

@@ -39,7 +39,7 @@ std::vector<ScriptError> ScriptPlayer::Check() const {
     std::vector<ScriptError> problems;
     for (const ScriptLine& line : script_.lines) {
         const ScriptCommandHandler* h = handlers_[static_cast<size_t>(line.command)];
-        std::string reason = h ? h->Check(line, runtime_.Registry()) : UnhandledCommandReason(line.command);
+        std::string reason = h ? h->Check(line, runtime_.Types()) : UnhandledCommandReason(line.command);
         if (!reason.empty()) problems.push_back({line.number, std::move(reason)});
     }
     // Sorted back into file order, as a reader fixes them.

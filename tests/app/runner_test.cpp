@@ -539,6 +539,23 @@ TEST(Validate, StartSceneIsValid) {
     EXPECT_NE(r.out.find("ok"), std::string::npos);
 }
 
+TEST(Validate, EveryShippedSceneAndPrefabIsValid) {
+    // Buttons and animation events are bound against the game's component
+    // types, so this also proves the validator sees the real registry.
+    RunResult r = RunShardhop({"--validate", "all"}, false);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+}
+
+TEST(Validate, ButtonNamingAnUnknownOperationIsReported) {
+    TempDir dir;
+    dir.Write("assets/scenes/Start.json", R"({"entities": [
+        {"name": "StartScript", "components": ["StartScript"]},
+        {"name": "Go", "components": [{"type": "Button", "target": "StartScript", "operation": "StartScript.Fly"}]}]})");
+    RunResult r = RunShardhop({"--validate", "all", "--assets", dir / "assets"}, false);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("has no operation \"Fly\""), std::string::npos) << r.out;
+}
+
 TEST(Validate, BrokenSceneIsReportedWithExitThree) {
     TempDir dir;
     dir.Write("assets/scenes/Start.json", R"({"entities": [{"name": "StartScript", "components": ["NoSuchThing"]}]})");

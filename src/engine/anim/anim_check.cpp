@@ -5,7 +5,7 @@
 namespace engine {
 
 void CheckAnimations(const Scene& scene, AnimationLibrary& library, std::vector<std::string>& problems) {
-    const ComponentRegistry& registry = scene.GetRuntime().Registry();
+    const ComponentRegistry& registry = scene.GetRuntime().Types();
     scene.ForEachEntity([&](Entity& e) {
         for (const auto& c : e.Components()) {
             try {

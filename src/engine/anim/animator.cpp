@@ -13,7 +13,7 @@ void Animator::Load() {
     loaded_ = true;
     if (controller.empty()) return;  // a model without animation yet: parameters go nowhere
     const AnimController& c = Service<AnimationLibrary>().Controller(controller.path);
-    auto bound = BindController(c, GetEntity(), GetRuntime().Registry());
+    auto bound = BindController(c, GetEntity(), GetRuntime().Types());
     ctl_ = &c;
     bound_ = std::move(bound);
     values_.assign(c.params.size(), 0);

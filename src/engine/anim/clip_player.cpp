@@ -11,7 +11,7 @@ namespace engine {
 void ClipPlayer::Load() {
     if (loaded_) return;
     loaded_ = true;
-    bound_ = BindClips(clips, GetEntity(), Service<AnimationLibrary>(), GetRuntime().Registry());
+    bound_ = BindClips(clips, GetEntity(), Service<AnimationLibrary>(), GetRuntime().Types());
 }
 
 void ClipPlayer::OnCreate() {

@@ -59,6 +59,8 @@ public:
     bool BuildCollecting(Scene& scene, const std::string& name, std::vector<std::string>& problems);
 
     const std::string& AssetRoot() const { return assetRoot_; }
+    // The component types scene files may name.
+    const ComponentRegistry& Types() const;
     // assets/scenes/NAME.json, as problems name it.
     std::string SceneFile(const std::string& name) const;
 

@@ -26,6 +26,8 @@ JsonSceneSource::JsonSceneSource(std::string assetRoot, const ComponentRegistry&
 
 JsonSceneSource::~JsonSceneSource() = default;
 
+const ComponentRegistry& JsonSceneSource::Types() const { return library_->Registry(); }
+
 std::string JsonSceneSource::SceneFile(const std::string& name) const { return assetRoot_ + "/scenes/" + name + ".json"; }
 
 bool JsonSceneSource::Exists(const std::string& name) const {

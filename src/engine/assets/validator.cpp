@@ -34,6 +34,7 @@ void Validate(JsonSceneSource& source, const std::string& name, const SceneCheck
     // The scratch runtime stays in its build: no creation callback ever runs,
     // so the checks see the scene exactly as authored.
     Runtime scratch;
+    scratch.BorrowTypes(source.Types());
     Scene& scene = scratch.GetScene();
     scene.BeginBuild(name);
     bool built = false;

@@ -62,7 +62,13 @@ public:
     Trace& GetTrace() { return trace_; }
     RoutineScheduler& Routines() { return routines_; }
     Scene& GetScene() { return *scene_; }
+    // The registry components are registered into.
     ComponentRegistry& Registry() { return registry_; }
+    // The component types this runtime's scene is built from: its own
+    // registry, or one borrowed from another runtime (a validator's scratch
+    // runtime looks types up in the game's registry).
+    const ComponentRegistry& Types() const { return borrowed_ ? *borrowed_ : registry_; }
+    void BorrowTypes(const ComponentRegistry& registry) { borrowed_ = &registry; }
 
     // Services are plain objects owned by the app; the runtime only points at them.
     template <class S>
@@ -111,6 +117,7 @@ private:
     Trace trace_;
     RoutineScheduler routines_;
     ComponentRegistry registry_;
+    const ComponentRegistry* borrowed_ = nullptr;
     std::unique_ptr<Scene> scene_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<EngineSystem*> systems_;

@@ -42,7 +42,7 @@ std::string Button::Bind() {
         return fail("operation \"" + operation + "\" is not Component.Operation");
     const std::string typeName = operation.substr(0, dot);
     const std::string opName = operation.substr(dot + 1);
-    const ComponentType* type = GetRuntime().Registry().Find(typeName);
+    const ComponentType* type = GetRuntime().Types().Find(typeName);
     if (!type) return fail("unknown component \"" + typeName + "\"");
     const OpInfo* op = type->FindOp(opName);
     if (!op) return fail("component " + typeName + " has no operation \"" + opName + "\"");
