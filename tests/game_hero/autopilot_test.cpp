@@ -60,3 +60,39 @@ TEST(StickTowardTest, NoDirectionOrACameraLookingStraightDownWithoutBasis) {
 }
 
 }  // namespace
+
+#include "hero_fixture.h"
+
+namespace {
+
+// The autopilot drives the hero of a code-built level: it lets go while the
+// hero is dead, goes on after the revive and is done at the end of its route.
+TEST(AutopilotDriveTest, WaitsOutADeathAndFinishesTheRoute) {
+    herofx::HeroGame g;
+    game::Autopilot pilot(g.runtime, game::ParseRoute("go 4 0\njump\nwait 0.2\ngo 4 3\n"));
+    g.runtime.AddSystem(&pilot);
+    herofx::LevelSpec spec;
+    spec.volumes = {{"Trap", "Spikes"}};
+    spec.checkpoints = {{0.0f, 0.0f, -3.0f}};
+    g.Load(spec);
+    g.Seconds(0.3f);
+    EXPECT_GT(g.Hero().Position().x, 0.5f);
+    EXPECT_EQ(pilot.StepIndex(), 0u);
+    g.Touch("Trap");
+    g.Frames(2);
+    ASSERT_FALSE(g.Hero().ActiveSelf());
+    g.Seconds(1.0f);
+    EXPECT_FALSE(pilot.Finished());
+    EXPECT_EQ(g.input.Stick(engine::StickControl::Steer), glm::vec2(0.0f));
+    g.Named("Trap").SetPosition(glm::vec3(500.0f, 0.0f, 0.0f));
+    g.Gc().CheckClosestCheckpoint();
+    // Within the revive window: a revive without its button still reloads the level when it closes.
+    g.Seconds(3.2f);
+    EXPECT_TRUE(pilot.Finished());
+    EXPECT_NEAR(g.Hero().Position().x, 4.0f, 0.4f);
+    EXPECT_NEAR(g.Hero().Position().z, 3.0f, 0.4f);
+    EXPECT_GE(g.Trace({"\"sound\"", "\"Jump\"", "\"play\""}).size(), 1u);
+    EXPECT_EQ(g.input.Stick(engine::StickControl::Steer), glm::vec2(0.0f));
+}
+
+}  // namespace
