@@ -139,9 +139,34 @@ TEST_F(RenderListTest, AWarpIsNotSweptAcrossInTheNextStep) {
     body->SetPosition({100, 0, 0});  // a teleport between frames, as a script's warp
     runtime.Frame(0.03f);            // one step: the body moves to 101
     ASSERT_NEAR(body->Position().x, 101.0f, 1e-4f);
-    // Blending from the pre-warp pose would draw it near x = 51.
-    EXPECT_NEAR(EntryOf(body).previous.position.x, 101.0f, 1e-4f);
-    EXPECT_GT(list.DrawPose(IndexOf(body), runtime.StepAlpha()).position.x, 100.5f);
+    // The step ran from the warped pose: blending from the pre-warp pose
+    // would draw it near x = 51.
+    EXPECT_NEAR(EntryOf(body).previous.position.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(list.DrawPose(IndexOf(body), runtime.StepAlpha()).position.x, 100.0f + runtime.StepAlpha(), 1e-3f);
+}
+
+TEST_F(RenderListTest, StepMotionIsBlendedWhileFrameMotionIsExact) {
+    // A hero walks in Update (+z a frame) while its body falls in the steps
+    // (+x here, for clarity).
+    Entity& hero = runtime.GetScene().CreateEntity("Hero");
+    hero.Add<engine::MeshRenderer>();
+    Mover& m = hero.Add<Mover>();
+    m.perStep = glm::vec3(1, 0, 0);
+    m.perFrame = glm::vec3(0, 0, 1);
+    float lastX = -1.0f;
+    int blended = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        runtime.Frame(1.0f / 60.0f);
+        Pose drawn = list.DrawPose(IndexOf(&hero), runtime.StepAlpha());
+        EXPECT_NEAR(drawn.position.z, hero.Position().z, 1e-5f) << "frame " << frame;
+        const auto& e = EntryOf(&hero);
+        EXPECT_GE(drawn.position.x, e.previous.position.x - 1e-5f) << "frame " << frame;
+        EXPECT_LE(drawn.position.x, hero.Position().x + 1e-5f) << "frame " << frame;
+        EXPECT_GE(drawn.position.x, lastX) << "drawn motion must never step back";
+        if (drawn.position.x < hero.Position().x - 0.1f) ++blended;
+        lastX = drawn.position.x;
+    }
+    EXPECT_GT(blended, 6) << "the steps' motion was drawn snapped, not blended";
 }
 
 TEST_F(RenderListTest, HiddenAndRemovedRenderersLeaveTheList) {

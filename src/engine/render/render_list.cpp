@@ -1,8 +1,7 @@
 #include "engine/render/render_list.h"
 
-#include <cassert>
-
 #include <algorithm>
+#include <cassert>
 
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -21,8 +20,8 @@ void RenderList::Join(MeshRenderer& renderer) {
     const Entity& e = renderer.GetEntity();
     Entry entry;
     entry.renderer = &renderer;
-    entry.current = entry.previous = Pose::Of(e);
-    entry.version = e.TransformVersion();
+    entry.previous = entry.current = entry.base = Pose::Of(e);
+    entry.stepVersion = entry.baseVersion = e.TransformVersion();
     renderer.listIndex = static_cast<int32_t>(entries_.size());
     entries_.push_back(entry);
 }
@@ -63,35 +62,36 @@ const Camera* RenderList::MainCamera() const {
 }
 
 Pose RenderList::DrawPose(size_t index, float alpha) {
-    Entry& entry = entries_[index];
+    const Entry& entry = entries_[index];
+    Pose drawn = InterpolatePose(entry.previous, entry.current, alpha);
     const Entity& e = entry.renderer->GetEntity();
-    if (e.TransformVersion() != entry.version) {
-        entry.movedOutside = true;
-        return Pose::Of(e);
-    }
-    return InterpolatePose(entry.previous, entry.current, alpha);
+    if (e.TransformVersion() == entry.stepVersion) return drawn;
+    // Moved since the step: that move (in world space) goes on top at once.
+    Pose now = Pose::Of(e);
+    drawn.position += now.position - entry.current.position;
+    drawn.rotation = glm::normalize(now.rotation * glm::inverse(entry.current.rotation) * drawn.rotation);
+    drawn.scale += now.scale - entry.current.scale;
+    return drawn;
 }
 
 void RenderList::PhysicsStep(float) {
     for (Entry& entry : entries_) {
-        const Entity& e = entry.renderer->GetEntity();
-        uint64_t version = e.TransformVersion();
-        if (version == entry.version && !entry.movedOutside) {
-            // At rest this step: nothing to blend towards.
-            entry.previous = entry.current;
-            continue;
-        }
-        Pose now = Pose::Of(e);
-        entry.previous = entry.movedOutside ? now : entry.current;
-        entry.current = now;
-        entry.version = version;
-        entry.movedOutside = false;
+        uint64_t version = entry.renderer->GetEntity().TransformVersion();
+        // This step took the entity from `base` to where it is now.
+        entry.previous = entry.base;
+        if (version != entry.baseVersion) entry.base = Pose::Of(entry.renderer->GetEntity());
+        entry.current = entry.base;
+        entry.stepVersion = entry.baseVersion = version;
     }
 }
 
 void RenderList::NoticeOutsideMoves() {
-    for (Entry& entry : entries_)
-        if (entry.renderer->GetEntity().TransformVersion() != entry.version) entry.movedOutside = true;
+    for (Entry& entry : entries_) {
+        uint64_t version = entry.renderer->GetEntity().TransformVersion();
+        if (version == entry.baseVersion) continue;
+        entry.base = Pose::Of(entry.renderer->GetEntity());
+        entry.baseVersion = version;
+    }
 }
 
 void RenderList::SceneClearing() {

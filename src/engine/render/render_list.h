@@ -1,11 +1,12 @@
-// RenderList: the service that knows every MeshRenderer active in the scene
-// and, for each, the pose after each of the last two physics steps. Bodies
-// moved only by the 50 Hz steps are drawn between those two poses by the
-// runtime's StepAlpha, so a 60 Hz screen shows no judder; an entity that
-// something moved outside the steps (a per-frame Update, a warp) is drawn
-// where it is, and its next step starts from there instead of sweeping
-// across the jump. Add it as a system AFTER the physics system, so its step
-// hook sees the poses that step produced.
+// RenderList: the service that knows every MeshRenderer, Camera and
+// DirectionalLight active in the scene and, for each renderer, its pose
+// before and after the last physics step. The picture shows each body
+// between the two by the runtime's StepAlpha, so 50 Hz motion is smooth on a
+// 60 Hz screen; moves made outside the steps (per-frame updates, routines,
+// script warps) are added on top at once, so a hero that walks in Update
+// while its body falls in the steps is exact sideways and smooth downwards,
+// and a teleport is never swept across. Add it as a system AFTER the physics
+// system, so its step hook sees the poses that step produced.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -23,12 +24,15 @@ class RenderList : public EngineSystem {
 public:
     struct Entry {
         MeshRenderer* renderer = nullptr;
+        // The pose before and after the last physics step.
         Pose previous;
         Pose current;
-        // The entity's TransformVersion when `current` was taken.
-        uint64_t version = 0;
-        // Moved outside the physics steps since `current` was taken.
-        bool movedOutside = false;
+        // The pose the next step starts from: the last step's result, moved by
+        // whatever moved the entity since.
+        Pose base;
+        // The entity's TransformVersion at `current` and at `base`.
+        uint64_t stepVersion = 0;
+        uint64_t baseVersion = 0;
     };
 
     // Provides itself to the runtime and joins its frame; must outlive the
@@ -54,7 +58,7 @@ public:
     // step to the next (Runtime::StepAlpha()).
     Pose DrawPose(size_t index, float alpha);
 
-    // --- EngineSystem. Input and EndOfFrame notice moves made outside the
+    // --- EngineSystem. Input and EndOfFrame take in moves made outside the
     // steps (script warps in the input stage; updates and routines).
     void Input() override { NoticeOutsideMoves(); }
     void PhysicsStep(float dt) override;
