@@ -171,7 +171,8 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     const Camera* camera = list.MainCamera();
     Camera fallback;
     const Camera& cam = camera ? *camera : fallback;
-    Pose eye{{0.0f, 6.0f, -12.0f}, glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0)), glm::vec3(1.0f)};
+    // Without a main camera (a menu of UI only) the sky fills the screen.
+    Pose eye{{0.0f, 2.0f, -12.0f}, glm::angleAxis(glm::radians(-8.0f), glm::vec3(1, 0, 0)), glm::vec3(1.0f)};
     if (camera) eye = Pose::Of(camera->GetEntity());
     float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     ViewSetup view = ViewSetup::From(eye, cam.fieldOfView, cam.nearClip, cam.farClip, aspect);

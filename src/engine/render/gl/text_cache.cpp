@@ -49,7 +49,7 @@ TTF_Font* TextCache::FontOf(int pixelSize, bool outline) {
 const Texture* TextCache::Get(std::string_view text, int pixelSize) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::clamp(pixelSize, 6, 256);
-    auto it = entries_.find(std::make_pair(std::string(text), pixelSize));
+    auto it = entries_.find(KeyView{pixelSize, text});
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.texture;
@@ -79,7 +79,7 @@ const Texture* TextCache::Get(std::string_view text, int pixelSize) {
             e.texture = TextureCache::Upload(reinterpret_cast<const unsigned char*>(pixels.data()), rgba->w,
                                              rgba->h, false);
             e.lastUsed = frame_;
-            auto [pos, ok] = entries_.emplace(std::make_pair(line, pixelSize), e);
+            auto [pos, ok] = entries_.emplace(Key{pixelSize, line}, e);
             result = &pos->second.texture;
             SDL_FreeSurface(rgba);
         }

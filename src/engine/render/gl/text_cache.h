@@ -42,7 +42,23 @@ private:
     std::string path_;
     bool ttfStarted_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<std::pair<std::string, int>, Entry, std::less<>> entries_;
+    // Ordered by (size, text); looked up by a string_view without copying it.
+    struct Key {
+        int size;
+        std::string text;
+    };
+    struct KeyView {
+        int size;
+        std::string_view text;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.size != b.size ? a.size < b.size : std::string_view(a.text) < std::string_view(b.text);
+        }
+    };
+    std::map<Key, Entry, KeyLess> entries_;
     int64_t frame_ = 0;
 };
 
