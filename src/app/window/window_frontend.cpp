@@ -407,6 +407,9 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         last = now;
         bool halted = pause.IsOpen() || s.ads->IsShowing();
         if (halted != wasHalted) s.audio->SetPaused(halted);
+        // Presses that the advert card or the panel swallow must not leave a
+        // finger on the joystick.
+        if (halted && !wasHalted) devices.ReleaseAll();
         wasHalted = halted;
         if (!halted) {
             float dt = fixedFrames ? kFixedFrameSeconds : std::clamp(seconds, 0.0f, kMaxFrameSeconds);

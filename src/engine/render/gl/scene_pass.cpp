@@ -191,7 +191,6 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
 
     glViewport(0, 0, size.x, size.y);
     glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
-    glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
