@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/schema.h"
 #include "game/hazards/crate_script.h"
+#include "game/hazards/destroy_timer.h"
 #include "game/level/arrow_finish_direction.h"
 #include "game/level/camera_follow.h"
 #include "game/level/camera_turn_perspective.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TurnCameraScript>("TurnCameraScript");
     registry.Register<ArrowFinishDirection>("ArrowFinishDirection");
     registry.Register<CrateScript>("CrateScript");
+    registry.Register<DestroyTimer>("DestroyTimer");
     registry.Register<GameController>("GameController");
 }
 
