@@ -266,6 +266,12 @@ public:
         gem.color = {0.4f, 0.85f, 1.0f, 1};
         gem.emission = 0.3f;
         gem.shadow = true;
+        engine::Entity& puff = s.CreateEntity("Puff");
+        puff.SetPosition({-1.0f, 1.6f, 1});
+        auto& burst = puff.Add<engine::ParticleBurst>();
+        burst.lifetime = 60.0f;
+        burst.speed = 30.0f;
+        burst.gravity = 0.0f;
         for (auto [mesh, x] : {std::pair{"torus", -2.2f}, std::pair{"cone", -3.4f}, std::pair{"wedge", 3.2f},
                                std::pair{"cylinder", -1.6f}}) {
             engine::Entity& e = s.CreateEntity(mesh);

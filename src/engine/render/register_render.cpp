@@ -8,6 +8,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<Camera>("Camera");
     registry.Register<DirectionalLight>("DirectionalLight");
+    registry.Register<ParticleBurst>("ParticleBurst");
 }
 
 void CheckRenderScene(const Scene& scene, std::vector<std::string>& problems) {
@@ -15,6 +16,8 @@ void CheckRenderScene(const Scene& scene, std::vector<std::string>& problems) {
     scene.ForEachEntity([&](const Entity& e) {
         if (e.Name() == Camera::kMainCameraName && e.Get<Camera>()) mainCamera = true;
         for (const auto& c : e.Components()) {
+            if (const auto* b = dynamic_cast<const ParticleBurst*>(c.get()); b && !IsPrimitive(b->mesh))
+                problems.push_back(e.UniqueName() + ": ParticleBurst.mesh \"" + b->mesh + "\" is not a primitive");
             const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
             if (!r) continue;
             anyMesh = true;

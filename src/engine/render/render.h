@@ -1,15 +1,18 @@
 // Rendering: what a scene says about its picture, and the GL renderer that
 // draws it. The scene side (sh_render_scene, no GL) has MeshRenderer (a
 // low-poly primitive with a colour), Camera (the entity named "MainCamera"
-// looks through it) and DirectionalLight, the primitive mesh generator and the
-// RenderList service that keeps each drawn entity's last two physics-step
-// poses so 50 Hz bodies are drawn smoothly on any screen rate. The GL side
-// (sh_render, engine/render/gl/renderer.h) draws the list from the main
-// camera with one light, ambient, fog and a sky gradient, then the UI layer.
+// looks through it), DirectionalLight and ParticleBurst (puffs for pickups,
+// explosions and spells), the primitive mesh generator, the view maths and
+// the RenderList service that keeps each drawn entity's poses around the
+// last physics step so 50 Hz bodies are drawn smoothly on any screen rate.
+// The GL side (sh_render, engine/render/gl/renderer.h) draws the list from
+// the main camera with one light, ambient, fog and a sky gradient, then the
+// UI layer.
 #pragma once
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/pose.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_list.h"
@@ -22,7 +25,7 @@ namespace engine {
 
 class ComponentRegistry;
 class Scene;
-// Registers MeshRenderer, Camera and DirectionalLight under those names.
+// Registers MeshRenderer, Camera, DirectionalLight and ParticleBurst under those names.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 // For the scene validator (no creation callback needs to have run): a

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
 #include "engine/scene/entity.h"
 
 namespace engine {
@@ -55,6 +56,22 @@ void RenderList::Join(DirectionalLight& light) {
 }
 void RenderList::Leave(DirectionalLight& light) { Erase(lights_, &light); }
 
+void RenderList::Join(ParticleBurst& burst) {
+    if (burst.listIndex >= 0) return;
+    burst.listIndex = static_cast<int32_t>(bursts_.size());
+    bursts_.push_back(&burst);
+}
+
+void RenderList::Leave(ParticleBurst& burst) {
+    int32_t i = burst.listIndex;
+    if (i < 0) return;
+    assert(static_cast<size_t>(i) < bursts_.size() && bursts_[i] == &burst);
+    bursts_[i] = bursts_.back();
+    bursts_[i]->listIndex = i;
+    bursts_.pop_back();
+    burst.listIndex = -1;
+}
+
 const Camera* RenderList::MainCamera() const {
     for (const Camera* c : cameras_)
         if (c->GetEntity().Name() == Camera::kMainCameraName) return c;
@@ -97,6 +114,8 @@ void RenderList::NoticeOutsideMoves() {
 void RenderList::SceneClearing() {
     for (Entry& entry : entries_) entry.renderer->listIndex = -1;
     entries_.clear();
+    for (ParticleBurst* b : bursts_) b->listIndex = -1;
+    bursts_.clear();
     cameras_.clear();
     lights_.clear();
 }

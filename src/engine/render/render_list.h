@@ -19,6 +19,7 @@ namespace engine {
 class Camera;
 class DirectionalLight;
 class MeshRenderer;
+class ParticleBurst;
 
 class RenderList : public EngineSystem {
 public:
@@ -54,6 +55,11 @@ public:
     // The light enabled last (null when there is none).
     const DirectionalLight* Light() const { return lights_.empty() ? nullptr : lights_.back(); }
 
+    // Particle bursts active in the scene.
+    void Join(ParticleBurst& burst);
+    void Leave(ParticleBurst& burst);
+    const std::vector<ParticleBurst*>& Bursts() const { return bursts_; }
+
     // The pose to draw entry `index` with, `alpha` of the way from the last
     // step to the next (Runtime::StepAlpha()).
     Pose DrawPose(size_t index, float alpha);
@@ -72,6 +78,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Camera*> cameras_;
     std::vector<DirectionalLight*> lights_;
+    std::vector<ParticleBurst*> bursts_;
 };
 
 }  // namespace engine

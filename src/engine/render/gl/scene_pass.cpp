@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/render_list.h"
 #include "engine/scene/entity.h"
 
@@ -247,6 +248,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     glUniform2f(meshProgram_.Uniform("uFog"), cam.fogStart, cam.fogEnd);
     GLint model = meshProgram_.Uniform("uModel"), normalMatrix = meshProgram_.Uniform("uNormalMatrix");
     GLint color = meshProgram_.Uniform("uColor"), emission = meshProgram_.Uniform("uEmission");
+    MeshUniforms uniforms{model, normalMatrix, color, emission};
     auto drawItem = [&](const Item& item) {
         const MeshRenderer& r = *list.Entries()[item.entry].renderer;
         glm::mat4 m = item.pose.Matrix();
@@ -262,6 +264,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     for (const Item& item : items_)
         if (item.visible && list.Entries()[item.entry].renderer->color.w >= 0.999f) drawItem(item);
 
+    DrawBursts(list, frustum, uniforms);
     DrawShadows(list, viewProj);
 
     // See-through meshes, far to near, over everything opaque.
@@ -278,6 +281,32 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+}
+
+void ScenePass::DrawBursts(RenderList& list, const Frustum& frustum, const MeshUniforms& u) {
+    if (list.Bursts().empty()) return;
+    for (const ParticleBurst* burst : list.Bursts()) {
+        double now = burst->Clock().Time();
+        if (!burst->Alive(now)) continue;
+        const Primitive& p = primitives_[PrimitiveIndex(burst->mesh)];
+        glm::vec4 color = burst->color;
+        glUniform4fv(u.color, 1, glm::value_ptr(color));
+        glUniform1f(u.emission, burst->emission);
+        for (int32_t i = 0; i < burst->PieceCount(); ++i) {
+            glm::vec3 at;
+            float spin = 0.0f, size = 0.0f;
+            if (!burst->PieceAt(i, now, at, spin, size) || size <= 0.0f) continue;
+            if (frustum.Outside(at - glm::vec3(size), at + glm::vec3(size))) continue;
+            glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
+            m = glm::rotate(m, spin, glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f)));
+            m = glm::scale(m, glm::vec3(size));
+            glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
+            SetMat4(u.model, m);
+            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+            p.mesh->Draw();
+            ++drawn_;
+        }
+    }
 }
 
 void ScenePass::DrawShadows(RenderList& list, const glm::mat4& viewProj) {

@@ -1,8 +1,8 @@
 // ScenePass: draws the 3D scene - a sky gradient with a soft sun glow, every
 // MeshRenderer of the render list from the main camera with one directional
-// light, hemispheric ambient, a faint rim and distance fog, round blob
-// shadows under meshes that ask for them, then see-through meshes back to
-// front.
+// light, hemispheric ambient, a faint rim and distance fog, the pieces of
+// particle bursts, round blob shadows under meshes that ask for them, then
+// see-through meshes back to front.
 #pragma once
 #include <array>
 #include <memory>
@@ -50,7 +50,11 @@ private:
         float depth;
         bool visible;
     };
+    struct MeshUniforms {
+        GLint model, normalMatrix, color, emission;
+    };
     int PrimitiveIndex(const std::string& name) const;
+    void DrawBursts(RenderList& list, const Frustum& frustum, const MeshUniforms& uniforms);
     void DrawShadows(RenderList& list, const glm::mat4& viewProj);
 
     GlProgram meshProgram_, skyProgram_, shadowProgram_;
