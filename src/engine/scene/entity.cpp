@@ -39,25 +39,28 @@ void Entity::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !removed_;
     if (now == activeInHierarchy_) return;
     // First settle the flags of the whole subtree, then run callbacks, so a
-    // creation callback sees the hierarchy as it now is.
-    std::vector<Entity*> changed;
-    std::vector<Entity*> stack{this};
-    while (!stack.empty()) {
-        Entity* e = stack.back();
-        stack.pop_back();
-        const bool pa = e->parent_ ? e->parent_->activeInHierarchy_ : true;
-        const bool v = pa && e->activeSelf_ && !e->removed_;
-        if (e != this && v == e->activeInHierarchy_) continue;
-        e->activeInHierarchy_ = v;
-        changed.push_back(e);
-        for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) stack.push_back(*it);
-    }
-    for (Entity* e : changed) {
-        if (e->removed_) continue;
-        if (now && e->activeInHierarchy_)
-            e->ActivateComponents();
-        else if (!now && !e->activeInHierarchy_)
-            e->DeactivateComponents();
+    // creation callback sees the hierarchy as it now is. Only descendants whose
+    // own flags are all set change state; recursion keeps this allocation-free.
+    SetHierarchyFlag(now);
+    NotifyHierarchy(now);
+}
+
+void Entity::SetHierarchyFlag(bool value) {
+    activeInHierarchy_ = value;
+    for (Entity* c : children_)
+        if (c->activeSelf_ && !c->removed_) c->SetHierarchyFlag(value);
+}
+
+void Entity::NotifyHierarchy(bool now) {
+    // A callback may have changed this entity's state meanwhile: skip it then.
+    if (removed_ || activeInHierarchy_ != now) return;
+    if (now)
+        ActivateComponents();
+    else
+        DeactivateComponents();
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Entity* c = children_[i];
+        if (c->activeSelf_) c->NotifyHierarchy(now);
     }
 }
 

@@ -109,6 +109,8 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
     void RefreshActive(bool parentActive);
+    void SetHierarchyFlag(bool value);
+    void NotifyHierarchy(bool now);
     void ActivateComponents();
     void DeactivateComponents();
 
