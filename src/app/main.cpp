@@ -14,6 +14,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shardhop: %s\n", error.c_str());
         return app::kExitBadInput;
     }
+    bool windowOptions = window.screenshotPath || window.frames || window.width != app::WindowOptions{}.width ||
+                         window.height != app::WindowOptions{}.height;
+    for (const std::string& a : args)
+        if (windowOptions && (a == "--headless" || a == "--validate")) {
+            std::fprintf(stderr, "shardhop: --screenshot, --frames and --window need the window; %s has none\n",
+                         a.c_str());
+            return app::kExitBadInput;
+        }
     int code = app::Main(args, stdout, stderr, {}, [&](const app::Options& o, std::FILE* out, std::FILE* err) {
         return app::RunWindowed(o, window, out, err);
     });
