@@ -12,6 +12,7 @@
 #include "game/level/level_scene_checks.h"
 #include "game/level/player_controller.h"
 #include "game/level/turn_camera_script.h"
+#include "game/menu/menu_level_button.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CrateScript>("CrateScript");
     registry.Register<DestroyTimer>("DestroyTimer");
     registry.Register<GameController>("GameController");
+    registry.Register<MenuLevelButton>("MenuLevelButton");
 }
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {

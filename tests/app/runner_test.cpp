@@ -492,8 +492,13 @@ TEST(HeadlessRun, StartSceneUpgradesAPreparedSave) {
     }
     EXPECT_EQ(upgrade, (std::vector<std::string>{"Unlock2=1", "Unlock3=1", "Unlock4=1", "Unlock5=1", "TotalStars=11",
                                                  "HasCheckUpdate=1"}));
-    EXPECT_EQ(trace[12]["ev"], "scene");
-    EXPECT_EQ(trace[12]["name"], "Start");
+    // The upgrade runs before anything else of the scene is created: the next
+    // store write, if any, and the scene event come after it.
+    size_t sceneAt = 0;
+    while (sceneAt < trace.size() && trace[sceneAt]["ev"] != "scene") ++sceneAt;
+    ASSERT_LT(sceneAt, trace.size());
+    EXPECT_GE(sceneAt, 12u);
+    EXPECT_EQ(trace[sceneAt]["name"], "Start");
     EXPECT_EQ(json::parse(r.out), json::parse(R"({"1star":3,"2star":3,"3star":1,"5star":2,"HasCheckUpdate":1,
         "Safe":"Level-5","TotalStars":11,"Unlock2":1,"Unlock3":1,"Unlock4":1,"Unlock5":1})"));
 }

@@ -1,0 +1,75 @@
+#include "game/menu/menu_level_button.h"
+
+#include <string>
+
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
+#include "engine/store/store.h"
+#include "game/core/progress_keys.h"
+
+namespace game {
+
+namespace {
+void Show(const engine::EntityRef& ref, bool shown) {
+    if (engine::Entity* e = ref.Get()) e->SetActive(shown);
+}
+
+// Levels 1, 11, 21 and 31 open each world and are open from the first start.
+bool OpensAWorld(int32_t level) { return level == 1 || level == 11 || level == 21 || level == 31; }
+}  // namespace
+
+void MenuLevelButton::Describe(engine::Schema<MenuLevelButton>& s) {
+    s.Field("levelNumber", &MenuLevelButton::levelNumber);
+    s.Field("buttonImage", &MenuLevelButton::buttonImage);
+    s.Field("isImage", &MenuLevelButton::isImage);
+    s.Field("notImage", &MenuLevelButton::notImage);
+    s.Field("currentLevelText", &MenuLevelButton::currentLevelText);
+    s.Field("star01", &MenuLevelButton::star01);
+    s.Field("star02", &MenuLevelButton::star02);
+    s.Field("star03", &MenuLevelButton::star03);
+    s.Field("loadLevelAudio", &MenuLevelButton::loadLevelAudio);
+    s.Field("loadingObject", &MenuLevelButton::loadingObject);
+    s.Op("LoadLevel", &MenuLevelButton::LoadLevel);
+}
+
+void MenuLevelButton::OnCreate() {
+    if (auto* label = currentLevelText.Get()) label->SetText(std::to_string(levelNumber));
+    CheckStar();
+    CheckColor();
+}
+
+void MenuLevelButton::CheckStar() {
+    const int32_t rating = Service<engine::KeyValueStore>().GetInt(keys::Stars(levelNumber));
+    // One star lights the middle mark alone, two the outer pair. A value the
+    // game never writes leaves the marks as the scene set them.
+    static constexpr bool kMarks[4][3] = {{false, false, false}, {true, false, false}, {false, true, true},
+                                          {true, true, true}};
+    if (rating < 0 || rating > 3) return;
+    Show(star01, kMarks[rating][0]);
+    Show(star02, kMarks[rating][1]);
+    Show(star03, kMarks[rating][2]);
+}
+
+void MenuLevelButton::CheckColor() {
+    isUnlocked = Service<engine::KeyValueStore>().GetInt(keys::Unlock(levelNumber));
+    auto* face = buttonImage.Get();
+    if (isUnlocked != 0) {
+        if (face) face->SetPicture(isImage);
+        return;
+    }
+    if (face) face->SetPicture(notImage);
+    if (OpensAWorld(levelNumber)) {
+        if (face) face->SetPicture(isImage);
+        isUnlocked = 1;
+    }
+}
+
+void MenuLevelButton::LoadLevel() {
+    // A locked level ignores the press without a word.
+    if (isUnlocked != 1) return;
+    if (auto* audio = loadLevelAudio.Get()) audio->Play();
+    Show(loadingObject, true);
+    GetScene().RequestLoad("Level-" + std::to_string(levelNumber));
+}
+
+}  // namespace game
