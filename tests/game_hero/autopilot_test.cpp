@@ -71,10 +71,10 @@ TEST(AutopilotDriveTest, WaitsOutADeathAndFinishesTheRoute) {
     herofx::HeroGame g;
     game::Autopilot pilot(g.runtime, game::ParseRoute("go 4 0\njump\nwait 0.2\ngo 4 3\n"));
     g.runtime.AddSystem(&pilot);
-    herofx::LevelSpec spec;
-    spec.volumes = {{"Trap", "Spikes"}};
-    spec.checkpoints = {{0.0f, 0.0f, -3.0f}};
-    g.Load(spec);
+    herofx::LevelLayout layout;
+    layout.volumes = {{"Trap", "Spikes"}};
+    layout.checkpoints = {{0.0f, 0.0f, -3.0f}};
+    g.Load(layout);
     g.Seconds(0.3f);
     EXPECT_GT(g.Hero().Position().x, 0.5f);
     EXPECT_EQ(pilot.StepIndex(), 0u);

@@ -10,7 +10,7 @@
 namespace {
 
 using herofx::HeroGame;
-using herofx::LevelSpec;
+using herofx::LevelLayout;
 
 float Angle(const glm::quat& a, const glm::quat& b) {
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))));
@@ -46,9 +46,9 @@ TEST_F(CameraTest, ALongFrameSnapsOntoTheTarget) {
 }
 
 TEST_F(CameraTest, HoldsStillAfterAWin) {
-    LevelSpec spec;
-    spec.volumes = {{"Gate", "Finish"}};
-    g.Load(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Gate", "Finish"}};
+    g.Load(layout);
     g.Frames(2);
     g.Touch("Gate");
     g.Frames(2);
@@ -64,10 +64,10 @@ TEST_F(CameraTest, HoldsStillAfterAWin) {
 }
 
 TEST_F(CameraTest, StaysTrainedOnTheSpotOfDeathUntilTheRevive) {
-    LevelSpec spec;
-    spec.volumes = {{"Trap", "Spikes"}};
-    spec.checkpoints = {{0.0f, 0.0f, 12.0f}};
-    g.Load(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Trap", "Spikes"}};
+    layout.checkpoints = {{0.0f, 0.0f, 12.0f}};
+    g.Load(layout);
     g.Stick(1.0f, 0.0f);
     g.Seconds(0.5f);
     g.Stick(0.0f, 0.0f);
@@ -83,9 +83,9 @@ TEST_F(CameraTest, StaysTrainedOnTheSpotOfDeathUntilTheRevive) {
 }
 
 TEST_F(CameraTest, PerspectiveCyclesWestSouthEastNorth) {
-    LevelSpec spec;
-    spec.extra = [](engine::Scene& s) { s.CreateEntity("CameraSwitcher").Add<game::CameraTurnPerspective>(); };
-    g.Load(spec);
+    LevelLayout layout;
+    layout.extra = [](engine::Scene& s) { s.CreateEntity("CameraSwitcher").Add<game::CameraTurnPerspective>(); };
+    g.Load(layout);
     g.Frames(1);
     auto& sw = *g.Named("CameraSwitcher").Get<game::CameraTurnPerspective>();
     EXPECT_EQ(sw.currentCameraAngleSetting, 0);
@@ -120,9 +120,9 @@ TEST_F(CameraTest, PerspectiveCyclesWestSouthEastNorth) {
     EXPECT_EQ(g.Trace({"\"log\"", "\"45\""}).size(), 1u);
 }
 
-LevelSpec OrbitLevel(bool lookAtPlayer) {
-    LevelSpec spec;
-    spec.extra = [lookAtPlayer](engine::Scene& s) {
+LevelLayout OrbitLevel(bool lookAtPlayer) {
+    LevelLayout layout;
+    layout.extra = [lookAtPlayer](engine::Scene& s) {
         engine::Entity& joy = s.CreateEntity("FixedJoystick");
         joy.SetTag("FixedJoy");
         auto& j = joy.Add<engine::Joystick>();
@@ -133,7 +133,7 @@ LevelSpec OrbitLevel(bool lookAtPlayer) {
         orbit.SetEulerAngles(glm::vec3(30.0f, 0.0f, 0.0f));
         orbit.Add<game::TurnCameraScript>().lookAtPlayer = lookAtPlayer;
     };
-    return spec;
+    return layout;
 }
 
 TEST_F(CameraTest, OrbitAtRestKeepsItsTurnAndTrailsTheHero) {
@@ -172,13 +172,13 @@ TEST_F(CameraTest, OrbitSwingsTwoAndAHalfDegreesAFrameAtFullStickAndLooksAtTheHe
 }
 
 TEST_F(CameraTest, ArrowKeepsItsHeadingOnTheFinishLyingTilted) {
-    LevelSpec spec;
-    spec.extra = [](engine::Scene& s) {
+    LevelLayout layout;
+    layout.extra = [](engine::Scene& s) {
         engine::Entity& finish = s.CreateEntity("Gate");
         finish.SetTag("Finish");
         finish.SetPosition(glm::vec3(20.0f, 0.0f, 20.0f));
     };
-    g.Load(spec);
+    g.Load(layout);
     g.Frames(1);
     engine::Entity& arrow = g.Named("Player/FinishArrow");
     const glm::vec3 e = arrow.EulerAngles();

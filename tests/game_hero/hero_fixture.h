@@ -44,7 +44,7 @@ struct Volume {
     std::string tag;
 };
 
-struct LevelSpec {
+struct LevelLayout {
     glm::vec3 heroAt{0.0f};
     // The main camera's Euler angles; identity makes the stick the world axes.
     glm::vec3 cameraEuler{0.0f};
@@ -91,8 +91,8 @@ public:
         std::free(traceText_);
     }
 
-    void Load(LevelSpec spec) {
-        source_.spec = std::move(spec);
+    void Load(LevelLayout layout) {
+        source_.layout = std::move(layout);
         source_.files = files.get();
         runtime.LoadScene("Level-1");
     }
@@ -144,7 +144,7 @@ public:
 
 private:
     struct Source : engine::SceneSource {
-        LevelSpec spec;
+        LevelLayout layout;
         engine::JsonSceneSource* files = nullptr;
         void Build(engine::Scene& s, const std::string& name) override;
         bool Exists(const std::string& name) const override { return name == "Level-1" || name == "Level-2"; }
@@ -176,8 +176,8 @@ inline void HeroGame::Source::Build(engine::Scene& s, const std::string& name) {
     auto& follow = camera.Add<game::CameraFollow>();
     follow.offsetY = 4.5f;
     follow.offsetZ = -4.0f;
-    camera.SetPosition(spec.heroAt + glm::vec3(0.0f, 4.5f, -4.0f));
-    camera.SetEulerAngles(spec.cameraEuler);
+    camera.SetPosition(layout.heroAt + glm::vec3(0.0f, 4.5f, -4.0f));
+    camera.SetEulerAngles(layout.cameraEuler);
     gc.cameraFollow = &follow;
 
     engine::Entity& hud = s.CreateEntity("LevelHud");
@@ -208,19 +208,19 @@ inline void HeroGame::Source::Build(engine::Scene& s, const std::string& name) {
     engine::Entity& wait = s.CreateEntity("PleaseWait");
     wait.SetActive(false);
     gc.pleaseWait = &wait;
-    for (const glm::vec3& p : spec.checkpoints) {
+    for (const glm::vec3& p : layout.checkpoints) {
         engine::Entity& point = s.CreateEntity("Checkpoint");
         point.SetPosition(p);
         gc.revivePoints.push_back(&point);
     }
 
-    if (spec.ground) {
+    if (layout.ground) {
         engine::Entity& ground = s.CreateEntity("Ground");
         ground.SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
         ground.Add<engine::BoxCollider>().size = glm::vec3(200.0f, 1.0f, 200.0f);
     }
 
-    engine::Entity& hero = files->Prefab("Player")->Build(s, spec.heroAt, glm::quat(1, 0, 0, 0));
+    engine::Entity& hero = files->Prefab("Player")->Build(s, layout.heroAt, glm::quat(1, 0, 0, 0));
     auto* pc = hero.Get<game::PlayerController>();
     pc->floatingJoystick = &joystick;
     engine::Entity& sounds = s.CreateEntity("HeroSounds");
@@ -237,7 +237,7 @@ inline void HeroGame::Source::Build(engine::Scene& s, const std::string& name) {
 
     // Parked far apart so none touches anything until a test moves it.
     float z = 0.0f;
-    for (const Volume& v : spec.volumes) {
+    for (const Volume& v : layout.volumes) {
         engine::Entity& e = s.CreateEntity(v.name);
         e.SetTag(v.tag);
         e.SetPosition(glm::vec3(500.0f, 0.0f, z += 20.0f));
@@ -246,7 +246,7 @@ inline void HeroGame::Source::Build(engine::Scene& s, const std::string& name) {
         box.size = glm::vec3(1.0f, 1.0f, 1.0f);
         box.centre = glm::vec3(0.0f, 0.5f, 0.0f);
     }
-    if (spec.extra) spec.extra(s);
+    if (layout.extra) layout.extra(s);
     (void)name;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 using herofx::HeroGame;
-using herofx::LevelSpec;
+using herofx::LevelLayout;
 
 constexpr float kFps = 60.0f;
 constexpr float kBase = 5.0f;  // the Player prefab's speed
@@ -18,8 +18,8 @@ glm::vec2 Flat(const glm::vec3& v) { return glm::vec2(v.x, v.z); }
 class HeroTest : public ::testing::Test {
 protected:
     HeroGame g;
-    void Start(LevelSpec spec = {}) {
-        g.Load(std::move(spec));
+    void Start(LevelLayout layout = {}) {
+        g.Load(std::move(layout));
         g.Frames(3);  // settle on the ground
     }
 };
@@ -91,9 +91,9 @@ TEST_F(HeroTest, ReleasingTheStickStopsAtOnceAndKeepsTheHeading) {
 
 TEST_F(HeroTest, SteeringFollowsTheCameraAndALookDownShortensIt) {
     // A camera turned to face east, 45 degrees down: stick up runs east at cos 45.
-    LevelSpec spec;
-    spec.cameraEuler = glm::vec3(45.0f, 90.0f, 0.0f);
-    Start(spec);
+    LevelLayout layout;
+    layout.cameraEuler = glm::vec3(45.0f, 90.0f, 0.0f);
+    Start(layout);
     g.Named("MainCamera").Get<game::CameraFollow>()->isGameOverCamera = true;  // keep it turned
     const glm::vec2 before = Flat(g.Hero().Position());
     g.Stick(0.0f, 1.0f);
@@ -157,9 +157,9 @@ class DeathTest : public ::testing::TestWithParam<DeathCase> {};
 TEST_P(DeathTest, ContactKillsWithItsSoundAndEffect) {
     const DeathCase c = GetParam();
     HeroGame g;
-    LevelSpec spec;
-    spec.volumes = {{"Hazard", c.tag}};
-    g.Load(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Hazard", c.tag}};
+    g.Load(layout);
     g.Stick(0.5f, 0.5f);
     g.Frames(20);
     g.Stick(0.0f, 0.0f);
@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Tags, DeathTest,
                                            DeathCase{"PlayerHitByEnemy", nullptr, "Poof", true}));
 
 TEST_F(HeroTest, ThePoofTurnsWithTheHeroTheSplashKeepsItsOwnTurn) {
-    LevelSpec spec;
-    spec.volumes = {{"Trap", "Spikes"}};
-    Start(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Trap", "Spikes"}};
+    Start(layout);
     g.Stick(1.0f, 0.0f);  // face east
     g.Frames(2);
     g.Stick(0.0f, 0.0f);
@@ -205,10 +205,10 @@ TEST_F(HeroTest, ThePoofTurnsWithTheHeroTheSplashKeepsItsOwnTurn) {
 }
 
 TEST_F(HeroTest, RevivedHeroJumpsAgainPointEightSecondsLater) {
-    LevelSpec spec;
-    spec.volumes = {{"Trap", "Spikes"}};
-    spec.checkpoints = {{0.0f, 0.0f, 10.0f}};
-    Start(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Trap", "Spikes"}};
+    layout.checkpoints = {{0.0f, 0.0f, 10.0f}};
+    Start(layout);
     g.Pc().JumpPlayer();
     g.Frames(10);
     g.Touch("Trap");
@@ -233,8 +233,8 @@ TEST_F(HeroTest, RevivedHeroJumpsAgainPointEightSecondsLater) {
 
 // --- crystals, the finish
 TEST_F(HeroTest, CrystalIsCollectedWithTheSparksTwoAndAQuarterAbove) {
-    LevelSpec spec;
-    spec.extra = [](engine::Scene& s) {
+    LevelLayout layout;
+    layout.extra = [](engine::Scene& s) {
         engine::Entity& jewel = s.CreateEntity("Gem");
         jewel.SetTag("Jewel");
         jewel.SetPosition(glm::vec3(2.0f, 0.0f, 0.0f));
@@ -242,7 +242,7 @@ TEST_F(HeroTest, CrystalIsCollectedWithTheSparksTwoAndAQuarterAbove) {
         sphere.isTrigger = true;
         sphere.centre = glm::vec3(0.0f, 0.9f, 0.0f);
     };
-    Start(spec);
+    Start(layout);
     EXPECT_EQ(g.Gc().totalCrystals, 1);
     engine::EntityRef jewel = g.Find("Gem");
     g.Stick(1.0f, 0.0f);
@@ -260,9 +260,9 @@ TEST_F(HeroTest, CrystalIsCollectedWithTheSparksTwoAndAQuarterAbove) {
 }
 
 TEST_F(HeroTest, FinishWinsAndTheHeroIsGoneForGood) {
-    LevelSpec spec;
-    spec.volumes = {{"Gate", "Finish"}};
-    Start(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Gate", "Finish"}};
+    Start(layout);
     engine::EntityRef hero = &g.Hero();
     const glm::vec3 at = g.Hero().Position();
     g.Touch("Gate");
@@ -279,9 +279,9 @@ TEST_F(HeroTest, FinishWinsAndTheHeroIsGoneForGood) {
 
 // --- platforms and crates
 TEST_F(HeroTest, RidesAPlatformWhileInContactAndIsLetGoAfter) {
-    LevelSpec spec;
-    spec.volumes = {{"Raft", "PlatformHor"}};
-    Start(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Raft", "PlatformHor"}};
+    Start(layout);
     engine::Entity& raft = g.Named("Raft");
     raft.SetPosition(g.Hero().Position());
     g.Frames(2);
@@ -301,9 +301,9 @@ TEST_F(HeroTest, RidesAPlatformWhileInContactAndIsLetGoAfter) {
 }
 
 TEST_F(HeroTest, DyingOnAPlatformLeavesItBehind) {
-    LevelSpec spec;
-    spec.volumes = {{"Raft", "PlatformHor"}, {"Trap", "Spikes"}};
-    Start(spec);
+    LevelLayout layout;
+    layout.volumes = {{"Raft", "PlatformHor"}, {"Trap", "Spikes"}};
+    Start(layout);
     g.Touch("Raft");
     g.Frames(2);
     ASSERT_EQ(g.Hero().Parent(), &g.Named("Raft"));
@@ -318,14 +318,14 @@ TEST_F(HeroTest, DyingOnAPlatformLeavesItBehind) {
 }
 
 TEST_F(HeroTest, TouchingACrateBurstsItAndFreesItsCrystal) {
-    LevelSpec spec;
+    LevelLayout layout;
     engine::JsonSceneSource* files = g.files.get();
-    spec.extra = [files](engine::Scene& s) {
+    layout.extra = [files](engine::Scene& s) {
         engine::Entity& carrier = s.CreateEntity("Carrier");
         carrier.SetPosition(glm::vec3(0.0f, 0.0f, 3.0f));
         files->Prefab("Crate")->Build(s, glm::vec3(0.0f, 0.0f, 3.0f), glm::quat(1, 0, 0, 0)).SetParent(&carrier, true);
     };
-    Start(spec);
+    Start(layout);
     engine::EntityRef crate = g.Find("Crate");
     engine::EntityRef crystal = g.Find("Crate/Crystal") ? g.Find("Crate/Crystal") : g.Find("Crystal");
     ASSERT_TRUE(crate);
@@ -353,12 +353,12 @@ TEST_F(HeroTest, TouchingACrateBurstsItAndFreesItsCrystal) {
 
 TEST(CrateScriptTest, BurstsOnceWhenAskedTwiceInOneStep) {
     HeroGame g;
-    LevelSpec spec;
+    LevelLayout layout;
     engine::JsonSceneSource* files = g.files.get();
-    spec.extra = [files](engine::Scene& s) {
+    layout.extra = [files](engine::Scene& s) {
         files->Prefab("Crate")->Build(s, glm::vec3(0.0f, 0.0f, 30.0f), glm::quat(1, 0, 0, 0));
     };
-    g.Load(spec);
+    g.Load(layout);
     game::CrateScript* crate = g.Named("Crate").Get<game::CrateScript>();
     crate->ExplodeCrate();
     crate->ExplodeCrate();

@@ -8,7 +8,7 @@
 namespace {
 
 using levelfx::Game;
-using levelfx::LevelSpec;
+using levelfx::LevelLayout;
 using Mode = engine::ScriptedAdNetwork::RewardedMode;
 
 // Loads so far; a reload of the level adds one.
@@ -125,7 +125,7 @@ TEST(Window, CountdownFillSteps) {
 // still runs its 250 steps rather than closing the revive button at once.
 TEST(Window, CountsDownWithoutItsImage) {
     Game g;
-    g.Add("Level-1", LevelSpec{.countdownImage = false});
+    g.Add("Level-1", LevelLayout{.countdownImage = false});
     g.Load("Level-1");
     EXPECT_EQ(g.LogCount("reviveTimer is not set"), 1);
     g.Die();
@@ -150,7 +150,7 @@ TEST_P(Revive, AtTheNearestCheckpointWithTheFirstListedWinningTies) {
     const CheckpointCase& c = GetParam();
     Game g;
     g.ads.SetRewarded(Mode::Ready);
-    g.Add("Level-1", LevelSpec{.crystals = 3, .checkpoints = c.checkpoints});
+    g.Add("Level-1", LevelLayout{.crystals = 3, .checkpoints = c.checkpoints});
     g.Load("Level-1");
     g.Controller().IncreaseCrystal(2);
     g.Frames(10);
@@ -256,7 +256,7 @@ TEST(Window, SecondDeathDuringAnEarlierWindow) {
         SCOPED_TRACE(pressSecond ? "pressed in the second window" : "not pressed in the second window");
         Game g;
         g.ads.SetRewarded(Mode::Ready);
-        g.Add("Level-1", LevelSpec{.checkpoints = {{3, 0, 0}}});
+        g.Add("Level-1", LevelLayout{.checkpoints = {{3, 0, 0}}});
         g.Load("Level-1");
         const size_t before = Loads(g);
         g.Die();                  // t = 0: window 1

@@ -34,7 +34,7 @@ inline constexpr const char* kBlue = "star_marker_blue.png";
 inline const std::vector<std::string> kStarSprites = {"stars_3.png", "stars_2.png", "stars_1.png", "stars_0.png"};
 
 // What a code-built level holds.
-struct LevelSpec {
+struct LevelLayout {
     int32_t crystals = 10;
     std::vector<glm::vec3> checkpoints{{10.0f, 0.0f, 0.0f}};
     glm::vec3 heroAt{0.0f};
@@ -43,7 +43,7 @@ struct LevelSpec {
 };
 
 // Builds a level scene the way a level file lays it out.
-inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
+inline void BuildLevel(engine::Scene& s, const LevelLayout& layout) {
     engine::Entity& ctrl = s.CreateEntity("GameController");
     ctrl.SetTag("GameController");
     auto& gc = ctrl.Add<game::GameController>();
@@ -62,7 +62,7 @@ inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
 
     engine::Entity& hero = s.CreateEntity("Player");
     hero.SetTag("Player");
-    hero.SetPosition(spec.heroAt);
+    hero.SetPosition(layout.heroAt);
     hero.Add<game::PlayerController>();
 
     // The level's screen.
@@ -90,7 +90,7 @@ inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
     engine::Entity& popup = s.CreateEntity("GameOverPopup");
     popup.SetTag("GameOverText");
     auto& timer = s.CreateEntity("ReviveTimer", &popup).Add<engine::Image>();
-    if (spec.countdownImage) gc.reviveTimer = &timer;
+    if (layout.countdownImage) gc.reviveTimer = &timer;
     auto& revive = s.CreateEntity("ReviveButton", &popup).Add<engine::Button>();
     revive.target = &ctrl;
     revive.operation = "GameController.RevivePressButton";
@@ -105,12 +105,12 @@ inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
     wait.SetActive(false);
     gc.pleaseWait = &wait;
 
-    for (int32_t i = 0; i < spec.crystals; ++i) {
+    for (int32_t i = 0; i < layout.crystals; ++i) {
         engine::Entity& jewel = s.CreateEntity("Crystal");
         jewel.SetTag("Jewel");
         jewel.SetPosition(glm::vec3(2.0f * float(i), 1.0f, 5.0f));
     }
-    for (const glm::vec3& p : spec.checkpoints) {
+    for (const glm::vec3& p : layout.checkpoints) {
         engine::Entity& point = s.CreateEntity("Checkpoint");
         point.SetPosition(p);
         gc.revivePoints.push_back(&point);
@@ -119,7 +119,7 @@ inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
 
 class Levels : public engine::SceneSource {
 public:
-    std::map<std::string, LevelSpec> levels;
+    std::map<std::string, LevelLayout> levels;
     void Build(engine::Scene& scene, const std::string& name) override {
         if (name == "Start") {
             scene.CreateEntity("Menu");
@@ -161,7 +161,7 @@ struct Game {
     }
     ~Game() { runtime.Shutdown(); }
 
-    void Add(const std::string& name, LevelSpec spec = {}) { source.levels[name] = std::move(spec); }
+    void Add(const std::string& name, LevelLayout layout = {}) { source.levels[name] = std::move(layout); }
     void Load(const std::string& name) { runtime.LoadScene(name); }
 
     // Frames of 1/fps seconds until `seconds` of game time have passed.

@@ -7,7 +7,7 @@
 namespace {
 
 using levelfx::Game;
-using levelfx::LevelSpec;
+using levelfx::LevelLayout;
 
 int YellowMarkers(Game& g) {
     int n = 0;
@@ -45,7 +45,7 @@ class Rating : public ::testing::TestWithParam<RatingCase> {};
 TEST_P(Rating, WinRatesSavesAndShowsTheStars) {
     const RatingCase& c = GetParam();
     Game g;
-    g.Add("Level-4", LevelSpec{.crystals = c.total});
+    g.Add("Level-4", LevelLayout{.crystals = c.total});
     g.store.SetInt("TotalStars", 20);
     g.Load("Level-4");
     for (int32_t i = 0; i < c.collected; ++i) g.Controller().IncreaseCrystal(1);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Rating,
 
 TEST(Level, StartCountsCrystalsHidesScreensAndRemembersTheLevel) {
     Game g;
-    g.Add("Level-12", LevelSpec{.crystals = 7});
+    g.Add("Level-12", LevelLayout{.crystals = 7});
     g.store.SetInt("LoadAdGameOverInt", 1);
     g.Load("Level-12");
     game::GameController& gc = g.Controller();
@@ -132,7 +132,7 @@ TEST(Level, StartCountsCrystalsHidesScreensAndRemembersTheLevel) {
 // The label copies the name's own text; the keys and the next scene use the number.
 TEST(Level, TwelfthLevelLabelKeysAndNextLevel) {
     Game g;
-    g.Add("Level-12", LevelSpec{.crystals = 4});
+    g.Add("Level-12", LevelLayout{.crystals = 4});
     g.Add("Level-13");
     g.Load("Level-12");
     for (int i = 0; i < 4; ++i) g.Controller().IncreaseCrystal(1);
@@ -150,7 +150,7 @@ TEST(Level, TwelfthLevelLabelKeysAndNextLevel) {
 
 TEST(Level, WinWithNoStarsUnlocksButPaysNothing) {
     Game g;
-    g.Add("Level-3", LevelSpec{.crystals = 8});
+    g.Add("Level-3", LevelLayout{.crystals = 8});
     g.store.SetInt("3star", 2);
     g.store.SetInt("TotalStars", 9);
     g.Load("Level-3");
@@ -165,7 +165,7 @@ TEST(Level, WinWithNoStarsUnlocksButPaysNothing) {
 
 TEST(Level, ReplayWithFewerStarsLowersTheRatingAndStillPays) {
     Game g;
-    g.Add("Level-2", LevelSpec{.crystals = 4});
+    g.Add("Level-2", LevelLayout{.crystals = 4});
     g.store.SetInt("TotalStars", 10);
     g.Load("Level-2");
     for (int i = 0; i < 4; ++i) g.Controller().IncreaseCrystal(1);
@@ -185,7 +185,7 @@ TEST(Level, ReplayWithFewerStarsLowersTheRatingAndStillPays) {
 // must not pay the stars twice.
 TEST(Level, OnlyTheFirstFinishOfALevelPays) {
     Game g;
-    g.Add("Level-5", LevelSpec{.crystals = 2});
+    g.Add("Level-5", LevelLayout{.crystals = 2});
     g.Load("Level-5");
     g.Controller().IncreaseCrystal(2);
     g.Controller().GameOver();
@@ -207,7 +207,7 @@ TEST(Level, ProgressMarkersFollowTheCrystals) {
     for (const Step& s : steps) {
         SCOPED_TRACE("total " + std::to_string(s.total));
         Game g;
-        g.Add("Level-1", LevelSpec{.crystals = s.total});
+        g.Add("Level-1", LevelLayout{.crystals = s.total});
         g.Load("Level-1");
         for (size_t c = 0; c < s.yellowAfterEachCrystal.size(); ++c) {
             if (c > 0) g.Controller().IncreaseCrystal(1);
@@ -219,7 +219,7 @@ TEST(Level, ProgressMarkersFollowTheCrystals) {
 
 TEST(Level, NextLevelAfterTheLastLevelGoesBackToTheMenu) {
     Game g;
-    g.Add("Level-3", LevelSpec{.crystals = 1});
+    g.Add("Level-3", LevelLayout{.crystals = 1});
     g.Load("Level-3");
     g.Controller().GameOver();
     g.Controller().NextLevel();

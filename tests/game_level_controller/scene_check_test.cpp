@@ -18,7 +18,7 @@ struct Authored {
 
     explicit Authored(const std::string& name) {
         scene.BeginBuild(name);
-        levelfx::BuildLevel(scene, levelfx::LevelSpec{});
+        levelfx::BuildLevel(scene, levelfx::LevelLayout{});
         controller = scene.FindByUniqueName("GameController");
         gc = controller->Get<game::GameController>();
     }
