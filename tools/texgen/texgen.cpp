@@ -55,7 +55,11 @@ void RatingPicture(const std::string& path, int stars) {
     Canvas c(512, 192);  // shape space x in -2.67..2.67
     const vec2 at[3] = {vec2(-1.55f, -0.12f), vec2(0.0f, 0.08f), vec2(1.55f, -0.12f)};
     const float size[3] = {0.72f, 0.9f, 0.72f};
-    for (int i = 0; i < 3; ++i) Star(c, at[i], size[i], i < stars ? kGold : kEmpty);
+    // The same places the win panel and the menu light: one star the middle,
+    // two the outer pair, three all of them.
+    static constexpr bool kLit[4][3] = {{false, false, false}, {false, true, false}, {true, false, true},
+                                        {true, true, true}};
+    for (int i = 0; i < 3; ++i) Star(c, at[i], size[i], kLit[stars][i] ? kGold : kEmpty);
     c.WritePng(path);
 }
 
