@@ -218,3 +218,20 @@ TEST(Lifecycle, ClonesAreCreatedAtOnceWithUniqueNames) {
     s.Remove(a);
     EXPECT_FALSE(child);
 }
+
+TEST(Lifecycle, ASystemDestroyedBeforeItsRuntimeLeavesTheFrame) {
+    Events log;
+    Runtime rt;
+    {
+        fixtures::StageRecorder gone(log);
+        rt.AddSystem(&gone);
+        rt.Frame(0.02f);
+    }
+    fixtures::StageRecorder kept(log);
+    rt.AddSystem(&kept);
+    rt.AddSystem(&kept);  // adding twice runs it once
+    log.clear();
+    rt.Frame(0.02f);
+    EXPECT_EQ(log, (Events{"input", "physics", "buttons", "end"}));
+    rt.Shutdown();  // must not touch the system that is gone
+}

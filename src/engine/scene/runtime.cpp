@@ -1,5 +1,6 @@
 #include "engine/scene/runtime.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -9,13 +10,29 @@ Runtime::Runtime(uint64_t seed) : random_(seed), trace_(clock_), routines_(clock
     log_.AddSink([this](std::string_view line) { trace_.Emit("log").Str("text", line); });
 }
 
+EngineSystem::~EngineSystem() {
+    if (runtime_) runtime_->RemoveSystem(this);
+}
+
 Runtime::~Runtime() { Shutdown(); }
+
+void Runtime::AddSystem(EngineSystem* system) {
+    if (system->runtime_ && system->runtime_ != this) system->runtime_->RemoveSystem(system);
+    system->runtime_ = this;
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Runtime::RemoveSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    if (system->runtime_ == this) system->runtime_ = nullptr;
+}
 
 void Runtime::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     for (EngineSystem* s : systems_) s->SceneClearing();
     scene_->Clear();
+    for (EngineSystem* s : systems_) s->runtime_ = nullptr;
     systems_.clear();
     services_.clear();
 }

@@ -25,7 +25,11 @@ namespace engine {
 // A service that takes part in the frame. Every hook is optional.
 class EngineSystem {
 public:
-    virtual ~EngineSystem() = default;
+    EngineSystem() = default;
+    EngineSystem(const EngineSystem&) = delete;
+    EngineSystem& operator=(const EngineSystem&) = delete;
+    // A system that goes away before its runtime leaves the runtime's frame.
+    virtual ~EngineSystem();
     // Stage 1: device or scripted input for this frame.
     virtual void Input() {}
     // Stage 2, once per fixed step after the components' FixedUpdate: step the
@@ -37,6 +41,10 @@ public:
     virtual void EndOfFrame() {}
     // The scene's entities are about to be discarded.
     virtual void SceneClearing() {}
+
+private:
+    friend class Runtime;
+    Runtime* runtime_ = nullptr;
 };
 
 // Builds a scene by name; throws an exception with a clear message on error.
@@ -87,8 +95,10 @@ public:
         return *s;
     }
 
-    // Systems run in the order they were added.
-    void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+    // Systems run in the order they were added; a system destroyed first
+    // removes itself.
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
     void SetSceneSource(SceneSource* source) { source_ = source; }
     SceneSource* GetSceneSource() const { return source_; }
 
