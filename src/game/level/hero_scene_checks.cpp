@@ -1,6 +1,5 @@
 #include "game/level/hero_scene_checks.h"
 
-#include "engine/assets/assets.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/entity.h"
@@ -118,7 +117,5 @@ void CheckHeroScene(const engine::Scene& scene, std::vector<std::string>& proble
             problems.push_back("the finish arrow on \"" + e->UniqueName() + "\" needs an active entity tagged \"Finish\"");
     }
 }
-
-void RegisterHeroSceneChecks(engine::SceneChecks& checks) { checks.Add("Level-", CheckHeroScene); }
 
 }  // namespace game

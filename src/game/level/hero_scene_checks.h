@@ -6,7 +6,6 @@
 
 namespace engine {
 class Scene;
-class SceneChecks;
 }  // namespace engine
 
 namespace game {
@@ -18,7 +17,5 @@ namespace game {
 // and for the cameras and the pointer what each finds when the level starts.
 void CheckHeroScene(const engine::Scene& scene, std::vector<std::string>& problems);
 
-// Adds CheckHeroScene for the scenes named "Level-...".
-void RegisterHeroSceneChecks(engine::SceneChecks& checks);
 
 }  // namespace game

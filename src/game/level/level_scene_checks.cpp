@@ -1,6 +1,5 @@
 #include "game/level/level_scene_checks.h"
 
-#include "engine/assets/assets.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -62,7 +61,5 @@ void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& probl
                                "\" has no GameController (set its \"target\" to the level controller)");
     });
 }
-
-void RegisterLevelSceneChecks(engine::SceneChecks& checks) { checks.Add("Level-", CheckLevelScene); }
 
 }  // namespace game

@@ -6,7 +6,6 @@
 
 namespace engine {
 class Scene;
-class SceneChecks;
 }  // namespace engine
 
 namespace game {
@@ -19,7 +18,5 @@ namespace game {
 // GameController operation reach the level's controller.
 void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& problems);
 
-// Adds CheckLevelScene for the scenes named "Level-...".
-void RegisterLevelSceneChecks(engine::SceneChecks& checks);
 
 }  // namespace game
