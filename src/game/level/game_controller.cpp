@@ -13,6 +13,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
+#include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
 #include "game/level/player_controller.h"
 
@@ -21,14 +22,6 @@ namespace game {
 namespace {
 
 constexpr const char* kMenuScene = "Start";
-
-void Show(const engine::EntityRef& e, bool on) {
-    if (engine::Entity* entity = e.Get()) entity->SetActive(on);
-}
-
-void Play(const engine::ComponentRef<engine::AudioSource>& s) {
-    if (engine::AudioSource* source = s.Get()) source->Play();
-}
 
 void SetMarker(const engine::ComponentRef<engine::Image>& marker, const engine::Picture& picture) {
     if (engine::Image* image = marker.Get()) image->SetPicture(picture);

@@ -9,23 +9,12 @@
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_service.h"
+#include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
 #include "game/hazards/crate_script.h"
 #include "game/level/game_controller.h"
 
 namespace game {
-
-namespace {
-
-void Show(const engine::EntityRef& e, bool shown) {
-    if (engine::Entity* x = e.Get()) x->SetActive(shown);
-}
-
-void Play(const engine::ComponentRef<engine::AudioSource>& s) {
-    if (engine::AudioSource* a = s.Get()) a->Play();
-}
-
-}  // namespace
 
 void PlayerController::Describe(engine::Schema<PlayerController>& s) {
     s.Field("speed", &PlayerController::speed);

@@ -5,14 +5,12 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
+#include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
 
 namespace game {
 
 namespace {
-void Show(const engine::EntityRef& ref, bool shown) {
-    if (engine::Entity* e = ref.Get()) e->SetActive(shown);
-}
 
 // Levels 1, 11, 21 and 31 open each world and are open from the first start.
 bool OpensAWorld(int32_t level) { return level == 1 || level == 11 || level == 21 || level == 31; }
@@ -67,7 +65,7 @@ void MenuLevelButton::CheckColor() {
 void MenuLevelButton::LoadLevel() {
     // A locked level ignores the press without a word.
     if (isUnlocked != 1) return;
-    if (auto* audio = loadLevelAudio.Get()) audio->Play();
+    Play(loadLevelAudio);
     Show(loadingObject, true);
     GetScene().RequestLoad("Level-" + std::to_string(levelNumber));
 }
