@@ -35,9 +35,22 @@ void AudioSource::SetClip(const Asset<MusicClip>& c) {
     if (!c.empty()) System().Clip(ClipPath());
 }
 
-float AudioSource::ClipLength() {
+const ClipInfo* AudioSource::Info() {
+    const std::string& current = musicClip.empty() ? clip.path : musicClip.path;
+    const bool isMusic = !musicClip.empty();
+    if (info_ && infoFor_ == current && infoIsMusic_ == isMusic) return info_;
+    info_ = nullptr;
     const std::string path = ClipPath();
-    return path.empty() ? 0.0f : static_cast<float>(System().Clip(path).seconds);
+    if (path.empty()) return nullptr;
+    info_ = &System().Clip(path);
+    infoFor_ = current;
+    infoIsMusic_ = isMusic;
+    return info_;
+}
+
+float AudioSource::ClipLength() {
+    const ClipInfo* info = Info();
+    return info ? static_cast<float>(info->seconds) : 0.0f;
 }
 
 bool AudioSource::IsPlaying() const {
@@ -46,15 +59,16 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::Play() {
-    const std::string path = ClipPath();
-    if (path.empty() || !GetEntity().ActiveInHierarchy()) return;
+    if (!GetEntity().ActiveInHierarchy()) return;
+    const ClipInfo* found = Info();
+    if (!found) return;
+    const ClipInfo& info = *found;
     AudioSystem& system = System();
-    const ClipInfo& info = system.Clip(path);
     // A restart of a sounding clip writes no stop; a clip that ran out this
     // frame (not yet collected at the end of the frame) did stop.
     Halt(!IsPlaying());
     lastGain_ = system.GainOf(*this);
-    voice_ = system.Backend().Start(system.AssetRoot() + "/" + path, lastGain_, loop);
+    voice_ = system.Backend().Start(info.file, lastGain_, loop);
     // A backend that could not start a voice (all channels busy) still lets
     // the game see the clip as playing: its timing must not depend on the device.
     if (!voice_) voice_ = ~VoiceId(0);

@@ -77,6 +77,12 @@ private:
     void Halt(bool traced);
     void TraceStop() const;
     AudioSystem& System() const;
+    // The clip's info, looked up once per clip path (a play then allocates nothing).
+    const ClipInfo* Info();
+
+    const ClipInfo* info_ = nullptr;
+    std::string infoFor_;
+    bool infoIsMusic_ = false;
 
     VoiceId voice_ = 0;
     double endTime_ = 0.0;

@@ -22,8 +22,9 @@ const ClipInfo& AudioSystem::Clip(const std::string& relativePath) {
         start = end + 1;
     }
     if (bad) throw AudioError("\"" + relativePath + "\": expected a clip path inside assets/ (relative, no \"..\")");
-    const ClipInfo info = backend_.Load(root_ + "/" + relativePath);
-    return clips_.emplace(relativePath, info).first->second;
+    ClipInfo info = backend_.Load(root_ + "/" + relativePath);
+    info.file = root_ + "/" + relativePath;
+    return clips_.emplace(relativePath, std::move(info)).first->second;
 }
 
 const AudioListener* AudioSystem::ActiveListener() const {

@@ -19,6 +19,8 @@ struct ClipInfo {
     double seconds = 0.0;
     int sampleRate = 0;
     int channels = 0;
+    // The file under the asset root, as the backend opens it.
+    std::string file;
 };
 
 // Throws AudioError naming the file and what is wrong with it.
