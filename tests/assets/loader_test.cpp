@@ -10,21 +10,7 @@ using engine::Entity;
 
 namespace {
 
-class LoaderTest : public ::testing::Test {
-protected:
-    LoaderTest() : source(SHARDHOP_TEST_DATA, runtime.Registry()) {
-        RegisterTestComponents(runtime.Registry());
-        runtime.SetSceneSource(&source);
-    }
-    Entity& Named(const std::string& uniqueName) {
-        Entity* e = runtime.GetScene().FindByUniqueName(uniqueName);
-        if (!e) throw std::runtime_error("no entity " + uniqueName);
-        return *e;
-    }
-
-    engine::Runtime runtime;
-    engine::JsonSceneSource source;
-};
+class LoaderTest : public SceneFileTest {};
 
 void ExpectVec(const glm::vec3& got, const glm::vec3& want) {
     EXPECT_NEAR(got.x, want.x, 1e-5f);

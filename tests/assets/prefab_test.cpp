@@ -9,21 +9,7 @@ using engine::Entity;
 
 namespace {
 
-class PrefabTest : public ::testing::Test {
-protected:
-    PrefabTest() : source(SHARDHOP_TEST_DATA, runtime.Registry()) {
-        RegisterTestComponents(runtime.Registry());
-        runtime.SetSceneSource(&source);
-    }
-    Entity& Named(const std::string& uniqueName) {
-        Entity* e = runtime.GetScene().FindByUniqueName(uniqueName);
-        if (!e) throw std::runtime_error("no entity " + uniqueName);
-        return *e;
-    }
-
-    engine::Runtime runtime;
-    engine::JsonSceneSource source;
-};
+class PrefabTest : public SceneFileTest {};
 
 Entity* Child(Entity& e, const std::string& name) { return e.FindChild(name); }
 

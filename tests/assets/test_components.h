@@ -1,8 +1,12 @@
 // Small component types the scene-file tests load, one for each field kind.
 #pragma once
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/assets/assets.h"
 #include "engine/scene/runtime.h"
 
 namespace assets_test {
@@ -90,5 +94,22 @@ inline void RegisterTestComponents(engine::ComponentRegistry& r) {
     r.Register<Bag>("Bag");
     r.Register<Probe>("Probe");
 }
+
+// A runtime that loads the test scenes and prefabs of tests/assets/data.
+class SceneFileTest : public ::testing::Test {
+protected:
+    SceneFileTest() : source(SHARDHOP_TEST_DATA, runtime.Registry()) {
+        RegisterTestComponents(runtime.Registry());
+        runtime.SetSceneSource(&source);
+    }
+    engine::Entity& Named(const std::string& uniqueName) {
+        engine::Entity* e = runtime.GetScene().FindByUniqueName(uniqueName);
+        if (!e) throw std::runtime_error("no entity " + uniqueName);
+        return *e;
+    }
+
+    engine::Runtime runtime;
+    engine::JsonSceneSource source;
+};
 
 }  // namespace assets_test
