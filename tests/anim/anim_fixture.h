@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/trace_lines.h"
 #include "engine/anim/anim.h"
 #include "engine/scene/runtime.h"
 
@@ -55,19 +56,7 @@ protected:
     // The trace lines written so far that contain every one of `parts`.
     std::vector<std::string> TraceLines(std::initializer_list<std::string> parts) {
         std::fflush(traceFile);
-        std::vector<std::string> out;
-        std::string all(traceText, traceSize), line;
-        for (char c : all) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            bool match = true;
-            for (const auto& p : parts) match = match && line.find(p) != std::string::npos;
-            if (match) out.push_back(line);
-            line.clear();
-        }
-        return out;
+        return test_support::MatchingLines(std::string_view(traceText, traceSize), parts);
     }
 
     void Frames(int n, float dt = 1.0f / 60.0f) {

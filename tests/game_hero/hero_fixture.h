@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "support/trace_lines.h"
 #include "app/runner.h"
 #include "engine/ads/scripted_ad_network.h"
 #include "engine/anim/anim.h"
@@ -127,19 +128,7 @@ public:
     // Trace lines so far that contain every one of `parts`.
     std::vector<std::string> Trace(std::initializer_list<std::string> parts) {
         std::fflush(traceFile_);
-        std::vector<std::string> out;
-        std::string all(traceText_, traceSize_), line;
-        for (char c : all) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            bool match = true;
-            for (const auto& p : parts) match = match && line.find(p) != std::string::npos;
-            if (match) out.push_back(line);
-            line.clear();
-        }
-        return out;
+        return test_support::MatchingLines(std::string_view(traceText_, traceSize_), parts);
     }
 
 private:
