@@ -1,4 +1,4 @@
-// A runtime with the animation library over tests/anim/data, a component
+// A runtime with the animation library over tests/engine/anim/data, a component
 // whose operations animation events call, and a captured trace.
 #pragma once
 #include <gtest/gtest.h>

@@ -95,7 +95,7 @@ inline void RegisterTestComponents(engine::ComponentRegistry& r) {
     r.Register<Probe>("Probe");
 }
 
-// A runtime that loads the test scenes and prefabs of tests/assets/data.
+// A runtime that loads the test scenes and prefabs of tests/engine/assets/data.
 class SceneFileTest : public ::testing::Test {
 protected:
     SceneFileTest() : source(SHARDHOP_TEST_DATA, runtime.Registry()) {
