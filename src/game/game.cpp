@@ -7,6 +7,7 @@
 #include "game/level/arrow_finish_direction.h"
 #include "game/level/camera_follow.h"
 #include "game/level/camera_turn_perspective.h"
+#include "game/level/checkpoint.h"
 #include "game/level/game_controller.h"
 #include "game/level/hero_scene_checks.h"
 #include "game/level/level_scene_checks.h"
@@ -25,14 +26,17 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CrateScript>("CrateScript");
     registry.Register<DestroyTimer>("DestroyTimer");
     registry.Register<GameController>("GameController");
+    registry.Register<Checkpoint>("Checkpoint");
     registry.Register<MenuLevelButton>("MenuLevelButton");
 }
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {
-    // One check per level scene: the controller's invariants, then the hero's.
+    // One check per level scene: the controller's invariants, the hero's, then
+    // its checkpoints against the controller's revive points.
     checks.Add("Level-", [](const engine::Scene& scene, std::vector<std::string>& problems) {
         CheckLevelScene(scene, problems);
         CheckHeroScene(scene, problems);
+        CheckRevivePoints(scene, problems);
     });
 }
 

@@ -6,6 +6,7 @@ namespace engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<MeshTint>("MeshTint");
     registry.Register<Camera>("Camera");
     registry.Register<DirectionalLight>("DirectionalLight");
     registry.Register<ParticleBurst>("ParticleBurst");

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_tint.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/pose.h"
 #include "engine/render/primitive_mesh.h"
@@ -25,7 +26,7 @@ namespace engine {
 
 class ComponentRegistry;
 class Scene;
-// Registers MeshRenderer, Camera, DirectionalLight and ParticleBurst under those names.
+// Registers MeshRenderer, MeshTint, Camera, DirectionalLight and ParticleBurst under those names.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 // For the scene validator (no creation callback needs to have run): a
