@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/scene/schema.h"
+#include "game/core/tags.h"
 #include "game/hazards/crate_script.h"
 #include "game/hazards/destroy_timer.h"
 #include "game/level/arrow_finish_direction.h"
@@ -33,7 +34,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {
     // One check per level scene: the controller's invariants, the hero's, then
     // its checkpoints against the controller's revive points.
-    checks.Add("Level-", [](const engine::Scene& scene, std::vector<std::string>& problems) {
+    checks.Add(std::string(scenes::kLevelPrefix), [](const engine::Scene& scene, std::vector<std::string>& problems) {
         CheckLevelScene(scene, problems);
         CheckHeroScene(scene, problems);
         CheckRevivePoints(scene, problems);

@@ -8,6 +8,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/store/store.h"
 #include "game/core/progress_keys.h"
+#include "game/core/tags.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void StartScript::OnCreate() {
     auto& store = Service<engine::KeyValueStore>();
     std::string safe = store.GetText(keys::kSafe);
     if (store.GetInt(keys::kHasCheckUpdate) != 0) return;
-    if (!safe.empty() && safe != "Level-1") {
+    if (!safe.empty() && safe != scenes::Level(1)) {
         if (!CheckIfPlayerPlayedBefore()) return;
     }
     store.SetInt(keys::kHasCheckUpdate, 1);

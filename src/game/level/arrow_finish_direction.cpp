@@ -2,12 +2,13 @@
 
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/core/tags.h"
 
 namespace game {
 
 void ArrowFinishDirection::Describe(engine::Schema<ArrowFinishDirection>& s) { (void)s; }
 
-void ArrowFinishDirection::OnCreate() { finishTransform = GetScene().FindWithTag("Finish"); }
+void ArrowFinishDirection::OnCreate() { finishTransform = GetScene().FindWithTag(tags::kFinish); }
 
 void ArrowFinishDirection::Update() {
     engine::Entity* finish = finishTransform.Get();

@@ -7,6 +7,7 @@
 #include "engine/platform/clock.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/core/tags.h"
 
 namespace game {
 
@@ -137,7 +138,7 @@ void Autopilot::Input() {
                 const bool passed = glm::dot(way, toTarget) < 0.0f;
                 done = glm::length(toTarget) < kReachDistance || passed;
                 if (!done) {
-                    engine::Entity* cam = scene.FindByUniqueName("MainCamera");
+                    engine::Entity* cam = scene.FindByUniqueName(tags::kMainCamera);
                     const glm::quat camRot = cam ? cam->Rotation() : glm::quat(1, 0, 0, 0);
                     input->SetStick(engine::StickControl::Steer,
                                     StickToward(glm::vec3(toTarget.x, 0.0f, toTarget.y), camRot, step.value));

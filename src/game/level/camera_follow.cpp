@@ -6,6 +6,7 @@
 #include "engine/platform/game_math.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/core/tags.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void CameraFollow::Describe(engine::Schema<CameraFollow>& s) {
 }
 
 void CameraFollow::OnCreate() {
-    player = GetScene().FindWithTag("Player");
+    player = GetScene().FindWithTag(tags::kPlayer);
 }
 
 void CameraFollow::Update() {

@@ -3,6 +3,7 @@
 #include "engine/platform/debug_log.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/core/tags.h"
 
 namespace game {
 
@@ -12,8 +13,8 @@ void CameraTurnPerspective::Describe(engine::Schema<CameraTurnPerspective>& s) {
 }
 
 void CameraTurnPerspective::OnCreate() {
-    engine::Entity* cam = GetScene().FindByUniqueName("MainCamera");
-    if (cam == nullptr) cam = GetScene().FindWithTag("MainCamera");
+    engine::Entity* cam = GetScene().FindByUniqueName(tags::kMainCamera);
+    if (cam == nullptr) cam = GetScene().FindWithTag(tags::kMainCamera);
     mainCamera = cam;
     if (cam != nullptr) cameraFollow = cam->Get<CameraFollow>();
     Log().Write("45");

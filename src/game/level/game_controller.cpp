@@ -1,8 +1,6 @@
 #include "game/level/game_controller.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -15,13 +13,13 @@
 #include "engine/store/store.h"
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
+#include "game/core/star_rating.h"
+#include "game/core/tags.h"
 #include "game/level/player_controller.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kMenuScene = "Start";
 
 void SetMarker(const engine::ComponentRef<engine::Image>& marker, const engine::Picture& picture) {
     if (engine::Image* image = marker.Get()) image->SetPicture(picture);
@@ -34,13 +32,23 @@ int32_t AddStars(int32_t balance, int32_t stars) {
     return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
-std::string Decimal(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
-
 }  // namespace
+
+GameController::GameController()
+    : adverts_(*this,
+               AdvertFlow::Fields{appID, adID, adUnitId, rewardBasedVideo, interstitial, pleaseWait},
+               AdvertFlow::Hooks{
+                   [this](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
+                       HandleRewardBasedVideoFailedToLoad(sender, args);
+                   },
+                   [this](engine::RewardedVideo& sender, const engine::AdReward& args) {
+                       HandleRewardBasedVideoRewarded(sender, args);
+                   },
+                   [this](engine::RewardedVideo& sender) { HandleRewardBasedVideoClosed(sender); }}),
+      revive_(*this,
+              ReviveOffer::Parts{gameOverTextPopUp, reviveTimer, reloadButtonObject, reviveButtonPressed,
+                                 canPressReviveButton},
+              ReviveOffer::Hooks{[this] { RewardVideoAdButton(); }, [this] { LoadScene(GetScene().Name()); }}) {}
 
 void GameController::Describe(engine::Schema<GameController>& s) {
     s.Field("cameraFollow", &GameController::cameraFollow);
@@ -88,7 +96,6 @@ void GameController::Describe(engine::Schema<GameController>& s) {
 }
 
 engine::KeyValueStore& GameController::Store() const { return Service<engine::KeyValueStore>(); }
-engine::AdService& GameController::Ads() const { return Service<engine::AdService>(); }
 
 void GameController::AuthorProblems(std::vector<std::string>& problems) const {
     auto need = [&problems](bool set, const char* field, const char* what) {
@@ -126,11 +133,6 @@ void GameController::AuthorProblems(std::vector<std::string>& problems) const {
 // ---------------------------------------------------------------- level start
 
 void GameController::OnCreate() {
-    const engine::AdIdentifiers& ids = Ads().Identifiers();
-    appID = ids.appId;
-    adID = ids.interstitialAdUnitId;
-    adUnitId = ids.rewardedAdUnitId;
-
     {
         // A level that lacks a field still plays as far as it can; the
         // validator reports the same lines before it ships.
@@ -141,10 +143,10 @@ void GameController::OnCreate() {
 
     engine::Scene& scene = GetScene();
     std::vector<engine::Entity*> jewels;
-    scene.FindAllWithTag("Jewel", jewels);
+    scene.FindAllWithTag(tags::kJewel, jewels);
     totalCrystals = static_cast<int32_t>(jewels.size());
     if (engine::Label* label = crystalText.Get()) label->SetText(std::to_string(currentCrystals));
-    playerObject = engine::EntityRef(scene.FindWithTag("Player"));
+    playerObject = engine::EntityRef(scene.FindWithTag(tags::kPlayer));
     Show(gameOverTab, false);
     Store().SetText(keys::kSafe, scene.Name());
     loadAdGameOverInt = Store().GetInt(keys::kLoadAdGameOverInt);
@@ -154,30 +156,13 @@ void GameController::OnCreate() {
                     "; counting deaths from 0");
         loadAdGameOverInt = 0;
     }
-    gameOverTextPopUp = engine::EntityRef(scene.FindWithTag("GameOverText"));
+    gameOverTextPopUp = engine::EntityRef(scene.FindWithTag(tags::kGameOverText));
     if (!gameOverTextPopUp) Log().Write(scene.Name() + ": no active entity tagged \"GameOverText\" (the game-over popup)");
     Show(gameOverTextPopUp, false);
     SetCurrentLevelText();
     Show(reloadButtonObject, false);
     ChangeProgressBar();
-
-    engine::AdService& ads = Ads();
-    ads.Initialize(appID);
-    RequestAd();
-    rewardBasedVideo = &ads.Rewarded();
-    LoadRewardBasedAd();
-    // The rewarded video outlives this level; the handlers reach the
-    // controller through a handle that reads empty once the level is gone.
-    engine::ComponentRef<GameController> self(this);
-    rewardBasedVideo->OnFailedToLoad(*this, [self](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
-        if (GameController* gc = self.Get()) gc->HandleRewardBasedVideoFailedToLoad(sender, args);
-    });
-    rewardBasedVideo->OnRewarded(*this, [self](engine::RewardedVideo& sender, const engine::AdReward& args) {
-        if (GameController* gc = self.Get()) gc->HandleRewardBasedVideoRewarded(sender, args);
-    });
-    rewardBasedVideo->OnClosed(*this, [self](engine::RewardedVideo& sender) {
-        if (GameController* gc = self.Get()) gc->HandleRewardBasedVideoClosed(sender);
-    });
+    adverts_.Start();
 }
 
 void GameController::OnRemove() { ended_ = true; }
@@ -198,24 +183,6 @@ void GameController::SetCurrentLevelText() {
 
 // ---------------------------------------------------------------- crystals and rating
 
-int32_t GameController::YellowMarkersFor(int32_t c, int32_t t) {
-    const int32_t h = t / 2;
-    // More crystals than were counted (one revealed later) is every crystal.
-    if (c >= t) return 3;
-    if (c >= h) return 2;
-    if (c >= 1) return 1;
-    return 0;
-}
-
-int32_t GameController::StarsFor(int32_t c, int32_t t) {
-    // The division comes first: 10 crystals need 6 for two stars, not 7.
-    const int32_t q = (t / 4) * 3;
-    if (c >= t) return 3;
-    if (c >= q) return 2;
-    if (c >= 1) return 1;
-    return 0;
-}
-
 void GameController::IncreaseCrystal(int32_t amount) {
     const int64_t sum = int64_t(currentCrystals) + amount;
     currentCrystals = static_cast<int32_t>(
@@ -235,7 +202,7 @@ void GameController::ChangeProgressBar() {
         // matching its three yellow markers and its three-star finish.
         bar->SetValue(t == 0 ? 1.0f : static_cast<float>(c) / static_cast<float>(t));
     }
-    const int32_t yellow = YellowMarkersFor(c, t);
+    const int32_t yellow = ReachedStarMarkers(c, t);
     if (yellow >= 1) SetMarker(firstStarProgressImage, yellowStarProgressBackground);
     if (yellow >= 2) SetMarker(secondStarProgressImage, yellowStarProgressBackground);
     if (yellow >= 3) SetMarker(thirdStarProgressImage, yellowStarProgressBackground);
@@ -252,19 +219,18 @@ void GameController::GameOver() {
     engine::KeyValueStore& store = Store();
     const std::string starKey = keys::Stars(currentLevelNumber);
     const int32_t balance = store.GetInt(keys::kTotalStars);
-    const int32_t stars = StarsFor(currentCrystals, totalCrystals);
-    const size_t sprite = static_cast<size_t>(3 - stars);
+    const StarRating rating = RateLevel(currentCrystals, totalCrystals);
+    const size_t sprite = static_cast<size_t>(rating.picture);
     if (engine::Image* image = gameOverStarsImage.Get(); image && sprite < starSprites.size())
         image->SetPicture(starSprites[sprite]);
-    store.SetInt(starKey, stars);
-    const bool left = stars >= 2, middle = stars == 3 || stars == 1, right = stars >= 2;
-    Show(starLeft, left);
-    Show(starVFXLeft, left);
-    Show(starMiddle, middle);
-    Show(starVFXMiddle, middle);
-    Show(starRight, right);
-    Show(starVFXRight, right);
-    if (stars > 0) store.SetInt(keys::kTotalStars, AddStars(balance, stars));
+    store.SetInt(starKey, rating.stars);
+    Show(starLeft, rating.left);
+    Show(starVFXLeft, rating.left);
+    Show(starMiddle, rating.middle);
+    Show(starVFXMiddle, rating.middle);
+    Show(starRight, rating.right);
+    Show(starVFXRight, rating.right);
+    if (rating.stars > 0) store.SetInt(keys::kTotalStars, AddStars(balance, rating.stars));
     if (currentLevelNumber < std::numeric_limits<int32_t>::max())
         store.SetInt(keys::Unlock(currentLevelNumber + 1), 1);
     Show(gameOverTab, true);
@@ -273,7 +239,7 @@ void GameController::GameOver() {
 std::string GameController::NextLevelScene(const std::string& sceneName) {
     std::optional<int32_t> n = keys::LevelNumber(sceneName);
     if (!n || *n == std::numeric_limits<int32_t>::max()) return {};
-    return "Level-" + std::to_string(*n + 1);
+    return scenes::Level(*n + 1);
 }
 
 void GameController::NextLevel() {
@@ -285,7 +251,7 @@ void GameController::NextLevel() {
         // to a load error.
         Log().Write("GameController: no scene " + (next.empty() ? std::string("after ") + name : next) +
                     "; back to the menu");
-        LoadScene(kMenuScene);
+        LoadScene(std::string(scenes::kMenu));
         return;
     }
     LoadScene(next);
@@ -298,12 +264,12 @@ void GameController::RateButton() {
         Log().Write("GameController: no platform services to open the store page");
 }
 
-void GameController::ReturnToHomeScreen() { LoadScene(kMenuScene); }
+void GameController::ReturnToHomeScreen() { LoadScene(std::string(scenes::kMenu)); }
 
 engine::AudioListener* GameController::MainCameraListener() const {
     // The main camera by its stable name, as the hero finds it; else the
     // follow camera, which sits on the main camera.
-    engine::Entity* camera = GetScene().FindByUniqueName("MainCamera");
+    engine::Entity* camera = GetScene().FindByUniqueName(tags::kMainCamera);
     if (!camera && cameraFollow) camera = &cameraFollow->GetEntity();
     return camera ? camera->Get<engine::AudioListener>() : nullptr;
 }
@@ -327,72 +293,21 @@ void GameController::RestartLevel() {
     }
 }
 
-engine::Routine GameController::LoadAdRoutine() {
-    Show(pleaseWait, true);
-    co_await engine::Wait{kInterstitialPause};
-    ShowFullAd();
-    Show(pleaseWait, false);
-}
+engine::Routine GameController::LoadAdRoutine() { return adverts_.InterstitialPause(); }
 
-engine::Routine GameController::WaitTimerForLoadAd() {
-    co_await engine::Wait{kInterstitialPause};
-    StartRoutine(RestartTimerAd());
-}
+engine::Routine GameController::WaitTimerForLoadAd() { return revive_.OpenAfter(kInterstitialPause); }
 
-engine::Routine GameController::RestartTimerAd() {
-    Show(gameOverTextPopUp, true);
-    SetFill(0.0f);
-    reviveButtonPressed = false;
-    canPressReviveButton = true;
-    Show(reloadButtonObject, false);
-    StartRoutine(IncreaseFill());
-    co_await engine::Wait{kReviveWindow};
-    if (reviveButtonPressed)
-        Show(reloadButtonObject, true);
-    else
-        LoadScene(GetScene().Name());
-}
+engine::Routine GameController::RestartTimerAd() { return revive_.Open(); }
 
-engine::Routine GameController::IncreaseFill() {
-    // The fill lives in the image as a 32-bit float: 250 steps of 0.004 reach 1.
-    for (;;) {
-        SetFill(Fill() + kFillStep);
-        co_await engine::Wait{kFillWait};
-        if (Fill() >= 1.0f || !canPressReviveButton) {
-            canPressReviveButton = false;
-            co_return;
-        }
-    }
-}
+engine::Routine GameController::IncreaseFill() { return revive_.Fill(); }
 
-float GameController::Fill() const {
-    const engine::Image* timer = reviveTimer.Get();
-    return timer ? timer->FillAmount() : fillWithoutTimer_;
-}
-
-void GameController::SetFill(float fill) {
-    // A level without its countdown image still counts the window down.
-    fillWithoutTimer_ = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
-    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(fill);
-}
-
-void GameController::RevivePressButton() {
-    if (!canPressReviveButton) return;
-    reviveButtonPressed = true;
-    canPressReviveButton = false;
-    SetFill(1.0f);
-    RewardVideoAdButton();
-}
+void GameController::RevivePressButton() { revive_.Press(); }
 
 void GameController::ReloadLevelIfAdNotWatched() { LoadScene(GetScene().Name()); }
 
 void GameController::RewardVideoAdButton() {
-    if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) {
-        rewardBasedVideo->Show();
-        CheckClosestCheckpoint();
-    } else {
-        LoadRewardBasedAd();
-    }
+    // The revive does not wait for the video to end or for its reward.
+    if (adverts_.ShowRewarded()) CheckClosestCheckpoint();
 }
 
 void GameController::CheckClosestCheckpoint() {
@@ -420,47 +335,32 @@ void GameController::CheckClosestCheckpoint() {
     hero->SetActive(true);
     if (PlayerController* player = hero->Get<PlayerController>()) player->ResetJumpRevive();
     isGameOver = false;
-    Show(gameOverTextPopUp, false);
-    SetFill(0.0f);
+    revive_.Close();
     Play(reviveAudio);
     if (engine::AudioListener* listener = MainCameraListener()) listener->SetEnabled(false);
 }
 
 // ---------------------------------------------------------------- adverts
 
-void GameController::ShowFullAd() {
-    if (interstitial && interstitial->IsLoaded())
-        interstitial->Show();
-    else
-        Log().Write("Ad not loaded");
-}
+void GameController::ShowFullAd() { adverts_.ShowInterstitial(); }
 
-void GameController::RequestAd() {
-    engine::AdService& ads = Ads();
-    interstitial = ads.CreateInterstitial(adID);
-    interstitial->Load(ads.BuildRequest());
-}
+void GameController::RequestAd() { adverts_.RequestInterstitial(); }
 
-void GameController::LoadRewardBasedAd() {
-    engine::AdService& ads = Ads();
-    if (!rewardBasedVideo) rewardBasedVideo = &ads.Rewarded();
-    rewardBasedVideo->Load(ads.BuildRequest(), adUnitId);
-}
+void GameController::LoadRewardBasedAd() { adverts_.LoadRewarded(); }
 
 void GameController::HandleRewardBasedVideoFailedToLoad(engine::RewardedVideo&, const engine::AdFailedToLoad& args) {
     if (ended_) return;
-    Log().Write("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
-    LoadRewardBasedAd();
+    adverts_.OnFailedToLoad(args);
 }
 
 void GameController::HandleRewardBasedVideoRewarded(engine::RewardedVideo&, const engine::AdReward& args) {
     if (ended_) return;
-    Log().Write("HandleRewardBasedVideoRewarded event received for " + Decimal(args.amount) + " " + args.type);
+    adverts_.OnRewarded(args);
 }
 
 void GameController::HandleRewardBasedVideoClosed(engine::RewardedVideo&) {
     if (ended_) return;
-    LoadRewardBasedAd();
+    adverts_.OnClosed();
 }
 
 }  // namespace game

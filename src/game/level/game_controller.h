@@ -2,7 +2,9 @@
 // tagged "GameController". It counts the crystals, keeps the level's labels
 // and star progress bar current, rates and saves a win, and runs the hero's
 // death: the revive window, the revive at the nearest checkpoint, and the
-// level's interstitial and rewarded-video adverts.
+// level's interstitial and rewarded-video adverts. The revive window and the
+// adverts are the shared ReviveOffer and AdvertFlow (game/core); the rating is
+// RateLevel (game/core/star_rating.h).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "engine/ui/bar.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/core/advert_flow.h"
+#include "game/core/revive_offer.h"
 #include "game/level/camera_follow.h"
 
 namespace engine {
@@ -78,12 +82,14 @@ public:
     engine::EntityRef reloadButtonObject;
     engine::ComponentRef<engine::AudioSource> reviveAudio;
 
-    // Revive window timing.
-    static constexpr float kInterstitialPause = 2.25f;
-    static constexpr float kReviveWindow = 5.0f;
-    static constexpr float kFillStep = 0.004f;
-    static constexpr float kFillWait = 0.01f;
+    // Revive window timing (the shared offer's and adverts' own).
+    static constexpr float kInterstitialPause = AdvertFlow::kInterstitialPause;
+    static constexpr float kReviveWindow = ReviveOffer::kWindow;
+    static constexpr float kFillStep = ReviveOffer::kFillStep;
+    static constexpr float kFillWait = ReviveOffer::kFillWait;
     static constexpr int32_t kDeathsPerInterstitial = 2;
+
+    GameController();
 
     static void Describe(engine::Schema<GameController>& s);
 
@@ -121,10 +127,6 @@ public:
     void HandleRewardBasedVideoRewarded(engine::RewardedVideo& sender, const engine::AdReward& args);
     void HandleRewardBasedVideoClosed(engine::RewardedVideo& sender);
 
-    // The rating of a finish with `crystals` of `total` collected: 0 to 3.
-    static int32_t StarsFor(int32_t crystals, int32_t total);
-    // How many of the three progress markers show a star reached: 0 to 3.
-    static int32_t YellowMarkersFor(int32_t crystals, int32_t total);
     // The scene that follows the level `sceneName`: "Level-" and its number
     // plus 1; empty when the name holds no level number.
     static std::string NextLevelScene(const std::string& sceneName);
@@ -135,19 +137,17 @@ public:
 
 private:
     void LoadScene(const std::string& name);
-    // The countdown fill, kept in `reviveTimer`.
-    float Fill() const;
-    void SetFill(float fill);
     engine::AudioListener* MainCameraListener() const;
     engine::KeyValueStore& Store() const;
-    engine::AdService& Ads() const;
 
     // Set when the level's scene is discarded: notices of the shared rewarded
     // video that still arrive then do nothing.
     bool ended_ = false;
     // A level is won once; a second finish contact must not pay twice.
     bool won_ = false;
-    float fillWithoutTimer_ = 0.0f;
+    // Declared after the fields they are bound to.
+    AdvertFlow adverts_;
+    ReviveOffer revive_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/joystick.h"
+#include "game/core/tags.h"
 #include "game/level/arrow_finish_direction.h"
 #include "game/level/camera_follow.h"
 #include "game/level/camera_turn_perspective.h"
@@ -84,17 +85,17 @@ void CheckHero(const engine::Entity& hero, const PlayerController& pc, std::vect
 }  // namespace
 
 void CheckHeroScene(const engine::Scene& scene, std::vector<std::string>& problems) {
-    const engine::Entity* hero = scene.FindWithTag("Player");
+    const engine::Entity* hero = scene.FindWithTag(tags::kPlayer);
     const PlayerController* pc = hero ? hero->Get<PlayerController>() : nullptr;
     if (pc != nullptr) CheckHero(*hero, *pc, problems);
 
-    const engine::Entity* camera = scene.FindByUniqueName("MainCamera");
+    const engine::Entity* camera = scene.FindByUniqueName(tags::kMainCamera);
     if (pc != nullptr) {
         if (camera == nullptr)
             problems.push_back("a level needs an entity named \"MainCamera\": the hero steers by its turn");
         else if (camera->Get<engine::AudioListener>() == nullptr)
             problems.push_back("\"MainCamera\" needs an AudioListener: it hears the level while the hero is gone");
-        if (scene.FindWithTag("Finish") == nullptr)
+        if (scene.FindWithTag(tags::kFinish) == nullptr)
             problems.push_back("a level needs an active entity tagged \"Finish\" (the hero wins there)");
     }
     if (FirstWith<CameraFollow>(scene) != nullptr && hero == nullptr)
@@ -105,7 +106,7 @@ void CheckHeroScene(const engine::Scene& scene, std::vector<std::string>& proble
                                "\" needs a \"MainCamera\" carrying a CameraFollow");
     }
     if (const engine::Entity* e = FirstWith<TurnCameraScript>(scene)) {
-        const engine::Entity* joy = scene.FindWithTag("FixedJoy");
+        const engine::Entity* joy = scene.FindWithTag(tags::kFixedJoy);
         if (joy == nullptr || joy->Get<engine::Joystick>() == nullptr)
             problems.push_back("the orbit camera on \"" + e->UniqueName() +
                                "\" needs an active entity tagged \"FixedJoy\" carrying a Joystick");
@@ -113,7 +114,7 @@ void CheckHeroScene(const engine::Scene& scene, std::vector<std::string>& proble
             problems.push_back("the orbit camera on \"" + e->UniqueName() + "\" needs an active entity tagged \"Player\"");
     }
     if (const engine::Entity* e = FirstWith<ArrowFinishDirection>(scene)) {
-        if (scene.FindWithTag("Finish") == nullptr)
+        if (scene.FindWithTag(tags::kFinish) == nullptr)
             problems.push_back("the finish arrow on \"" + e->UniqueName() + "\" needs an active entity tagged \"Finish\"");
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "game/core/progress_keys.h"
+#include "game/core/tags.h"
 #include "game/level/game_controller.h"
 #include "game/level/player_controller.h"
 
@@ -24,7 +25,7 @@ void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& probl
         problems.push_back("a level needs exactly one GameController; found " + std::to_string(controllers.size()));
     }
     for (const engine::Entity* e : controllerEntities) {
-        if (!e->CompareTag("GameController"))
+        if (!e->CompareTag(tags::kGameController))
             problems.push_back("the GameController on \"" + e->UniqueName() + "\" must be on an entity tagged \"GameController\" (it has \"" +
                                e->Tag() + "\")");
         if (!e->ActiveInHierarchy())
@@ -34,7 +35,7 @@ void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& probl
     if (!keys::LevelNumber(scene.Name()))
         problems.push_back("a level scene's name must end in \"-\" and a level number, not \"" + scene.Name() + "\"");
 
-    const engine::Entity* hero = scene.FindWithTag("Player");
+    const engine::Entity* hero = scene.FindWithTag(tags::kPlayer);
     if (!hero) {
         problems.push_back("a level needs an active entity tagged \"Player\" (the hero)");
     }
@@ -43,7 +44,7 @@ void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& probl
         problems.push_back("the hero \"" + hero->UniqueName() + "\" carries no PlayerController");
     }
 
-    if (!scene.FindWithTag("GameOverText"))
+    if (!scene.FindWithTag(tags::kGameOverText))
         problems.push_back("a level needs an active entity tagged \"GameOverText\" (the game-over popup; the "
                            "controller finds it when the level starts and hides it)");
 

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_service.h"
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
+#include "game/core/tags.h"
 #include "game/hazards/crate_script.h"
 #include "game/level/game_controller.h"
 
@@ -57,11 +58,11 @@ void PlayerController::Describe(engine::Schema<PlayerController>& s) {
 void PlayerController::OnCreate() {
     engine::Entity& self = GetEntity();
     rb = self.Get<engine::RigidBody>();
-    if (engine::Entity* gc = GetScene().FindWithTag("GameController")) gameController = gc->Get<GameController>();
+    if (engine::Entity* gc = GetScene().FindWithTag(tags::kGameController)) gameController = gc->Get<GameController>();
     Show(footSteps, false);
 
-    engine::Entity* cam = GetScene().FindByUniqueName("MainCamera");
-    if (cam == nullptr) cam = GetScene().FindWithTag("MainCamera");
+    engine::Entity* cam = GetScene().FindByUniqueName(tags::kMainCamera);
+    if (cam == nullptr) cam = GetScene().FindWithTag(tags::kMainCamera);
     camTransform = cam;
     if (cam != nullptr) {
         mainCamListener = cam->Get<engine::AudioListener>();
@@ -213,7 +214,7 @@ void PlayerController::Die(const engine::Entity* hitBy, engine::ComponentRef<eng
         CloneAt(effect, self.Position());
     // A dead hero gets no contact end, so it would stay a child of the platform
     // it died on and ride away with it after the revive.
-    if (self.Parent() != nullptr && self.Parent()->CompareTag("PlatformHor")) self.SetParent(nullptr, true);
+    if (self.Parent() != nullptr && self.Parent()->CompareTag(tags::kPlatformHor)) self.SetParent(nullptr, true);
     if (GameController* gc = gameController.Get()) gc->RestartLevel();
     self.SetActive(false);
 }
@@ -223,34 +224,34 @@ void PlayerController::OnTriggerEnter(engine::Entity& other) {
     // A contact in the same step as a death or the finish finds the hero gone.
     if (!self.ActiveInHierarchy() || self.IsRemoved()) return;
 
-    if (other.CompareTag("Jewel")) {
+    if (other.CompareTag(tags::kJewel)) {
         CloneAt(pickupStarObject, self.Position() + glm::vec3(0.0f, kPickupHeight, 0.0f));
         if (GameController* gc = gameController.Get()) gc->IncreaseCrystal(1);
         Play(jewelSound);
         GetScene().Remove(other);
     }
-    if (other.CompareTag("Spikes")) Die(nullptr, hurtSound, gameOverPoofObject, true);
-    if (other.CompareTag("Floor")) Die(nullptr, floorSound, splashGameOverObject, false);
-    if (other.CompareTag("Finish")) {
+    if (other.CompareTag(tags::kSpikes)) Die(nullptr, hurtSound, gameOverPoofObject, true);
+    if (other.CompareTag(tags::kFloor)) Die(nullptr, floorSound, splashGameOverObject, false);
+    if (other.CompareTag(tags::kFinish)) {
         if (engine::AudioListener* l = mainCamListener.Get()) l->SetEnabled(true);
         CloneAt(winnerGameOverObject, self.Position() + glm::vec3(0.0f, kWinnerHeight, 0.0f));
         if (GameController* gc = gameController.Get()) gc->GameOver();
         GetScene().Remove(self);
         return;
     }
-    if (other.CompareTag("PlayerHitByEnemy")) {
+    if (other.CompareTag(tags::kPlayerHitByEnemy)) {
         engine::ComponentRef<engine::AudioSource> silent;
         Die(&other, silent, gameOverPoofObject, true);
     }
-    if (other.CompareTag("PlatformHor")) self.SetParent(&other, true);
-    if (other.CompareTag("Crate")) {
+    if (other.CompareTag(tags::kPlatformHor)) self.SetParent(&other, true);
+    if (other.CompareTag(tags::kCrate)) {
         if (CrateScript* crate = other.Get<CrateScript>()) crate->ExplodeCrate();
     }
-    if (other.CompareTag("EnemyProjectile")) Die(nullptr, hurtSound, gameOverPoofObject, true);
+    if (other.CompareTag(tags::kEnemyProjectile)) Die(nullptr, hurtSound, gameOverPoofObject, true);
 }
 
 void PlayerController::OnTriggerExit(engine::Entity& other) {
-    if (!other.CompareTag("PlatformHor")) return;
+    if (!other.CompareTag(tags::kPlatformHor)) return;
     engine::Entity& self = GetEntity();
     if (self.Parent() == &other) self.SetParent(nullptr, true);
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/game_math.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/core/tags.h"
 
 namespace game {
 
@@ -14,8 +15,8 @@ void TurnCameraScript::Describe(engine::Schema<TurnCameraScript>& s) {
 }
 
 void TurnCameraScript::OnCreate() {
-    if (engine::Entity* joy = GetScene().FindWithTag("FixedJoy")) fixedJoystick = joy->Get<engine::Joystick>();
-    playerObject = GetScene().FindWithTag("Player");
+    if (engine::Entity* joy = GetScene().FindWithTag(tags::kFixedJoy)) fixedJoystick = joy->Get<engine::Joystick>();
+    playerObject = GetScene().FindWithTag(tags::kPlayer);
     if (engine::Entity* hero = playerObject.Get()) cameraOffset = GetEntity().Position() - hero->Position();
 }
 

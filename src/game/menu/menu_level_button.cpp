@@ -7,6 +7,7 @@
 #include "engine/store/store.h"
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
+#include "game/core/tags.h"
 
 namespace game {
 
@@ -67,7 +68,7 @@ void MenuLevelButton::LoadLevel() {
     if (isUnlocked != 1) return;
     Play(loadLevelAudio);
     Show(loadingObject, true);
-    GetScene().RequestLoad("Level-" + std::to_string(levelNumber));
+    GetScene().RequestLoad(scenes::Level(levelNumber));
 }
 
 }  // namespace game

@@ -1,0 +1,65 @@
+#include "game/core/revive_offer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/core/author_refs.h"
+
+namespace game {
+
+engine::Routine ReviveOffer::Open() {
+    Show(parts_.popup, true);
+    SetFill(0.0f);
+    parts_.pressed = false;
+    parts_.canPress = true;
+    Show(parts_.reloadButton, false);
+    owner_.StartRoutine(Fill());
+    co_await engine::Wait{kWindow};
+    if (parts_.pressed)
+        Show(parts_.reloadButton, true);
+    else if (hooks_.expired)
+        hooks_.expired();
+}
+
+engine::Routine ReviveOffer::Fill() {
+    // The fill lives in the image as a 32-bit float: 250 steps of 0.004 reach 1.
+    for (;;) {
+        SetFill(FillAmount() + kFillStep);
+        co_await engine::Wait{kFillWait};
+        if (FillAmount() >= 1.0f || !parts_.canPress) {
+            parts_.canPress = false;
+            co_return;
+        }
+    }
+}
+
+engine::Routine ReviveOffer::OpenAfter(float seconds) {
+    co_await engine::Wait{seconds};
+    owner_.StartRoutine(Open());
+}
+
+void ReviveOffer::Press() {
+    if (!parts_.canPress) return;
+    parts_.pressed = true;
+    parts_.canPress = false;
+    SetFill(1.0f);
+    if (hooks_.pressed) hooks_.pressed();
+}
+
+void ReviveOffer::Close() {
+    Show(parts_.popup, false);
+    SetFill(0.0f);
+}
+
+float ReviveOffer::FillAmount() const {
+    const engine::Image* timer = parts_.timer.Get();
+    return timer ? timer->FillAmount() : fillWithoutTimer_;
+}
+
+void ReviveOffer::SetFill(float fill) {
+    // A scene without its countdown image still counts the window down.
+    fillWithoutTimer_ = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
+    if (engine::Image* timer = parts_.timer.Get()) timer->SetFillAmount(fill);
+}
+
+}  // namespace game

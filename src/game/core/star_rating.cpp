@@ -1,0 +1,28 @@
+#include "game/core/star_rating.h"
+
+namespace game {
+
+StarRating RateLevel(int32_t c, int32_t t) {
+    const int32_t q = (t / 4) * 3;
+    StarRating r;
+    if (c >= t)
+        r.stars = 3;
+    else if (c >= q)
+        r.stars = 2;
+    else if (c >= 1)
+        r.stars = 1;
+    r.picture = 3 - r.stars;
+    r.left = r.right = r.stars >= 2;
+    r.middle = r.stars == 3 || r.stars == 1;
+    return r;
+}
+
+int32_t ReachedStarMarkers(int32_t c, int32_t t) {
+    const int32_t h = t / 2;
+    if (c >= t) return 3;
+    if (c >= h) return 2;
+    if (c >= 1) return 1;
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// The rating of a finish and the progress markers, side by side for the
+// crystal counts where their thresholds differ.
+#include <gtest/gtest.h>
+
+#include "game/core/star_rating.h"
+
+namespace {
+
+struct Case {
+    int32_t total, collected;
+    int32_t stars;
+    bool left, middle, right;
+    int32_t markers;
+};
+
+const Case kCases[] = {
+    // no crystals at all: complete from the start
+    {0, 0, 3, true, true, true, 3},
+    // t = 1..3: q = 0, so anything short of all, none included, gives two stars
+    {1, 0, 2, true, false, true, 2},
+    {1, 1, 3, true, true, true, 3},
+    {2, 0, 2, true, false, true, 0},
+    {3, 2, 2, true, false, true, 2},
+    // t = 7: q = 3 (division first), h = 3
+    {7, 0, 0, false, false, false, 0},
+    {7, 1, 1, false, true, false, 1},
+    {7, 2, 1, false, true, false, 1},
+    {7, 3, 2, true, false, true, 2},
+    {7, 6, 2, true, false, true, 2},
+    {7, 7, 3, true, true, true, 3},
+    // t = 10: q = 6, not 7; h = 5: the second marker turns at 5, two stars at 6
+    {10, 1, 1, false, true, false, 1},
+    {10, 4, 1, false, true, false, 1},
+    {10, 5, 1, false, true, false, 2},
+    {10, 6, 2, true, false, true, 2},
+    {10, 9, 2, true, false, true, 2},
+    {10, 10, 3, true, true, true, 3},
+    // a crystal not counted at the start still counts: more than all is all
+    {2, 3, 3, true, true, true, 3},
+    // a count that went below zero rates as none
+    {10, -1, 0, false, false, false, 0},
+};
+
+TEST(StarRating, Table) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.collected) + " of " + std::to_string(c.total));
+        const game::StarRating r = game::RateLevel(c.collected, c.total);
+        EXPECT_EQ(r.stars, c.stars);
+        EXPECT_EQ(r.picture, 3 - c.stars);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.middle, c.middle);
+        EXPECT_EQ(r.right, c.right);
+        EXPECT_EQ(game::ReachedStarMarkers(c.collected, c.total), c.markers);
+    }
+}
+
+}  // namespace
