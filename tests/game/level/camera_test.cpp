@@ -83,11 +83,9 @@ TEST_F(CameraTest, StaysTrainedOnTheSpotOfDeathUntilTheRevive) {
 }
 
 TEST_F(CameraTest, PerspectiveCyclesWestSouthEastNorth) {
-    LevelLayout layout;
-    layout.extra = [](engine::Scene& s) { s.CreateEntity("CameraSwitcher").Add<game::CameraTurnPerspective>(); };
-    g.Load(layout);
+    g.Load({});
     g.Frames(1);
-    auto& sw = *g.Named("CameraSwitcher").Get<game::CameraTurnPerspective>();
+    auto& sw = *Cam().Get<game::CameraTurnPerspective>();
     EXPECT_EQ(sw.currentCameraAngleSetting, 0);
     // Not turned until the first press.
     EXPECT_LT(Angle(Cam().Rotation(), glm::quat(1, 0, 0, 0)), 1e-3f);

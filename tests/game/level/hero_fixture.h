@@ -1,9 +1,10 @@
-// A level built in code around the real hero prefab: the level controller with
-// its screen, a main camera, the steering stick and jump button, the hero's
-// sounds, a floor to stand on and tagged volumes parked far away that a test
-// moves onto the hero to make a contact. It runs on a real Runtime with the
-// physics world, scripted input and UI, the silent sound backend, the
-// animation library over assets/, the in-memory store and scripted adverts.
+// A level made of the real level kit (assets/prefabs/LevelKit.json: the hero,
+// its sounds, the main camera, the level controller with its screen and the
+// sea), a floor to stand on, the level's checkpoints and tagged volumes parked
+// far away that a test moves onto the hero to make a contact. It runs on a
+// real Runtime with the physics world, scripted input and UI, the silent sound
+// backend, the animation library over assets/, the in-memory store and
+// scripted adverts.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -144,85 +145,27 @@ private:
     size_t traceSize_ = 0;
 };
 
-inline engine::ComponentRef<engine::AudioSource> AddSound(engine::Scene& s, engine::Entity& parent, const char* name,
-                                                          const char* clip) {
-    auto& src = s.CreateEntity(name, &parent).Add<engine::AudioSource>();
-    src.clip.path = clip;
-    return &src;
-}
-
 inline void HeroGame::Source::Build(engine::Scene& s, const std::string& name) {
-    engine::Entity& ctrl = s.CreateEntity("GameController");
-    ctrl.SetTag("GameController");
-    auto& gc = ctrl.Add<game::GameController>();
-    engine::Entity& levelSounds = s.CreateEntity("LevelSounds");
-    gc.winnerSound = AddSound(s, levelSounds, "Winner", "win_fanfare.wav");
-    gc.loserSound = AddSound(s, levelSounds, "Loser", "lose.wav");
-    gc.reviveAudio = AddSound(s, levelSounds, "Revive", "revive.wav");
+    const glm::quat none(1, 0, 0, 0);
+    files->Prefab("LevelKit")->Build(s, glm::vec3(0.0f), none);
+    s.FindByUniqueName("Player")->SetPosition(layout.heroAt);
 
-    engine::Entity& camera = s.CreateEntity("MainCamera");
-    camera.Add<engine::AudioListener>();
-    auto& follow = camera.Add<game::CameraFollow>();
+    // The camera where the test wants it: closer than the kit's, turned by the layout.
+    engine::Entity& camera = *s.FindByUniqueName("MainCamera");
+    auto& follow = *camera.Get<game::CameraFollow>();
     follow.offsetY = 4.5f;
     follow.offsetZ = -4.0f;
     camera.SetPosition(layout.heroAt + glm::vec3(0.0f, 4.5f, -4.0f));
     camera.SetEulerAngles(layout.cameraEuler);
-    gc.cameraFollow = &follow;
 
-    engine::Entity& hud = s.CreateEntity("LevelHud");
-    gc.currentLevelText = &s.CreateEntity("LevelText", &hud).Add<engine::Label>();
-    gc.crystalText = &s.CreateEntity("CrystalText", &hud).Add<engine::Label>();
-    gc.starProgressSlider = &s.CreateEntity("StarProgress", &hud).Add<engine::Bar>();
-    gc.firstStarProgressImage = &s.CreateEntity("FirstStarMarker", &hud).Add<engine::Image>();
-    gc.secondStarProgressImage = &s.CreateEntity("SecondStarMarker", &hud).Add<engine::Image>();
-    gc.thirdStarProgressImage = &s.CreateEntity("ThirdStarMarker", &hud).Add<engine::Image>();
-    engine::Entity& stick = s.CreateEntity("Joystick", &hud);
-    auto& joystick = stick.Add<engine::Joystick>();
-    engine::Entity& win = s.CreateEntity("WinPanel");
-    gc.gameOverTab = &win;
-    gc.gameOverStarsImage = &s.CreateEntity("StarsPicture", &win).Add<engine::Image>();
-    for (const char* p : {"stars_3.png", "stars_2.png", "stars_1.png", "stars_0.png"})
-        gc.starSprites.push_back(engine::Picture{{p}});
-    gc.starLeft = &s.CreateEntity("StarLeft", &win);
-    gc.starVFXLeft = &s.CreateEntity("StarVFXLeft", &win);
-    gc.starMiddle = &s.CreateEntity("StarMiddle", &win);
-    gc.starVFXMiddle = &s.CreateEntity("StarVFXMiddle", &win);
-    gc.starRight = &s.CreateEntity("StarRight", &win);
-    gc.starVFXRight = &s.CreateEntity("StarVFXRight", &win);
-    engine::Entity& popup = s.CreateEntity("GameOverPopup");
-    popup.SetTag("GameOverText");
-    gc.reviveTimer = &s.CreateEntity("ReviveTimer", &popup).Add<engine::Image>();
-    engine::Entity& reload = s.CreateEntity("ReloadButton", &popup);
-    gc.reloadButtonObject = &reload;
-    engine::Entity& wait = s.CreateEntity("PleaseWait");
-    wait.SetActive(false);
-    gc.pleaseWait = &wait;
-    for (const glm::vec3& p : layout.checkpoints) {
-        engine::Entity& point = s.CreateEntity("Checkpoint");
-        point.SetPosition(p);
-        gc.revivePoints.push_back(&point);
-    }
+    auto& gc = *s.FindByUniqueName("GameController")->Get<game::GameController>();
+    for (const glm::vec3& p : layout.checkpoints) gc.revivePoints.push_back(&files->Prefab("Checkpoint")->Build(s, p, none));
 
     if (layout.ground) {
         engine::Entity& ground = s.CreateEntity("Ground");
         ground.SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
         ground.Add<engine::BoxCollider>().size = glm::vec3(200.0f, 1.0f, 200.0f);
     }
-
-    engine::Entity& hero = files->Prefab("Player")->Build(s, layout.heroAt, glm::quat(1, 0, 0, 0));
-    auto* pc = hero.Get<game::PlayerController>();
-    pc->floatingJoystick = &joystick;
-    engine::Entity& sounds = s.CreateEntity("HeroSounds");
-    pc->jewelSound = AddSound(s, sounds, "Jewel", "crystal_chime.wav");
-    pc->floorSound = AddSound(s, sounds, "Floor", "splash_fall.wav");
-    pc->hurtSound = AddSound(s, sounds, "Hurt", "hurt.wav");
-    pc->jumpSound = AddSound(s, sounds, "Jump", "jump.wav");
-    pc->walkingSound = AddSound(s, sounds, "Walking", "footsteps.wav");
-
-    auto& jump = s.CreateEntity("JumpButton", &hud).Add<engine::Button>();
-    jump.target = &hero;
-    jump.operation = "PlayerController.JumpPlayer";
-    jump.action = "Jump";
 
     // Parked far apart so none touches anything until a test moves it.
     float z = 0.0f;

@@ -2,6 +2,7 @@
 // of contact, platform rides, crates and the six outfits.
 #include <cmath>
 
+#include "engine/render/mesh_renderer.h"
 #include "game/hazards/crate_script.h"
 #include "hero_fixture.h"
 
@@ -142,6 +143,13 @@ TEST_F(HeroTest, JumpShowsTheEffectOfTheWornOutfit) {
     EXPECT_TRUE(g.Named("JumpVFXWizard").ActiveSelf());
     EXPECT_FALSE(g.Named("JumpVFXRed").ActiveSelf());
     EXPECT_EQ(g.Trace({"\"anim\"", "\"Wizard\"", "\"trigger\":\"isJump\""}).size(), 1u);
+    // One puff prefab for every outfit, in the wizard's colour here.
+    const glm::vec4 wizardBlue{0xa8 / 255.0f, 0xd8 / 255.0f, 0xff / 255.0f, 1.0f};
+    for (const char* ball : {"Puff0", "Puff3", "Puff5"}) {
+        const engine::MeshRenderer* mesh = g.Named(std::string("JumpVFXWizard/") + ball).Get<engine::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr) << ball;
+        EXPECT_NEAR(glm::length(mesh->color - wizardBlue), 0.0f, 1e-6f) << ball;
+    }
 }
 
 // --- deadly contacts
@@ -171,7 +179,7 @@ TEST_P(DeathTest, ContactKillsWithItsSoundAndEffect) {
 
     EXPECT_FALSE(g.Hero().ActiveSelf());
     EXPECT_TRUE(g.Gc().isGameOver);  // RestartLevel ran
-    EXPECT_TRUE(g.Playing("Loser"));
+    EXPECT_TRUE(g.Playing("LoserSound"));
     EXPECT_TRUE(g.CamListener().IsEnabled());
     for (const char* s : {"Hurt", "Floor"}) EXPECT_EQ(g.Playing(s), c.sound && std::string(s) == c.sound) << s;
     engine::Entity* effect = g.Find(c.effect);

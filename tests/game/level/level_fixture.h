@@ -1,16 +1,25 @@
-// A level built in code around one GameController, run by a real Runtime with
-// the in-memory store, the scripted advert network, the silent sound backend
-// and a platform that only records the links it is asked to open. Scenes are
-// rebuilt by name, so reloads and next levels happen as in the game.
+// A level made of the real level kit (assets/prefabs/LevelKit.json) with a
+// few crystals and checkpoints of its own, the way a level file lays it out,
+// run by a real Runtime with the in-memory store, the scripted advert network,
+// the silent sound backend, the animation library over assets/ and a platform
+// that only records the links it is asked to open. There is no physics world:
+// the hero stays where a test puts it, and deaths come from the test. Scenes
+// are rebuilt by name, so reloads and next levels happen as in the game.
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/runner.h"
 #include "engine/ads/scripted_ad_network.h"
+#include "engine/anim/anim.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -22,104 +31,63 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui.h"
 #include "game/game.h"
 #include "game/level/camera_follow.h"
+#include "game/level/checkpoint.h"
 #include "game/level/game_controller.h"
+#include "game/level/hero_scene_checks.h"
+#include "game/level/level_scene_checks.h"
 #include "game/level/player_controller.h"
 
 namespace levelfx {
 
-inline constexpr const char* kYellow = "star_marker_yellow.png";
-inline constexpr const char* kBlue = "star_marker_blue.png";
+// The kit's star pictures.
+inline constexpr const char* kYellow = "star_yellow.png";
+inline constexpr const char* kBlue = "star_blue.png";
 inline const std::vector<std::string> kStarSprites = {"stars_3.png", "stars_2.png", "stars_1.png", "stars_0.png"};
 
-// What a code-built level holds.
+// What a level adds to the kit.
 struct LevelLayout {
     int32_t crystals = 10;
     std::vector<glm::vec3> checkpoints{{10.0f, 0.0f, 0.0f}};
     glm::vec3 heroAt{0.0f};
+    glm::vec3 finishAt{0.0f, 0.0f, 60.0f};
     // A level whose author forgot the countdown image.
     bool countdownImage = true;
 };
 
-// Builds a level scene the way a level file lays it out.
-inline void BuildLevel(engine::Scene& s, const LevelLayout& layout) {
-    engine::Entity& ctrl = s.CreateEntity("GameController");
-    ctrl.SetTag("GameController");
-    auto& gc = ctrl.Add<game::GameController>();
-    auto sound = [&](const char* name, const char* clip) {
-        auto& src = s.CreateEntity(name, &ctrl).Add<engine::AudioSource>();
-        src.clip.path = clip;
-        return engine::ComponentRef<engine::AudioSource>(&src);
-    };
-    gc.winnerSound = sound("WinnerSound", "win_fanfare.wav");
-    gc.loserSound = sound("LoserSound", "lose.wav");
-    gc.reviveAudio = sound("ReviveAudio", "revive.wav");
+// Builds a level scene the way a level file does: the kit first, then the
+// level's crystals, checkpoints and finish, the checkpoints given to the
+// controller and the hero put at its start.
+inline void BuildLevel(engine::Scene& s, engine::JsonSceneSource& files, const LevelLayout& layout) {
+    const glm::quat none(1, 0, 0, 0);
+    files.Prefab("LevelKit")->Build(s, glm::vec3(0.0f), none);
+    auto* gc = s.FindByUniqueName("GameController")->Get<game::GameController>();
+    s.FindByUniqueName("Player")->SetPosition(layout.heroAt);
+    if (!layout.countdownImage) gc->reviveTimer = {};
+    for (int32_t i = 0; i < layout.crystals; ++i)
+        files.Prefab("Crystal")->Build(s, glm::vec3(2.0f * float(i), 1.0f, 5.0f), none);
+    for (const glm::vec3& p : layout.checkpoints) gc->revivePoints.push_back(&files.Prefab("Checkpoint")->Build(s, p, none));
+    files.Prefab("Finish")->Build(s, layout.finishAt, none);
+}
 
-    engine::Entity& camera = s.CreateEntity("MainCamera");
-    camera.Add<engine::AudioListener>();
-    gc.cameraFollow = &camera.Add<game::CameraFollow>();
-
-    engine::Entity& hero = s.CreateEntity("Player");
-    hero.SetTag("Player");
-    hero.SetPosition(layout.heroAt);
-    hero.Add<game::PlayerController>();
-
-    // The level's screen.
-    engine::Entity& hud = s.CreateEntity("LevelHud");
-    gc.currentLevelText = &s.CreateEntity("LevelText", &hud).Add<engine::Label>();
-    gc.crystalText = &s.CreateEntity("CrystalText", &hud).Add<engine::Label>();
-    gc.starProgressSlider = &s.CreateEntity("StarProgress", &hud).Add<engine::Bar>();
-    gc.firstStarProgressImage = &s.CreateEntity("FirstStarMarker", &hud).Add<engine::Image>();
-    gc.secondStarProgressImage = &s.CreateEntity("SecondStarMarker", &hud).Add<engine::Image>();
-    gc.thirdStarProgressImage = &s.CreateEntity("ThirdStarMarker", &hud).Add<engine::Image>();
-    gc.yellowStarProgressBackground.path = kYellow;
-    gc.blueStarProgressBackground.path = kBlue;
-
-    engine::Entity& win = s.CreateEntity("WinPanel");
-    gc.gameOverTab = &win;
-    gc.gameOverStarsImage = &s.CreateEntity("StarsPicture", &win).Add<engine::Image>();
-    for (const std::string& p : kStarSprites) gc.starSprites.push_back(engine::Picture{{p}});
-    gc.starLeft = &s.CreateEntity("StarLeft", &win);
-    gc.starVFXLeft = &s.CreateEntity("StarVFXLeft", &win);
-    gc.starMiddle = &s.CreateEntity("StarMiddle", &win);
-    gc.starVFXMiddle = &s.CreateEntity("StarVFXMiddle", &win);
-    gc.starRight = &s.CreateEntity("StarRight", &win);
-    gc.starVFXRight = &s.CreateEntity("StarVFXRight", &win);
-
-    engine::Entity& popup = s.CreateEntity("GameOverPopup");
-    popup.SetTag("GameOverText");
-    auto& timer = s.CreateEntity("ReviveTimer", &popup).Add<engine::Image>();
-    if (layout.countdownImage) gc.reviveTimer = &timer;
-    auto& revive = s.CreateEntity("ReviveButton", &popup).Add<engine::Button>();
-    revive.target = &ctrl;
-    revive.operation = "GameController.RevivePressButton";
-    engine::Entity& reload = s.CreateEntity("ReloadButton", &popup);
-    auto& reloadButton = reload.Add<engine::Button>();
-    reloadButton.target = &ctrl;
-    reloadButton.operation = "GameController.ReloadLevelIfAdNotWatched";
-    gc.reloadButtonObject = &reload;
-
-    // Authored hidden: the controller only shows it before an interstitial.
-    engine::Entity& wait = s.CreateEntity("PleaseWait");
-    wait.SetActive(false);
-    gc.pleaseWait = &wait;
-
-    for (int32_t i = 0; i < layout.crystals; ++i) {
-        engine::Entity& jewel = s.CreateEntity("Crystal");
-        jewel.SetTag("Jewel");
-        jewel.SetPosition(glm::vec3(2.0f * float(i), 1.0f, 5.0f));
-    }
-    for (const glm::vec3& p : layout.checkpoints) {
-        engine::Entity& point = s.CreateEntity("Checkpoint");
-        point.SetPosition(p);
-        gc.revivePoints.push_back(&point);
-    }
+// The checks the validator runs on a level scene as authored.
+inline std::vector<std::string> LevelProblems(const engine::Scene& s) {
+    std::vector<std::string> problems;
+    game::CheckLevelScene(s, problems);
+    game::CheckHeroScene(s, problems);
+    game::CheckRevivePoints(s, problems);
+    engine::CheckUiScene(s, problems);
+    return problems;
 }
 
 class Levels : public engine::SceneSource {
 public:
+    engine::JsonSceneSource* files = nullptr;
     std::map<std::string, LevelLayout> levels;
+    // What the level checks said of the last level built, before it started.
+    std::vector<std::string> authoredProblems;
     void Build(engine::Scene& scene, const std::string& name) override {
         if (name == "Start") {
             scene.CreateEntity("Menu");
@@ -127,7 +95,8 @@ public:
         }
         auto it = levels.find(name);
         if (it == levels.end()) throw std::runtime_error("no scene \"" + name + "\"");
-        BuildLevel(scene, it->second);
+        BuildLevel(scene, *files, it->second);
+        authoredProblems = LevelProblems(scene);
     }
     bool Exists(const std::string& name) const override { return name == "Start" || levels.count(name) > 0; }
 };
@@ -139,20 +108,25 @@ struct Game {
     engine::ScriptedAdNetwork ads{runtime};
     engine::SilentAudioBackend audioBackend;
     engine::AudioSystem audio{audioBackend, SHARDHOP_ASSET_DIR};
+    engine::AnimationLibrary animations{SHARDHOP_ASSET_DIR};
     std::vector<std::string> openedUrls;
     engine::PlatformServices platform{runtime, "com.shardhop.test", [this](const std::string& url, std::string&) {
                                           openedUrls.push_back(url);
                                           return true;
                                       }};
+    std::unique_ptr<engine::JsonSceneSource> files;
     Levels source;
     std::vector<std::string> log;
     std::vector<std::string> loads;
     std::vector<std::string> writes;
 
     Game() {
-        game::RegisterGameComponents(runtime.Registry());
+        app::RegisterAllComponents(runtime.Registry());
+        files = std::make_unique<engine::JsonSceneSource>(SHARDHOP_ASSET_DIR, runtime.Registry());
+        source.files = files.get();
         runtime.Provide<engine::KeyValueStore>(&store);
         runtime.Provide(&audio);
+        runtime.Provide(&animations);
         runtime.AddSystem(&audio);
         runtime.SetSceneSource(&source);
         runtime.Log().AddSink([this](std::string_view l) { log.emplace_back(l); });

@@ -1,78 +1,40 @@
-// The level's screen prefabs as shipped in assets/prefabs: each loads, and a
-// level put together from LevelController passes the level and UI checks and
-// plays through its buttons (revive, reload, next level, home) as wired.
+// The level prefabs as shipped in assets/prefabs: each loads, and a level put
+// together on the kit passes the level and UI checks and plays through its
+// buttons (revive, reload, next level, home) as wired.
 #include <gtest/gtest.h>
 
 #include "engine/assets/assets.h"
-#include "engine/audio/audio.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/ui.h"
-#include "game/level/camera_turn_perspective.h"
-#include "game/level/level_scene_checks.h"
 #include "level_fixture.h"
 
 namespace {
 
 using Mode = engine::ScriptedAdNetwork::RewardedMode;
 
-const char* const kPrefabs[] = {"LevelHud", "WinPanel", "GameOverPopup", "PleaseWait", "LevelController"};
+const char* const kPrefabs[] = {"LevelKit",
+                                "LevelHud",
+                                "WinPanel",
+                                "GameOverPopup",
+                                "PleaseWait",
+                                "LevelController",
+                                "Player",
+                                "outfits/Outfit-Red",
+                                "outfits/Outfit-Bat",
+                                "outfits/Outfit-Druid",
+                                "outfits/Outfit-Knight",
+                                "outfits/Outfit-Werewolf",
+                                "outfits/Outfit-Wizard",
+                                "effects/JumpPuff",
+                                "Checkpoint"};
 
-// Levels made of the shipped LevelController and a few entities of the level's own.
-class PrefabLevels : public engine::SceneSource {
-public:
-    explicit PrefabLevels(engine::JsonSceneSource& json) : json_(json) {}
-    std::vector<std::string> authoredProblems;
-
-    void Build(engine::Scene& s, const std::string& name) override {
-        if (name == "Start") {
-            s.CreateEntity("Menu");
-            return;
-        }
-        engine::Entity& camera = s.CreateEntity("MainCamera");
-        camera.Add<engine::AudioListener>();
-        auto& follow = camera.Add<game::CameraFollow>();
-        camera.Add<game::CameraTurnPerspective>();
-        engine::Entity& hero = s.CreateEntity("Player");
-        hero.SetTag("Player");
-        hero.Add<game::PlayerController>();
-        std::vector<engine::EntityRef> points;
-        for (float x : {-6.0f, 8.0f}) {
-            engine::Entity& p = s.CreateEntity("Checkpoint");
-            p.SetPosition(glm::vec3(x, 0.0f, 0.0f));
-            points.push_back(&p);
-        }
-        for (int i = 0; i < 4; ++i) s.CreateEntity("Crystal").SetTag("Jewel");
-
-        engine::Entity& root = json_.Prefab("LevelController")->Build(s, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-        auto* gc = root.Get<game::GameController>();
-        gc->cameraFollow = &follow;
-        gc->revivePoints = points;
-        // What the level file sets on its instance: the buttons that reach the
-        // hero and the camera.
-        s.FindByUniqueName("JumpButton")->Get<engine::Button>()->target = &hero;
-        s.FindByUniqueName("PerspectiveButton")->Get<engine::Button>()->target = &camera;
-
-        authoredProblems.clear();
-        game::CheckLevelScene(s, authoredProblems);
-        engine::CheckUiScene(s, authoredProblems);
-    }
-    bool Exists(const std::string& name) const override { return name == "Start" || name == "Level-9"; }
-
-private:
-    engine::JsonSceneSource& json_;
-};
-
+// Level-9 on the kit, with the UI service so taps go as the player makes them.
 struct PrefabGame : levelfx::Game {
     engine::InputState input;
     engine::Ui ui{runtime, input};
-    engine::JsonSceneSource json{SHARDHOP_ASSET_DIR, runtime.Registry()};
-    PrefabLevels levels{json};
+    engine::JsonSceneSource& json = *files;
 
-    PrefabGame() {
-        engine::RegisterUiComponents(runtime.Registry());
-        engine::RegisterAudioComponents(runtime.Registry());
-        runtime.SetSceneSource(&levels);
-    }
+    PrefabGame() { Add("Level-9", levelfx::LevelLayout{.crystals = 4, .checkpoints = {{-6, 0, 0}, {8, 0, 0}}}); }
     ~PrefabGame() { runtime.Shutdown(); }
     // A tap as the player makes it: refused for a hidden or unbound button,
     // run in the next frame's button stage.
@@ -95,10 +57,10 @@ TEST(Prefabs, EachLoads) {
     }
 }
 
-TEST(Prefabs, LevelControllerMakesAValidLevel) {
+TEST(Prefabs, LevelKitMakesAValidLevel) {
     PrefabGame g;
     g.Load("Level-9");
-    EXPECT_EQ(g.levels.authoredProblems, std::vector<std::string>{});
+    EXPECT_EQ(g.source.authoredProblems, std::vector<std::string>{});
     // Screens as the level starts.
     EXPECT_FALSE(g.Shown("WinPanel"));
     EXPECT_FALSE(g.Shown("GameOverPopup"));

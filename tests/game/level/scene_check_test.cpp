@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/assets/assets.h"
 #include "game/level/level_scene_checks.h"
@@ -10,15 +11,19 @@
 
 namespace {
 
+// A level made of the kit, left in its build as the validator leaves it.
 struct Authored {
     engine::Runtime runtime;
+    std::unique_ptr<engine::JsonSceneSource> files;
     engine::Scene& scene = runtime.GetScene();
     engine::Entity* controller = nullptr;
     game::GameController* gc = nullptr;
 
     explicit Authored(const std::string& name) {
+        app::RegisterAllComponents(runtime.Registry());
+        files = std::make_unique<engine::JsonSceneSource>(SHARDHOP_ASSET_DIR, runtime.Registry());
         scene.BeginBuild(name);
-        levelfx::BuildLevel(scene, levelfx::LevelLayout{});
+        levelfx::BuildLevel(scene, *files, levelfx::LevelLayout{});
         controller = scene.FindByUniqueName("GameController");
         gc = controller->Get<game::GameController>();
     }
@@ -32,7 +37,9 @@ struct Authored {
 struct CheckCase {
     const char* name;
     std::function<void(Authored&)> breakIt;
-    const char* problem;  // a piece of the one line expected
+    const char* problem;  // a piece of the line expected
+    // A piece of a second line the break brings with it in the kit, or null.
+    const char* also = nullptr;
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -49,8 +56,9 @@ TEST_P(LevelCheck, ReportsTheBrokenInvariant) {
     Authored level("Level-7");
     c.breakIt(level);
     const std::vector<std::string> problems = level.Problems();
-    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    ASSERT_EQ(problems.size(), c.also ? 2u : 1u) << ::testing::PrintToString(problems);
     EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    if (c.also) EXPECT_NE(problems[1].find(c.also), std::string::npos) << problems[1];
 }
 
 engine::Entity& Find(Authored& l, const char* name) { return *l.scene.FindByUniqueName(name); }
@@ -72,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "tagged \"GameOverText\""},
         CheckCase{"controller_untagged", [](Authored& l) { l.controller->SetTag("Untagged"); },
                   "on an entity tagged \"GameController\""},
-        CheckCase{"controller_inactive", [](Authored& l) { l.controller->SetActive(false); }, "must be active"},
+        // The kit's screens sit under the controller: hiding it hides the popup too.
+        CheckCase{"controller_inactive", [](Authored& l) { l.controller->SetActive(false); }, "must be active",
+                  "tagged \"GameOverText\""},
         CheckCase{"second_controller",
                   [](Authored& l) {
                       engine::Entity& e = l.scene.CreateEntity("Spare");
