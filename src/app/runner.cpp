@@ -231,19 +231,21 @@ int RunValidate(const Options& o, std::FILE* out, std::FILE* err) {
     engine::Runtime runtime(o.seed);
     RegisterAllComponents(runtime.Registry());
     engine::SceneChecks checks = AllSceneChecks(o.assetDir);
-    std::vector<std::string> problems;
+    std::vector<std::string> problems, warnings;
     size_t scenes = 1;
     try {
         if (*o.validate == "all") {
             scenes = engine::SceneNames(o.assetDir).size();
-            problems = engine::ValidateAll(o.assetDir, runtime.Registry(), checks);
+            problems = engine::ValidateAll(o.assetDir, runtime.Registry(), checks, &warnings);
         } else {
-            problems = engine::ValidateScene(o.assetDir, *o.validate, runtime.Registry(), checks);
+            problems = engine::ValidateScene(o.assetDir, *o.validate, runtime.Registry(), checks, &warnings);
         }
     } catch (const std::exception& e) {
         std::fprintf(err, "shardhop: %s\n", e.what());
         return kExitAssetError;
     }
+    // Warnings name content that is planned but not there yet; they never fail.
+    for (const std::string& w : warnings) std::fprintf(out, "warning: %s\n", w.c_str());
     for (const std::string& p : problems) std::fprintf(out, "%s\n", p.c_str());
     if (!problems.empty()) {
         std::fprintf(err, "shardhop: %zu problem%s found\n", problems.size(), problems.size() == 1 ? "" : "s");

@@ -14,7 +14,7 @@
 #include "game/level/level_scene_checks.h"
 #include "game/level/player_controller.h"
 #include "game/level/turn_camera_script.h"
-#include "game/menu/menu_level_button.h"
+#include "game/menu/menu_registration.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DestroyTimer>("DestroyTimer");
     registry.Register<GameController>("GameController");
     registry.Register<Checkpoint>("Checkpoint");
-    registry.Register<MenuLevelButton>("MenuLevelButton");
+    RegisterMenuComponents(registry);
 }
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {

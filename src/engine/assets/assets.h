@@ -81,10 +81,14 @@ public:
     // `scenePrefix` limits the check to scenes whose name starts with it
     // ("Level-", "Battle-", "Start"); empty means every scene.
     void Add(std::string scenePrefix, SceneCheckFn check);
+    // A check whose findings are warnings: listed by the validator, but they
+    // do not make a scene fail (content that is planned but not there yet).
+    void AddWarning(std::string scenePrefix, SceneCheckFn check);
 
     struct Check {
         std::string scenePrefix;
         SceneCheckFn run;
+        bool warns = false;
     };
     const std::vector<Check>& All() const { return checks_; }
 
@@ -95,15 +99,19 @@ private:
 // Loads `sceneName` into a scratch runtime without running any creation
 // callback and returns every problem: load errors (each naming file and JSON
 // path), then what the checks report, as "scenes/NAME.json: problem". Empty
-// when the scene is fine.
+// when the scene is fine. The warning checks' findings go to `warnings` (in
+// the same form) when it is given, and are skipped otherwise. While the
+// checks run, the scratch runtime's scene source is the one that read the
+// scene, so a check can ask which other scenes exist.
 std::vector<std::string> ValidateScene(const std::string& assetRoot, const std::string& sceneName,
-                                       const ComponentRegistry& registry, const SceneChecks& checks);
+                                       const ComponentRegistry& registry, const SceneChecks& checks,
+                                       std::vector<std::string>* warnings = nullptr);
 
 // Every scene under assets/scenes/ in name order, then every prefab under
 // assets/prefabs/ (code may clone one no scene places); a problem shared by
 // several scenes (a broken prefab) is listed once.
 std::vector<std::string> ValidateAll(const std::string& assetRoot, const ComponentRegistry& registry,
-                                     const SceneChecks& checks);
+                                     const SceneChecks& checks, std::vector<std::string>* warnings = nullptr);
 
 // Names of the scene files under assets/scenes/ ("Level-1", "Start"), sorted.
 std::vector<std::string> SceneNames(const std::string& assetRoot);

@@ -7,7 +7,11 @@
 namespace engine {
 
 void SceneChecks::Add(std::string scenePrefix, SceneCheckFn check) {
-    checks_.push_back(Check{std::move(scenePrefix), std::move(check)});
+    checks_.push_back(Check{std::move(scenePrefix), std::move(check), false});
+}
+
+void SceneChecks::AddWarning(std::string scenePrefix, SceneCheckFn check) {
+    checks_.push_back(Check{std::move(scenePrefix), std::move(check), true});
 }
 
 namespace {
@@ -30,11 +34,12 @@ std::vector<std::string> JsonNames(const std::string& assetRoot, const char* fol
 }
 
 void Validate(JsonSceneSource& source, const std::string& name, const SceneChecks& checks,
-              std::vector<std::string>& problems) {
+              std::vector<std::string>& problems, std::vector<std::string>* warnings) {
     // The scratch runtime stays in its build: no creation callback ever runs,
     // so the checks see the scene exactly as authored.
     Runtime scratch;
     scratch.BorrowTypes(source.Types());
+    scratch.SetSceneSource(&source);
     Scene& scene = scratch.GetScene();
     scene.BeginBuild(name);
     bool built = false;
@@ -47,13 +52,14 @@ void Validate(JsonSceneSource& source, const std::string& name, const SceneCheck
         const std::string file = source.SceneFile(name);
         for (const auto& check : checks.All()) {
             if (name.compare(0, check.scenePrefix.size(), check.scenePrefix) != 0) continue;
+            if (check.warns && !warnings) continue;
             std::vector<std::string> found;
             try {
                 check.run(scene, found);
             } catch (const std::exception& e) {
                 found.push_back(std::string("a scene check failed: ") + e.what());
             }
-            for (auto& f : found) problems.push_back(file + ": " + f);
+            for (auto& f : found) (check.warns ? *warnings : problems).push_back(file + ": " + f);
         }
     }
     scene.Clear();
@@ -63,15 +69,16 @@ void Validate(JsonSceneSource& source, const std::string& name, const SceneCheck
 }  // namespace
 
 std::vector<std::string> ValidateScene(const std::string& assetRoot, const std::string& sceneName,
-                                       const ComponentRegistry& registry, const SceneChecks& checks) {
+                                       const ComponentRegistry& registry, const SceneChecks& checks,
+                                       std::vector<std::string>* warnings) {
     JsonSceneSource source(assetRoot, registry);
     std::vector<std::string> problems;
-    Validate(source, sceneName, checks, problems);
+    Validate(source, sceneName, checks, problems, warnings);
     return problems;
 }
 
 std::vector<std::string> ValidateAll(const std::string& assetRoot, const ComponentRegistry& registry,
-                                     const SceneChecks& checks) {
+                                     const SceneChecks& checks, std::vector<std::string>* warnings) {
     JsonSceneSource source(assetRoot, registry);
     const std::vector<std::string> names = SceneNames(assetRoot);
     std::vector<std::string> all;
@@ -86,7 +93,7 @@ std::vector<std::string> ValidateAll(const std::string& assetRoot, const Compone
     };
     for (const auto& name : names) {
         std::vector<std::string> problems;
-        Validate(source, name, checks, problems);
+        Validate(source, name, checks, problems, warnings);
         add(problems);
     }
     // Code may clone any prefab by name, so the ones no scene places count too.

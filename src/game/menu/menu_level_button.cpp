@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/scene/entity.h"
+#include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
 #include "game/core/tags.h"
+#include "game/menu/scene_availability.h"
 
 namespace game {
 
@@ -28,6 +30,7 @@ void MenuLevelButton::Describe(engine::Schema<MenuLevelButton>& s) {
     s.Field("star03", &MenuLevelButton::star03);
     s.Field("loadLevelAudio", &MenuLevelButton::loadLevelAudio);
     s.Field("loadingObject", &MenuLevelButton::loadingObject);
+    s.Field("comingSoonMark", &MenuLevelButton::comingSoonMark);
     s.Op("LoadLevel", &MenuLevelButton::LoadLevel);
 }
 
@@ -35,7 +38,14 @@ void MenuLevelButton::OnCreate() {
     if (auto* label = currentLevelText.Get()) label->SetText(std::to_string(levelNumber));
     CheckStar();
     CheckColor();
+    comingSoon_ = !SceneAvailable(GetRuntime(), SceneName());
+    if (comingSoon_) {
+        if (auto* face = buttonImage.Get()) face->SetPicture(notImage);
+    }
+    Show(comingSoonMark, comingSoon_);
 }
+
+std::string MenuLevelButton::SceneName() const { return scenes::Level(levelNumber); }
 
 void MenuLevelButton::CheckStar() {
     const int32_t rating = Service<engine::KeyValueStore>().GetInt(keys::Stars(levelNumber));
@@ -66,9 +76,11 @@ void MenuLevelButton::CheckColor() {
 void MenuLevelButton::LoadLevel() {
     // A locked level ignores the press without a word.
     if (isUnlocked != 1) return;
+    // A level that is not in the game yet: the press does nothing.
+    if (comingSoon_) return;
     Play(loadLevelAudio);
     Show(loadingObject, true);
-    GetScene().RequestLoad(scenes::Level(levelNumber));
+    GetScene().RequestLoad(SceneName());
 }
 
 }  // namespace game

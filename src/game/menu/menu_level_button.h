@@ -1,8 +1,10 @@
 // MenuLevelButton: one level button of the menu's world pages. It shows the
 // level's number, its latest star rating and whether it is unlocked, and
-// starts the level when pressed.
+// starts the level when pressed. A level whose scene is not in the game yet
+// shows the locked face with its "soon" mark and ignores presses.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
@@ -26,6 +28,8 @@ public:
     engine::EntityRef star01, star02, star03;
     engine::ComponentRef<engine::AudioSource> loadLevelAudio;
     engine::EntityRef loadingObject;
+    // Shown while the level's scene does not exist yet.
+    engine::EntityRef comingSoonMark;
 
     static void Describe(engine::Schema<MenuLevelButton>& s);
 
@@ -33,6 +37,12 @@ public:
     void LoadLevel();
     void CheckStar();
     void CheckColor();
+    // The scene this button starts: "Level-" and its number.
+    std::string SceneName() const;
+    bool ComingSoon() const { return comingSoon_; }
+
+private:
+    bool comingSoon_ = false;
 };
 
 }  // namespace game

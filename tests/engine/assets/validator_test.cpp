@@ -94,6 +94,25 @@ TEST_F(ValidatorTest, ChecksSeeTheSceneAsAuthoredWithoutCreation) {
     EXPECT_EQ(problems, (std::vector<std::string>{assets.Root() + "/scenes/Level-1.json: a scene check failed: boom"}));
 }
 
+TEST_F(ValidatorTest, WarningChecksListWithoutFailingAndSeeWhichScenesExist) {
+    TempAssets assets;
+    assets.Write("scenes/Level-1.json", R"({"entities": [{"name": "Hero", "tag": "Player"}]})");
+    assets.Write("scenes/Start.json", R"({"entities": [{"name": "Menu"}]})");
+    checks.AddWarning("Start", [](const engine::Scene& s, std::vector<std::string>& warnings) {
+        const engine::SceneSource* source = s.GetRuntime().GetSceneSource();
+        for (const char* name : {"Level-1", "Level-2"})
+            if (!source || !source->Exists(name)) warnings.push_back(std::string(name) + " is still to come");
+    });
+    std::vector<std::string> warnings;
+    EXPECT_EQ(engine::ValidateAll(assets.Root(), registry, checks, &warnings), std::vector<std::string>{});
+    EXPECT_EQ(warnings, (std::vector<std::string>{assets.Root() + "/scenes/Start.json: Level-2 is still to come"}));
+    warnings.clear();
+    EXPECT_EQ(engine::ValidateScene(assets.Root(), "Start", registry, checks, &warnings), std::vector<std::string>{});
+    EXPECT_EQ(warnings.size(), 1u);
+    // Callers that ask for no warnings get none, and no problem either.
+    EXPECT_EQ(engine::ValidateScene(assets.Root(), "Start", registry, checks), std::vector<std::string>{});
+}
+
 TEST_F(ValidatorTest, UnknownSceneAndEmptyFolder) {
     TempAssets assets;
     const auto one = engine::ValidateScene(assets.Root(), "Level-5", registry, checks);

@@ -141,8 +141,13 @@ TEST(LevelCheck, NameMustEndInALevelNumber) {
 TEST(LevelCheck, RegisteredForLevelScenesOnly) {
     engine::SceneChecks checks;
     game::RegisterGameSceneChecks(checks);
-    ASSERT_EQ(checks.All().size(), 1u);
-    EXPECT_EQ(checks.All()[0].scenePrefix, "Level-");
+    // Every game check is scoped to its kind of scene; one of them is the levels'.
+    size_t levelChecks = 0;
+    for (const auto& check : checks.All()) {
+        EXPECT_FALSE(check.scenePrefix.empty());
+        levelChecks += check.scenePrefix == "Level-" && !check.warns;
+    }
+    EXPECT_EQ(levelChecks, 1u);
 }
 
 }  // namespace

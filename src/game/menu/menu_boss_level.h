@@ -1,0 +1,34 @@
+// MenuBossLevel: one battle button of the boss-battle screen. Battles are
+// never locked: a press plays the load sound, shows the loading screen and
+// loads "Battle-" + its number. A battle whose scene is not in the game yet
+// shows its "soon" mark and ignores presses.
+#pragma once
+#include <cstdint>
+
+#include "engine/audio/audio_source.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/schema.h"
+
+namespace game {
+
+class MenuBossLevel : public engine::Component {
+public:
+    int32_t bossLevelNumber = 0;
+    engine::EntityRef loadingTab;
+    engine::ComponentRef<engine::AudioSource> loadLevelAudio;
+    // Shown while the battle's scene does not exist yet.
+    engine::EntityRef comingSoonMark;
+
+    static void Describe(engine::Schema<MenuBossLevel>& s);
+
+    void OnCreate() override;
+    void LoadBossLevel();
+    // The scene this button starts: "Battle-" and its number.
+    std::string SceneName() const;
+
+private:
+    bool comingSoon_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/menu/menu_registration.h"
+
+#include "engine/assets/assets.h"
+#include "engine/scene/schema.h"
+#include "game/menu/how_to_play_destroy.h"
+#include "game/menu/menu_boss_level.h"
+#include "game/menu/menu_level_button.h"
+#include "game/menu/menu_loading_script.h"
+#include "game/menu/menu_scene_checks.h"
+#include "game/menu/menu_script.h"
+#include "game/menu/rate_button_script.h"
+
+namespace game {
+
+void RegisterMenuComponents(engine::ComponentRegistry& registry) {
+    registry.Register<MenuScript>("MenuScript");
+    registry.Register<MenuLevelButton>("MenuLevelButton");
+    registry.Register<MenuBossLevel>("MenuBossLevel");
+    registry.Register<RateButtonScript>("RateButtonScript");
+    registry.Register<HowToPlayDestroy>("HowToPlayDestroy");
+    registry.Register<MenuLoadingScript>("MenuLoadingScript");
+}
+
+void RegisterMenuSceneChecks(engine::SceneChecks& checks) {
+    checks.Add("Start", CheckMenuScene);
+    checks.AddWarning("Start", ComingSoonWarnings);
+}
+
+}  // namespace game

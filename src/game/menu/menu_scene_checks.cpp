@@ -1,0 +1,120 @@
+#include "game/menu/menu_scene_checks.h"
+
+#include <map>
+#include <utility>
+
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
+#include "game/menu/menu_boss_level.h"
+#include "game/menu/menu_level_button.h"
+#include "game/menu/menu_script.h"
+#include "game/menu/scene_availability.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+std::vector<std::pair<const engine::Entity*, const T*>> All(const engine::Scene& scene) {
+    std::vector<std::pair<const engine::Entity*, const T*>> found;
+    scene.ForEachEntity([&](const engine::Entity& e) {
+        for (const auto& c : e.Components())
+            if (auto* t = dynamic_cast<const T*>(c.get())) found.emplace_back(&e, t);
+    });
+    return found;
+}
+
+void CheckMenuFields(const MenuScript& m, std::vector<std::string>& problems) {
+    const std::pair<const char*, bool> fields[] = {
+        {"startTab", bool(m.startTab)},
+        {"startCharacterTabObject", bool(m.startCharacterTabObject)},
+        {"worldsTab", bool(m.worldsTab)},
+        {"levelTab", bool(m.levelTab)},
+        {"beachTab", bool(m.beachTab)},
+        {"snowTab", bool(m.snowTab)},
+        {"desertTab", bool(m.desertTab)},
+        {"flatTab", bool(m.flatTab)},
+        {"characterTab", bool(m.characterTab)},
+        {"spellsTab", bool(m.spellsTab)},
+        {"howToPlayTab", bool(m.howToPlayTab)},
+        {"rateTab", bool(m.rateTab)},
+        {"bossBattleTab", bool(m.bossBattleTab)},
+        {"totalStarsAmountText", bool(m.totalStarsAmountText)},
+        {"buttonAudio", bool(m.buttonAudio)},
+        {"adRewardButtonObject", bool(m.adRewardButtonObject)},
+        {"startRedObject", bool(m.startRedObject)},
+        {"startBatObject", bool(m.startBatObject)},
+        {"startDruidObject", bool(m.startDruidObject)},
+        {"startKnightObject", bool(m.startKnightObject)},
+        {"startWerewolfObject", bool(m.startWerewolfObject)},
+        {"startWizardObject", bool(m.startWizardObject)},
+        {"batBuy", bool(m.batBuy)},
+        {"druidBuy", bool(m.druidBuy)},
+        {"knightBuy", bool(m.knightBuy)},
+        {"werewolfBuy", bool(m.werewolfBuy)},
+        {"wizardBuy", bool(m.wizardBuy)},
+        {"batSelect", bool(m.batSelect)},
+        {"druidSelect", bool(m.druidSelect)},
+        {"knightSelect", bool(m.knightSelect)},
+        {"werewolfSelect", bool(m.werewolfSelect)},
+        {"wizardSelect", bool(m.wizardSelect)},
+        {"totalStarCharacterText", bool(m.totalStarCharacterText)},
+        {"totalStarSpellsText", bool(m.totalStarSpellsText)},
+        {"fireSpellBuyButton", bool(m.fireSpellBuyButton)},
+        {"iceSpellBuyButton", bool(m.iceSpellBuyButton)},
+        {"poisonSpellBuyButton", bool(m.poisonSpellBuyButton)},
+        {"thunderSpellBuyButton", bool(m.thunderSpellBuyButton)},
+        {"buyAudio", bool(m.buyAudio)},
+        {"outfitSelectAudio", bool(m.outfitSelectAudio)},
+        {"failedAudio", bool(m.failedAudio)},
+    };
+    for (const auto& [name, set] : fields)
+        if (!set) problems.push_back(std::string("MenuScript.") + name + " is not set");
+}
+
+// Each button is named after what it starts, and each number is used once.
+template <class T>
+void CheckNumbered(const engine::Scene& scene, const char* kind, const char* prefix, int32_t T::*number,
+                   std::vector<std::string>& problems) {
+    std::map<int32_t, std::string> seen;
+    for (const auto& [e, b] : All<T>(scene)) {
+        const int32_t n = b->*number;
+        const std::string expected = prefix + std::to_string(n);
+        if (n < 1) problems.push_back(std::string(kind) + " \"" + e->UniqueName() + "\" has number " + std::to_string(n));
+        if (e->UniqueName() != expected)
+            problems.push_back(std::string(kind) + " \"" + e->UniqueName() + "\" starts number " + std::to_string(n) +
+                               " and must be named \"" + expected + "\"");
+        if (auto [it, fresh] = seen.emplace(n, e->UniqueName()); !fresh)
+            problems.push_back(std::string(kind) + "s \"" + it->second + "\" and \"" + e->UniqueName() +
+                               "\" both start number " + std::to_string(n));
+    }
+}
+
+}  // namespace
+
+void CheckMenuScene(const engine::Scene& scene, std::vector<std::string>& problems) {
+    const auto menus = All<MenuScript>(scene);
+    if (menus.size() != 1)
+        problems.push_back("the menu needs exactly one MenuScript; found " + std::to_string(menus.size()));
+    for (const auto& [e, m] : menus) {
+        if (e->UniqueName() != "Menu")
+            problems.push_back("the MenuScript must be on the entity named \"Menu\", not \"" + e->UniqueName() + "\"");
+        CheckMenuFields(*m, problems);
+    }
+    CheckNumbered<MenuLevelButton>(scene, "level button", "LevelButton-", &MenuLevelButton::levelNumber, problems);
+    CheckNumbered<MenuBossLevel>(scene, "battle button", "BattleButton-", &MenuBossLevel::bossLevelNumber, problems);
+}
+
+void ComingSoonWarnings(const engine::Scene& scene, std::vector<std::string>& warnings) {
+    const engine::Runtime& runtime = scene.GetRuntime();
+    for (const auto& [e, b] : All<MenuLevelButton>(scene))
+        if (!SceneAvailable(runtime, b->SceneName()))
+            warnings.push_back("\"" + e->UniqueName() + "\" starts " + b->SceneName() +
+                               ", which is not in assets/scenes yet (it shows as coming soon)");
+    for (const auto& [e, b] : All<MenuBossLevel>(scene))
+        if (!SceneAvailable(runtime, b->SceneName()))
+            warnings.push_back("\"" + e->UniqueName() + "\" starts " + b->SceneName() +
+                               ", which is not in assets/scenes yet (it shows as coming soon)");
+}
+
+}  // namespace game
