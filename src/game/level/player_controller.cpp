@@ -105,7 +105,11 @@ glm::vec3 PlayerController::SteeringDirection(float x, float y, const glm::quat&
 
 void PlayerController::Update() {
     GameController* gc = gameController.Get();
-    if (gc != nullptr && gc->isGameOver) return;
+    if (gc != nullptr && gc->isGameOver) {
+        // A hero that stops moving stops its footsteps with it.
+        StopWalkingAudio();
+        return;
+    }
 
     auto* ui = GetRuntime().Find<engine::Ui>();
     if (ui != nullptr && ui->PrimaryDown()) {
@@ -153,13 +157,30 @@ void PlayerController::Update() {
         PlayWalkingAudio();
     } else {
         if (clips != nullptr) clips->Play("Idle");
-        if (engine::AudioSource* w = walkingSound.Get()) w->Stop();
+        StopWalkingAudio();
     }
+}
+
+void PlayerController::FixedUpdate() {
+    // The stick moves the hero directly; the body is there for gravity and the
+    // jump. A resting capsule's contact with the ground is solved along a
+    // normal that is vertical only to within about 1e-6, and with a frictionless
+    // capsule nothing takes back the sideways push: left alone it would build
+    // up into a creep of a quarter unit in five minutes and carry the hero off
+    // its ledge. So no sideways speed survives a step.
+    engine::RigidBody* body = rb.Get();
+    if (body == nullptr || body->isKinematic) return;
+    const glm::vec3 v = body->Velocity();
+    if (v.x != 0.0f || v.z != 0.0f) body->SetVelocity(glm::vec3(0.0f, v.y, 0.0f));
 }
 
 void PlayerController::PlayWalkingAudio() {
     engine::AudioSource* w = walkingSound.Get();
     if (w != nullptr && !w->IsPlaying()) w->Play();
+}
+
+void PlayerController::StopWalkingAudio() {
+    if (engine::AudioSource* w = walkingSound.Get()) w->Stop();
 }
 
 void PlayerController::JumpPlayer() {
@@ -206,6 +227,9 @@ void PlayerController::Die(const engine::Entity* hitBy, engine::ComponentRef<eng
                            const engine::TemplateRef& effect, bool effectTurnsWithHero) {
     engine::Entity& self = GetEntity();
     if (engine::AudioListener* l = mainCamListener.Get()) l->SetEnabled(true);
+    // The footsteps sit beside the hero, not on it: hiding the hero would
+    // leave them looping over the game-over popup.
+    StopWalkingAudio();
     Play(sound);
     if (hitBy != nullptr) CloneAt(destroyPlayerAudio, hitBy->Position(), hitBy->Rotation());
     if (effectTurnsWithHero)
@@ -234,6 +258,7 @@ void PlayerController::OnTriggerEnter(engine::Entity& other) {
     if (other.CompareTag(tags::kFloor)) Die(nullptr, floorSound, splashGameOverObject, false);
     if (other.CompareTag(tags::kFinish)) {
         if (engine::AudioListener* l = mainCamListener.Get()) l->SetEnabled(true);
+        StopWalkingAudio();
         CloneAt(winnerGameOverObject, self.Position() + glm::vec3(0.0f, kWinnerHeight, 0.0f));
         if (GameController* gc = gameController.Get()) gc->GameOver();
         GetScene().Remove(self);

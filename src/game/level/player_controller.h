@@ -79,6 +79,8 @@ public:
 
     void OnCreate() override;
     void Update() override;
+    // Before each physics step: the body keeps only its vertical speed.
+    void FixedUpdate() override;
     void OnTriggerEnter(engine::Entity& other) override;
     void OnTriggerExit(engine::Entity& other) override;
 
@@ -88,6 +90,8 @@ public:
     void ResetJumpRevive();
 
     void PlayWalkingAudio();
+    // Stops the footstep loop: the hero stopped walking, died or finished.
+    void StopWalkingAudio();
     void SpawnJumpEffect();
     engine::Routine ResetJump();
 
