@@ -150,9 +150,14 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
             std::fprintf(err, "log: %.*s\n", static_cast<int>(line.size()), line.data());
         });
     }
-    if (o.storePath)
-        s.store = std::make_unique<engine::SqliteStore>(*o.storePath, runtime.Log());
-    else
+    if (o.storePath) {
+        auto file = std::make_unique<engine::SqliteStore>(*o.storePath, runtime.Log(), engine::StoreFile::Given);
+        if (!file->Refusal().empty()) {
+            std::fprintf(err, "shardhop: the store %s\n", file->Refusal().c_str());
+            return kExitBadInput;
+        }
+        s.store = std::move(file);
+    } else
         s.store = std::make_unique<engine::MemoryStore>();
     s.store->onWrite = [&trace](std::string_view key, const engine::KeyValueStore::Value& v) {
         TraceStoreWrite(trace, key, v);

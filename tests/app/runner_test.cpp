@@ -1,6 +1,8 @@
 // Headless runs end to end through app::Main: exit codes, the trace's store,
 // probe and miss events, --dump-store, the timing of script lines, how long a
 // run lasts, and the first-run upgrade on the real Start scene.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -522,18 +524,26 @@ TEST(HeadlessRun, StartSceneUpgradeIsKeptInTheStoreFileAndNotRepeated) {
     EXPECT_EQ(dump["HasCheckUpdate"], 1);
 }
 
-TEST(HeadlessRun, DamagedStoreFileIsSetAsideAndTheUpgradeRunsOnAFreshStore) {
+TEST(HeadlessRun, AStoreFileThatIsNotAProgressStoreIsRefusedAndLeftUntouched) {
+    // --store names a file of the player's: only the game's own save file is
+    // ever moved aside; anything else stops the run before it starts.
     TempDir dir;
-    std::string store = dir.Write("progress.db", "not a database at all, just some bytes" + std::string(2000, '?'));
-    RunResult r = RunShardhop({"--headless", "--store", store, "--trace", dir / "trace.jsonl", "--dump-store"}, false);
-    ASSERT_EQ(r.code, 0) << r.err;
-    std::vector<json> logs = Events(ParseTrace(ReadFile(dir / "trace.jsonl")), "log");
-    ASSERT_EQ(logs.size(), 1u);
-    std::string text = logs[0]["text"];
-    EXPECT_NE(text.find("\"" + store + "\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"" + store + ".damaged\""), std::string::npos) << text;
-    EXPECT_TRUE(fs::exists(store + ".damaged"));
-    EXPECT_EQ(r.out, "{\"HasCheckUpdate\":1}\n");
+    const std::string notes = dir.Write("notes.txt", "not a database at all, just some bytes" + std::string(2000, '?'));
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir / "folder";
+    fs::create_directory(folder);
+    for (const std::string& store : {notes, fifo, folder, std::string("/dev/null")}) {
+        SCOPED_TRACE(store);
+        const auto type = fs::status(store).type();
+        const std::string before = type == fs::file_type::regular ? ReadFile(store) : "";
+        RunResult r = RunShardhop({"--headless", "--store", store, "--dump-store"}, false);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("shardhop: the store \"" + store + "\""), std::string::npos) << r.err;
+        EXPECT_EQ(fs::status(store).type(), type);
+        if (type == fs::file_type::regular) EXPECT_TRUE(ReadFile(store) == before);
+        for (const char* suffix : {".damaged", "-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(store + suffix));
+    }
 }
 
 // ---------------------------------------------------------------- validation

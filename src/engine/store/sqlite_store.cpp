@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/platform/debug_log.h"
+#include "engine/store/salvage.h"
 #include "engine/store/store.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ bool IsDamage(int rc) {
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 // Runs a statement; `rows` (if given) receives the first column of its first
 // few rows, joined by "; " (the integrity check reports one problem a row).
@@ -48,63 +51,113 @@ int RunPragma(sqlite3* db, const char* sql, std::string* rows) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, const DebugLog& log) : path_(std::move(path)), log_(log) {
+SqliteStore::SqliteStore(std::string path, const DebugLog& log, StoreFile kind)
+    : path_(std::move(path)), log_(log), kind_(kind) {
     std::string reason;
-    OpenResult result = TryOpen(reason);
-    if (result == OpenResult::Damaged) {
-        Close();
-        // Rows read before the damage showed belong to the file set aside.
-        Forget();
-        std::string moveReason;
-        if (MoveAside(moveReason)) {
-            log_.Write("store: " + Quoted(path_) + " is damaged (" + reason + "); moved it to " +
-                       Quoted(movedAside_) + " and started an empty store at " + Quoted(path_));
-            reason.clear();
-            result = TryOpen(reason);
-        } else {
-            log_.Write("store: " + Quoted(path_) + " is damaged (" + reason + ") and could not be moved aside (" +
-                       moveReason + "); it is left untouched and progress is kept in memory only this session");
+    switch (lock_.Take(path_, reason)) {
+        case SaveFileLock::Result::NotRegular:
+            Refuse("is " + reason);
+            return;
+        case SaveFileLock::Result::Busy:
+            if (kind_ == StoreFile::Given) {
+                Refuse("is open in another game");
+                return;
+            }
+            shared_ = true;
+            if (ReadWithoutWriting(reason)) {
+                log_.Write("store: " + Quoted(path_) +
+                           " is open in another game; this game read it and keeps new progress in memory only "
+                           "(nothing is saved this session)");
+            } else {
+                log_.Write("store: " + Quoted(path_) + " is open in another game and cannot be read (" + reason +
+                           "); progress is kept in memory only this session");
+            }
+            return;
+        case SaveFileLock::Result::Held: {
+            if (kind_ == StoreFile::Given) {
+                std::string head;
+                size_t size = 0;
+                if (lock_.Read(head, 16, size) && size > 0 &&
+                    (head.size() < 16 || std::memcmp(head.data(), kMagic, 16) != 0)) {
+                    Refuse("is not a progress store (not a SQLite database)");
+                    return;
+                }
+            }
+            break;
+        }
+        case SaveFileLock::Result::Missing:
+        case SaveFileLock::Result::Failed: break;
+    }
+
+    OpenResult result = OpenWritable(reason, true);
+    if (result == OpenResult::Ok) return;
+    Close();
+    Forget();
+    if (result == OpenResult::Foreign || result == OpenResult::Damaged) {
+        if (kind_ == StoreFile::Given) {
+            Refuse(result == OpenResult::Foreign ? "is not a progress store (" + reason + ")"
+                                                 : "is damaged (" + reason + ")");
             return;
         }
+        Recover(reason);
+        return;
     }
-    if (result != OpenResult::Ok) {
-        Close();
+    // The file is there but cannot be written (or not even opened for
+    // writing): show the progress it holds, save when it can be written.
+    retryOpen_ = true;
+    savingStopped_ = true;
+    std::string readReason;
+    if (lock_.IsHeld() && ReadWithoutWriting(readReason)) {
+        log_.Write("store: cannot write to " + Quoted(path_) + " (" + reason +
+                   "); its progress was read, and new progress is kept in memory and saved once the file can be "
+                   "written");
+    } else {
         log_.Write("store: cannot open " + Quoted(path_) + " (" + reason +
                    "); progress is kept in memory only this session");
     }
 }
 
 SqliteStore::~SqliteStore() {
-    if (db_ && !unsaved_.empty()) {
-        auto all = All();
-        std::string reason;
-        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-            if (Save(*it, all[*it], reason)) {
-                it = unsaved_.erase(it);
-            } else {
-                ++it;
-            }
+    if (!unsaved_.empty() && refusal_.empty()) {
+        std::string reason = shared_ ? "another game had it open" : "it cannot be written";
+        if (!shared_) {
+            if (!db_ && retryOpen_ && OpenWritable(reason, false) != OpenResult::Ok) Close();
+            if (db_) SaveUnsaved(reason);
         }
         if (!unsaved_.empty())
             log_.Write("store: " + std::to_string(unsaved_.size()) + " values could not be saved to " +
                        Quoted(path_) + " (" + reason + ")");
     }
     Close();
+    lock_.Release();
 }
 
-SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
+void SqliteStore::Refuse(const std::string& why) {
+    refusal_ = Quoted(path_) + " " + why;
+    lock_.Release();
+    log_.Write("store: " + refusal_ + "; it is left untouched and progress is kept in memory only this session");
+}
+
+SqliteStore::OpenResult SqliteStore::OpenWritable(std::string& reason, bool loadRows) {
     // A file that does not even start like a database is set aside before
     // SQLite opens it: opening would clear the journal files lying beside it.
-    if (std::FILE* f = std::fopen(path_.c_str(), "rb")) {
-        char header[16] = {};
-        size_t n = std::fread(header, 1, sizeof header, f);
-        std::fclose(f);
-        static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-        if (n > 0 && (n < sizeof header || std::memcmp(header, kMagic, sizeof header) != 0)) {
+    if (lock_.IsHeld()) {
+        std::string head;
+        size_t size = 0;
+        if (lock_.Read(head, 16, size) && size > 0 &&
+            (head.size() < 16 || std::memcmp(head.data(), kMagic, 16) != 0)) {
             reason = "file is not a database";
             return OpenResult::Damaged;
         }
+    } else {
+        // Never create a file where something that is not one appeared.
+        std::string why;
+        SaveFileLock::Result r = lock_.Take(path_, why);
+        if (r == SaveFileLock::Result::NotRegular || r == SaveFileLock::Result::Busy) {
+            reason = why;
+            return OpenResult::Failed;
+        }
+        if (r == SaveFileLock::Result::Held) return OpenWritable(reason, loadRows);
     }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
@@ -112,7 +165,42 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        return OpenResult::Failed;
+    }
+    if (!lock_.IsHeld()) {
+        // The file was just made: lock it before anything is written.
+        std::string why;
+        if (lock_.Take(path_, why) != SaveFileLock::Result::Held) {
+            reason = "the new file cannot be locked: " + why;
+            return OpenResult::Failed;
+        }
+    }
+    sqlite3_busy_timeout(db_, savingStopped_ ? 0 : kBusyTimeoutMs);
+
+    // Only the game's own table (and its key index) belongs in the file.
+    std::string names;
+    rc = RunPragma(db_, "SELECT name FROM sqlite_master WHERE name NOT IN ('progress', 'sqlite_autoindex_progress_1')",
+                   &names);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!names.empty()) {
+        reason = "it holds tables that are not the game's: " + names;
+        return OpenResult::Foreign;
+    }
+    std::string tables;
+    rc = RunPragma(db_, "SELECT name FROM sqlite_master WHERE name = 'progress'", &tables);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!tables.empty()) {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress LIMIT 0", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            // The table exists with another shape: this is not our file.
+            reason = std::string("not a progress store: ") + sqlite3_errmsg(db_);
+            return OpenResult::Foreign;
+        }
+    }
 
     // The check comes before anything that writes to the file, so a damaged
     // file is moved aside exactly as it was found.
@@ -135,13 +223,20 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
     rc = RunPragma(db_, "CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
                    nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    if (loadRows && !LoadRows(db_, reason)) return OpenResult::Damaged;
 
+    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO progress (key, value) VALUES (?1, ?2)", -1, &upsert_,
+                            nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+bool SqliteStore::LoadRows(sqlite3* db, std::string& reason) {
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM progress", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
-        // The table exists with another shape: this is not our file.
-        reason = std::string("not a progress store: ") + sqlite3_errmsg(db_);
-        return OpenResult::Damaged;
+        reason = sqlite3_errmsg(db);
+        return false;
     }
     int skipped = 0;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -166,15 +261,90 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc);
+    if (rc != SQLITE_DONE) {
+        reason = sqlite3_errmsg(db);
+        return false;
+    }
     if (skipped > 0)
         log_.Write("store: " + Quoted(path_) + ": ignored " + std::to_string(skipped) +
                    " rows that hold neither a 32-bit integer nor a text");
+    return true;
+}
 
-    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO progress (key, value) VALUES (?1, ?2)", -1, &upsert_,
-                            nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    return OpenResult::Ok;
+bool SqliteStore::ReadWithoutWriting(std::string& reason) {
+    // mode=ro needs the shared-memory file of the journal, which a read-only
+    // folder cannot hold; immutable reads the file as it lies.
+    std::string uri = "file:";
+    for (char c : path_) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        Forget();
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2((uri + query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        bool ok = rc == SQLITE_OK && LoadRows(db, reason);
+        if (rc != SQLITE_OK) reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        if (ok) return true;
+    }
+    Forget();
+    return false;
+}
+
+void SqliteStore::Recover(const std::string& reason) {
+    // The bytes as found, before the file is moved: salvage works on a copy.
+    constexpr size_t kMaxSalvageBytes = size_t{64} << 20;
+    std::string bytes;
+    size_t size = 0;
+    bool readable = lock_.Read(bytes, kMaxSalvageBytes, size) && size <= kMaxSalvageBytes &&
+                    bytes.size() >= 16 && std::memcmp(bytes.data(), kMagic, 16) == 0;
+    std::string moveReason;
+    if (!MoveAside(moveReason)) {
+        log_.Write("store: " + Quoted(path_) + " is damaged (" + reason + ") and could not be moved aside (" +
+                   moveReason + "); it is left untouched and progress is kept in memory only this session");
+        return;
+    }
+    // The lock went with the moved file; the new save gets its own.
+    lock_.Release();
+    SalvageResult salvage;
+    if (readable) salvage = SalvageRows(bytes);
+    bytes.clear();
+
+    std::string openReason;
+    if (OpenWritable(openReason, true) != OpenResult::Ok) {
+        Close();
+        Forget();
+        log_.Write("store: " + Quoted(path_) + " is damaged (" + reason + "); moved it to " + Quoted(movedAside_) +
+                   " but cannot start a new store there (" + openReason +
+                   "); progress is kept in memory only this session");
+        return;
+    }
+    std::string saveReason;
+    bool saved = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [key, value] : salvage.rows) {
+        Put(key, value);
+        saved = saved && Save(key, value, saveReason);
+    }
+    saved = saved && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!saved) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (const auto& entry : salvage.rows) unsaved_.insert(entry.first);
+        savingStopped_ = !unsaved_.empty();
+    }
+    recovered_ = static_cast<int>(salvage.rows.size());
+    std::string what = recovered_ == 0
+                           ? "started an empty store at " + Quoted(path_)
+                           : "recovered " + std::to_string(recovered_) + " keys (" +
+                                 (salvage.repaired ? "its key index rebuilt" : "read past the damage") +
+                                 ") into a new store at " + Quoted(path_);
+    log_.Write("store: " + Quoted(path_) + " is damaged (" + reason + "); moved it to " + Quoted(movedAside_) +
+               " and " + what + (saved ? "" : "; they are not saved yet"));
 }
 
 bool SqliteStore::MoveAside(std::string& reason) {
@@ -224,20 +394,34 @@ bool SqliteStore::Save(const std::string& key, const Value& value, std::string& 
     return rc == SQLITE_DONE;
 }
 
+bool SqliteStore::SaveUnsaved(std::string& reason) {
+    const auto all = All();
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        auto value = all.find(*it);
+        if (value != all.end() && !Save(*it, value->second, reason)) return false;
+        it = unsaved_.erase(it);
+    }
+    return true;
+}
+
 void SqliteStore::Written(const std::string& key, const Value& value) {
-    if (db_) {
+    if (refusal_.empty() && !shared_) {
+        unsaved_.insert(key);
         std::string reason;
-        if (Save(key, value, reason)) {
-            unsaved_.erase(key);
-            if (!unsaved_.empty()) {
-                auto all = All();
-                for (auto it = unsaved_.begin(); it != unsaved_.end();)
-                    it = Save(*it, all[*it], reason) ? unsaved_.erase(it) : std::next(it);
-                if (unsaved_.empty()) log_.Write("store: earlier unsaved values are now saved to " + Quoted(path_));
+        if (!db_ && retryOpen_ && OpenWritable(reason, false) != OpenResult::Ok) Close();
+        if (db_ && SaveUnsaved(reason)) {
+            if (savingStopped_) {
+                savingStopped_ = false;
+                sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+                log_.Write("store: saving to " + Quoted(path_) + " resumed; every value kept in memory is saved");
             }
-        } else if (unsaved_.insert(key).second) {
+        } else if (!savingStopped_) {
+            savingStopped_ = true;
+            // A lock that another program holds must not stall every later frame.
+            if (db_) sqlite3_busy_timeout(db_, 0);
             log_.Write("store: could not save \"" + key + "\" to " + Quoted(path_) + " (" + reason +
-                       "); the value is kept for this session and saved with a later write");
+                       "); saving has stopped, and new progress is kept in memory and saved as soon as the file "
+                       "can be written");
         }
     }
     MemoryStore::Written(key, value);

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/store/save_file_lock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -61,36 +63,69 @@ private:
     std::map<std::string, Value, std::less<>> values_;
 };
 
-// The store kept in a SQLite file. Opening never fails: a file that is not a
-// database, or fails its integrity check, is renamed aside (kept) and an empty
-// store is started at the original path; if the file cannot be used at all the
-// store runs from memory for this session. Both cases are written to the log.
+// Whose file the store is given. The game's own save (in its own save folder)
+// is mended or set aside when damaged; a file named on the command line that
+// is not a healthy progress store is refused and never touched.
+enum class StoreFile { OwnSave, Given };
+
+// The store kept in a SQLite file. Opening never throws:
+// - a path that is not a regular file (folder, device, pipe) is refused: never
+//   opened for writing, renamed or waited on; the store runs from memory;
+// - a save another game has open is read, and this store saves nothing;
+// - a damaged own save is moved aside (kept), its indexes are rebuilt on a
+//   copy and every row that can still be read goes into a new save;
+// - a file that can be read but not written (a read-only folder, a full
+//   disk) is read; writes are kept in memory and saved once it can be written.
+// A Given file that is not a progress store, is damaged or is open in another
+// game is refused. Each of these is written to the log (one line when saving
+// stops, one when it resumes).
 class SqliteStore : public MemoryStore {
 public:
-    SqliteStore(std::string path, const DebugLog& log);
+    SqliteStore(std::string path, const DebugLog& log, StoreFile kind = StoreFile::OwnSave);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     const std::string& Path() const { return path_; }
-    // False when the file could not be opened and writes only reach memory.
+    // False while writes only reach memory.
     bool Persistent() const { return db_ != nullptr; }
     // Where a damaged file was moved this session ("" if none was).
     const std::string& MovedAsidePath() const { return movedAside_; }
+    // How many keys of a damaged file went into the new save.
+    int RecoveredKeys() const { return recovered_; }
+    // Why the file was refused and left untouched ("" when it was not).
+    const std::string& Refusal() const { return refusal_; }
+    // True when another game had the save open: it was read, nothing is saved.
+    bool SharedWithAnotherGame() const { return shared_; }
 
 private:
-    enum class OpenResult { Ok, Damaged, Failed };
-    OpenResult TryOpen(std::string& reason);
+    enum class OpenResult { Ok, Damaged, Foreign, Failed };
+    OpenResult OpenWritable(std::string& reason, bool loadRows);
+    bool LoadRows(sqlite3* db, std::string& reason);
+    bool ReadWithoutWriting(std::string& reason);
+    void Recover(const std::string& reason);
     bool MoveAside(std::string& reason);
+    void Refuse(const std::string& why);
     void Close();
     bool Save(const std::string& key, const Value& value, std::string& reason);
+    bool SaveUnsaved(std::string& reason);
     void Written(const std::string& key, const Value& value) override;
 
     std::string path_;
     const DebugLog& log_;
+    StoreFile kind_;
+    SaveFileLock lock_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::string movedAside_;
+    std::string refusal_;
+    int recovered_ = 0;
+    bool shared_ = false;
+    // Writes try to open the file again (it could not be written at open).
+    bool retryOpen_ = false;
+    // Saving has stopped (logged once); cleared, with a log line, when every
+    // kept value is saved again.
+    bool savingStopped_ = false;
     // Keys whose last write did not reach the file; saved again on the next
     // write that succeeds and when the store closes.
     std::set<std::string> unsaved_;
