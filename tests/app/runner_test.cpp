@@ -334,10 +334,11 @@ TEST(HeadlessRun, TraceToStandardOutputThenDump) {
 
 TEST(HeadlessRun, LogWithoutTraceGoesToStandardError) {
     TempDir dir;
-    std::string store = dir.Write("progress.db", std::string(4096, 'x'));
+    // A store in a folder that does not exist logs that progress stays in memory.
+    std::string store = dir / "no-such-folder/progress.db";
     RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--store", store});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.err.find("log: store: \"" + store + "\" is damaged"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("log: store: cannot open \"" + store + "\""), std::string::npos) << r.err;
 }
 
 // ---------------------------------------------------------------- timing
