@@ -143,6 +143,30 @@ TEST_F(PrefabTest, NestedPrefabClonedTwiceKeepsEveryReferenceInItsClone) {
     EXPECT_EQ(s.Get<Mover>()->clip.path, "beep.wav");
 }
 
+TEST_F(PrefabTest, SceneOverridesReachIntoANestedPrefabAndKeepWhatThePrefabsSet) {
+    runtime.LoadScene("NestedOverrides");
+    Entity& keep = Named("Keep");
+    Entity& flagpole = Named("Flagpole");
+    Entity* top = keep.FindChild("Top");
+    Entity* base = keep.FindChild("Base");
+    Entity* muzzle = keep.FindChild("Muzzle");
+    ASSERT_TRUE(top && base && muzzle);
+    auto* mover = top->Get<Mover>();
+    EXPECT_FLOAT_EQ(mover->speed, 9.0f);        // the scene's
+    EXPECT_EQ(mover->target.Get(), base);       // the tower's
+    EXPECT_EQ(mover->label, "turret");          // the turret's
+    // A component the nested entity lacks is added, its list naming the scene's entities.
+    auto* bag = top->Get<Bag>();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_EQ(bag->entities.size(), 2u);
+    EXPECT_EQ(bag->entities[0].Get(), &flagpole);
+    EXPECT_EQ(bag->entities[1].Get(), base);
+    auto* link = muzzle->Get<Link>();
+    EXPECT_EQ(link->other.Get(), &flagpole);
+    EXPECT_EQ(link->health.Get(), top->Get<Health>());  // still the turret's own
+    EXPECT_EQ(keep.Get<Link>()->other.Get(), muzzle);
+}
+
 TEST_F(PrefabTest, VariantIsAnInstanceOfAnotherPrefab) {
     auto big = source.Prefab("BigTurret");
     runtime.LoadScene("Forward");

@@ -36,7 +36,7 @@ TEST_F(ValidatorTest, TestFixturesAreValid) {
     const auto problems = engine::ValidateAll(SHARDHOP_TEST_DATA, registry, checks);
     EXPECT_TRUE(problems.empty()) << Dump(problems);
     EXPECT_EQ(engine::SceneNames(SHARDHOP_TEST_DATA),
-              (std::vector<std::string>{"Forward", "Instances", "Kinds", "Lists"}));
+              (std::vector<std::string>{"Forward", "Instances", "Kinds", "Lists", "NestedOverrides"}));
 }
 
 TEST_F(ValidatorTest, ReportsLoadProblemsAndChecksOfEveryScene) {
