@@ -6,6 +6,7 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(ColliderShape::Box) {}
     glm::vec3 size{1.0f};
 
     static void Describe(Schema<BoxCollider>& s);

@@ -7,6 +7,7 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
+    CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     float radius = 0.5f;
     float height = 2.0f;
     int32_t direction = 1;

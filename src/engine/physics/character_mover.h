@@ -14,6 +14,7 @@ namespace engine {
 
 class CharacterMover : public PhysicsComponent {
 public:
+    CharacterMover() : PhysicsComponent(PhysicsRole::Mover) {}
     // --- author
     float radius = 0.5f;
     float height = 2.0f;  // total, caps included

@@ -13,8 +13,14 @@
 
 namespace engine {
 
+enum class ColliderShape : uint8_t { Box, Sphere, Capsule };
+
 class Collider : public PhysicsComponent {
 public:
+    explicit Collider(ColliderShape shape) : PhysicsComponent(PhysicsRole::Collider), shape_(shape) {}
+    // Which of BoxCollider, SphereCollider and CapsuleCollider this is.
+    ColliderShape Shape() const { return shape_; }
+
     // --- author
     bool isTrigger = false;
     int32_t layer = 0;  // 0..31
@@ -34,6 +40,9 @@ protected:
         s.Field("friction", static_cast<float T::*>(&T::friction));
         s.Field("bounciness", static_cast<float T::*>(&T::bounciness));
     }
+
+private:
+    const ColliderShape shape_;
 };
 
 }  // namespace engine

@@ -11,8 +11,14 @@ namespace engine {
 
 class PhysicsWorld;
 
+// What a physics component is to its entity's record in the world.
+enum class PhysicsRole : uint8_t { Body, Mover, Collider };
+
 class PhysicsComponent : public Component {
 public:
+    explicit PhysicsComponent(PhysicsRole role) : role_(role) {}
+    PhysicsRole Role() const { return role_; }
+
     void OnEnable() override;
     void OnDisable() override;
     void OnRemove() override;
@@ -27,6 +33,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    const PhysicsRole role_;
     PhysicsWorld* world_ = nullptr;
     int32_t actor_ = -1;
 };

@@ -13,6 +13,7 @@ namespace engine {
 
 class RigidBody : public PhysicsComponent {
 public:
+    RigidBody() : PhysicsComponent(PhysicsRole::Body) {}
     // --- author
     float mass = 1.0f;
     bool isKinematic = false;

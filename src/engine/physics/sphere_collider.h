@@ -7,6 +7,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
     float radius = 0.5f;
 
     static void Describe(Schema<SphereCollider>& s);

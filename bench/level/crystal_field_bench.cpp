@@ -1,0 +1,129 @@
+// Level-3 with a field of extra crystals far from the route (a 100 x 100 grid
+// for 10,000): what the load, the first frame (its physics step builds every
+// collider), a steady frame and the unload cost, and what one idle crystal
+// adds to a frame. The hero plays the level's route meanwhile.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/engine_services.h"
+#include "app/runner.h"
+#include "app/ui_commands.h"
+#include "engine/assets/assets.h"
+#include "engine/platform/service_settings.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/store/store.h"
+#include "game/level/autopilot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+game::Route ReadRoute(const std::string& scene) {
+    std::ifstream in(std::string(SHARDHOP_ASSET_DIR) + "/routes/" + scene + ".route");
+    std::stringstream s;
+    s << in.rdbuf();
+    return game::ParseRoute(s.str());
+}
+
+// "Field" is Level-3 plus `extra` crystals; "Empty" is a scene of nothing.
+class FieldSource : public engine::SceneSource {
+public:
+    FieldSource(engine::JsonSceneSource& files, int extra) : files_(files), extra_(extra) {}
+    void Build(engine::Scene& scene, const std::string& name) override {
+        if (name == "Empty") return;
+        files_.Build(scene, "Level-3");
+        auto crystal = files_.Prefab("Crystal");
+        for (int i = 0; i < extra_; ++i)
+            scene.Clone(*crystal, glm::vec3(400.0f + 3.0f * float(i % 100), 0.0f, 400.0f + 3.0f * float(i / 100)));
+    }
+    bool Exists(const std::string& name) const override { return name == "Empty" || name == "Field"; }
+
+private:
+    engine::JsonSceneSource& files_;
+    int extra_;
+};
+
+struct Figures {
+    double loadMs = 0, firstMs = 0, frameUs = 0, unloadMs = 0;
+};
+
+constexpr int kFrames = 240;
+
+Figures PlayField(int extra) {
+    engine::Runtime runtime(1);
+    app::RegisterAllComponents(runtime.Registry());
+    engine::MemoryStore store;
+    runtime.Provide<engine::KeyValueStore>(&store);
+    engine::JsonSceneSource files(SHARDHOP_ASSET_DIR, runtime.Registry());
+    FieldSource source(files, extra);
+    runtime.SetSceneSource(&source);
+    files.Prefab("Crystal");  // read the prefab before the clock runs
+    game::Autopilot pilot(runtime, ReadRoute("Level-3"));
+    runtime.AddSystem(&pilot);
+    app::HeadlessServices devices(runtime, engine::ServiceSettings{});
+    app::HeadlessEngineServices engine(runtime, SHARDHOP_ASSET_DIR);
+    Figures f;
+    auto t0 = Clock::now();
+    runtime.LoadScene("Field");
+    auto t1 = Clock::now();
+    runtime.Frame(1.0f / 60.0f);
+    auto t2 = Clock::now();
+    f.loadMs = Ms(t0, t1);
+    f.firstMs = Ms(t1, t2);
+    for (int i = 0; i < kFrames; ++i) runtime.Frame(1.0f / 60.0f);
+    f.frameUs = 1000.0 * Ms(t2, Clock::now()) / kFrames;
+    t0 = Clock::now();
+    runtime.LoadScene("Empty");
+    f.unloadMs = Ms(t0, Clock::now());
+    return f;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Load, first frame, steady frame and unload of the level with extra crystals.
+void BM_CrystalField(benchmark::State& state) {
+    const int extra = int(state.range(0));
+    std::vector<double> load, first, frame, unload;
+    for (auto _ : state) {
+        const Figures f = PlayField(extra);
+        load.push_back(f.loadMs);
+        first.push_back(f.firstMs);
+        frame.push_back(f.frameUs);
+        unload.push_back(f.unloadMs);
+        state.SetIterationTime(1e-3 * (f.loadMs + f.firstMs + f.unloadMs));
+    }
+    state.counters["load_ms"] = Median(load);
+    state.counters["first_frame_ms"] = Median(first);
+    state.counters["frame_us"] = Median(frame);
+    state.counters["unload_ms"] = Median(unload);
+}
+BENCHMARK(BM_CrystalField)->Arg(0)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What one idle crystal adds to a steady frame: the frames of the level with
+// and without 10,000 extra crystals, played alternately.
+void BM_IdleCrystal(benchmark::State& state) {
+    constexpr int kExtra = 10000;
+    std::vector<double> base, busy;
+    for (auto _ : state) {
+        base.push_back(PlayField(0).frameUs);
+        busy.push_back(PlayField(kExtra).frameUs);
+        state.SetIterationTime(1e-6 * busy.back());
+    }
+    state.counters["ns_per_idle_crystal"] = 1000.0 * (Median(busy) - Median(base)) / kExtra;
+    state.counters["base_frame_us"] = Median(base);
+    state.counters["field_frame_us"] = Median(busy);
+}
+BENCHMARK(BM_IdleCrystal)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+}  // namespace

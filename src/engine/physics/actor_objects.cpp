@@ -1,0 +1,213 @@
+#include "engine/physics/world_state.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/character_mover.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_shapes.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/entity.h"
+
+// The Bullet objects of one entity: built from its record, moved after it,
+// taken down when it leaves.
+
+namespace engine {
+
+// The sweep-and-prune handle records the bounds only on a later update,
+// and the queries cull by those recorded bounds: update at once.
+void PhysicsWorld::Impl::AddObject(btCollisionObject* o) {
+    world.addCollisionObject(o, -1, -1);
+    world.updateSingleAabb(o);
+}
+
+// Removes the entity's Bullet objects, keeping a dynamic body's velocity.
+void PhysicsWorld::Impl::Teardown(Actor& a) {
+    if (a.rigid) {
+        if (a.body && a.kind == Kind::Dynamic) {
+            a.body->velocity_ = ToGlm(a.rigid->getLinearVelocity());
+            a.body->angularVelocity_ = ToGlm(a.rigid->getAngularVelocity());
+        }
+        world.removeRigidBody(a.rigid.get());
+        a.rigid.reset();
+    }
+    if (a.moverObject) {
+        world.removeCollisionObject(a.moverObject.get());
+        a.moverObject.reset();
+    }
+    for (Part& p : a.parts)
+        if (p.object) world.removeCollisionObject(p.object.get());
+    a.parts.clear();
+    a.compound.reset();
+    a.ownShape.reset();
+}
+
+void PhysicsWorld::Impl::PlacePart(const Actor& a, Part& p, const glm::vec3& pos, const glm::quat& rot) {
+    if (!p.object) return;
+    p.object->setWorldTransform(MakeTransform(pos + rot * p.offset, rot));
+    if (p.object->getBroadphaseHandle()) world.updateSingleAabb(p.object.get());
+}
+
+glm::vec3 PhysicsWorld::Impl::MoverCentre(const Actor& a, const glm::vec3& pos, const glm::quat& rot) const {
+    return pos + rot * (a.mover->centre * a.scale);
+}
+
+void PhysicsWorld::Impl::Build(int index) {
+    Actor& a = actors[index];
+    Teardown(a);
+    a.dirty = false;
+    Entity& e = *a.entity;
+    const glm::vec3 pos = e.Position();
+    const glm::quat rot = e.Rotation();
+    a.scale = e.LossyScale();
+    a.version = e.TransformVersion();
+    a.kind = a.mover ? Kind::Mover : a.body ? (a.body->isKinematic ? Kind::Kinematic : Kind::Dynamic) : Kind::Static;
+    const size_t needed = a.colliders.size() + 1;
+    if (size_t(world.getNumCollisionObjects()) + needed > kMaxObjects) {
+        runtime.Log().Write("physics: the world holds " + std::to_string(world.getNumCollisionObjects()) +
+                            " objects, its limit; " + e.UniqueName() + " is not simulated");
+        return;
+    }
+
+    for (Collider* c : a.colliders) {
+        Part p;
+        p.collider = c;
+        p.shape = MakeColliderShape(*c, a.scale);
+        if (!p.shape) continue;  // scaled to nothing: gone until it grows back
+        p.offset = c->centre * a.scale;
+        a.parts.push_back(std::move(p));
+    }
+
+    const bool hasBody = a.kind != Kind::Static;
+    auto makeObject = [&](Part& p, int extraFlags, int btFlags) {
+        p.object = std::make_unique<btCollisionObject>();
+        p.object->setCollisionShape(p.shape.get());
+        const bool trigger = p.collider->isTrigger;
+        p.object->setCollisionFlags(btFlags | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        p.object->setFriction(p.collider->friction);
+        p.object->setRestitution(p.collider->bounciness);
+        p.object->setUserIndex(index);
+        p.object->setUserIndex2((trigger ? kTrigger : 0) | extraFlags);
+        p.object->setUserIndex3(p.collider->LayerBit());
+        PlacePart(a, p, pos, rot);
+        AddObject(p.object.get());
+        // Static objects never sleep-check or refresh their bounds on
+        // their own: they are moved only here, by code.
+        p.object->forceActivationState(hasBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    };
+
+    if (a.kind == Kind::Static) {
+        for (Part& p : a.parts) makeObject(p, 0, btCollisionObject::CF_STATIC_OBJECT);
+        return;
+    }
+
+    if (a.kind == Kind::Mover) {
+        const float r = std::max(a.mover->ScaledRadius(), kMinDimension);
+        const float h = a.mover->ScaledHeight();
+        a.ownShape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
+        a.moverObject = std::make_unique<btCollisionObject>();
+        a.moverObject->setCollisionShape(a.ownShape.get());
+        a.moverObject->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        a.moverObject->setUserIndex(index);
+        a.moverObject->setUserIndex2(kHasBody);
+        a.moverObject->setUserIndex3(a.mover->LayerBit());
+        a.moverObject->setWorldTransform(MakeTransform(MoverCentre(a, pos, rot), glm::quat(1, 0, 0, 0)));
+        AddObject(a.moverObject.get());
+        a.moverObject->forceActivationState(DISABLE_DEACTIVATION);
+        for (Part& p : a.parts) makeObject(p, kHasBody, btCollisionObject::CF_KINEMATIC_OBJECT);
+        return;
+    }
+
+    // A rigid body: its solid colliders are its shape; its triggers ride
+    // along as objects of their own. A body of triggers only is itself a
+    // trigger.
+    RigidBody& rb = *a.body;
+    const bool dynamic = a.kind == Kind::Dynamic;
+    bool anySolid = false;
+    for (const Part& p : a.parts) anySolid |= !p.collider->isTrigger;
+    std::vector<Part*> bodyParts;
+    for (Part& p : a.parts)
+        if (p.collider->isTrigger != anySolid) bodyParts.push_back(&p);
+    const bool bodyIsTrigger = !anySolid && !bodyParts.empty();
+
+    btCollisionShape* shape = nullptr;
+    int flags = kHasBody | (dynamic ? kDynamic : 0) | (bodyIsTrigger ? kTrigger : 0);
+    if (bodyParts.empty()) {
+        a.ownShape = std::make_unique<btSphereShape>(0.01f);
+        shape = a.ownShape.get();
+        flags |= kNoPairs;
+    } else if (bodyParts.size() == 1 && bodyParts[0]->offset == glm::vec3(0.0f)) {
+        shape = bodyParts[0]->shape.get();
+    } else {
+        a.compound = std::make_unique<btCompoundShape>(true, int(bodyParts.size()));
+        for (Part* p : bodyParts) a.compound->addChildShape(MakeTransform(p->offset, glm::quat(1, 0, 0, 0)), p->shape.get());
+        shape = a.compound.get();
+    }
+    const Collider* first = bodyParts.empty() ? nullptr : bodyParts[0]->collider;
+
+    const float mass = dynamic ? rb.EffectiveMass() : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = MakeTransform(pos, rot);
+    info.m_friction = first ? first->friction : 0.6f;
+    info.m_restitution = first ? first->bounciness : 0.0f;
+    info.m_linearDamping = std::clamp(rb.drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(rb.angularDrag, 0.0f, 1.0f);
+    a.rigid = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *a.rigid;
+    int btFlags = body.getCollisionFlags();
+    // A zero mass marks a body static; a kinematic one is moved, not fixed.
+    if (!dynamic) btFlags = (btFlags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (bodyIsTrigger || bodyParts.empty()) btFlags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(btFlags);
+    body.setUserIndex(index);
+    body.setUserIndex2(flags);
+    body.setUserIndex3(first ? first->LayerBit() : 1);
+    body.setAngularFactor(btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
+    if (dynamic && !rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world.addRigidBody(&body, -1, -1);
+    world.updateSingleAabb(&body);
+    if (dynamic && !rb.useGravity) body.setGravity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    if (dynamic) {
+        body.setLinearVelocity(ToBt(rb.velocity_));
+        body.setAngularVelocity(ToBt(rb.angularVelocity_));
+    }
+    for (Part& p : a.parts)
+        if (std::find(bodyParts.begin(), bodyParts.end(), &p) == bodyParts.end())
+            makeObject(p, kHasBody, btCollisionObject::CF_KINEMATIC_OBJECT);
+}
+
+// The entity was moved (or re-parented, or scaled) by code: the physics
+// follows it; a body keeps its velocity.
+void PhysicsWorld::Impl::Follow(int index) {
+    Actor& a = actors[index];
+    Entity& e = *a.entity;
+    // Re-parenting keeps the world scale up to rounding; only a real
+    // change of size rebuilds the shapes.
+    const glm::vec3 d = glm::abs(e.LossyScale() - a.scale);
+    if (std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, glm::length(a.scale))) {
+        Build(index);
+        return;
+    }
+    const glm::vec3 pos = e.Position();
+    const glm::quat rot = e.Rotation();
+    if (a.rigid) {
+        const btTransform t = MakeTransform(pos, rot);
+        a.rigid->setWorldTransform(t);
+        // Also the interpolation pose, so that a kinematic body moved by
+        // code is a teleport and hands no speed to what it touches.
+        a.rigid->setInterpolationWorldTransform(t);
+        world.updateSingleAabb(a.rigid.get());
+    }
+    if (a.moverObject) {
+        a.moverObject->setWorldTransform(MakeTransform(MoverCentre(a, pos, rot), glm::quat(1, 0, 0, 0)));
+        world.updateSingleAabb(a.moverObject.get());
+    }
+    for (Part& p : a.parts) PlacePart(a, p, pos, rot);
+    a.version = e.TransformVersion();
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// The state behind PhysicsWorld, shared by the files that each do one job of
+// it: physics_world.cpp (the step, bodies, delivery), world_membership.cpp
+// (join and leave), actor_objects.cpp (an entity's Bullet objects),
+// world_queries.cpp (rays and overlaps) and character_sweep.cpp (the mover).
+// Private to the physics module.
+#pragma once
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/contact_book.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+
+class Collider;
+
+// The broadphase's fixed limits: bounds beyond this distance from the origin
+// are clamped to it (still correct, only slower), and at most this many
+// Bullet objects (one per collider, body or mover) exist at once.
+inline constexpr float kWorldHalfSize = 4000.0f;
+inline constexpr unsigned short kMaxObjects = 16000;
+
+// Broadphase pairs worth a narrowphase test: never within one entity, never
+// between two entities without a body; trigger pairs always (they report),
+// solid pairs only where a dynamic body can respond.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// The solver's work arrays grow to each new peak of contacts; reserving them
+// for the bodies present keeps steps free of allocations once warm. The world
+// hands it every manifold in one group (splitting into islands would copy
+// them into arrays that grow the same way and cannot be reserved), so it
+// drops those that need no response, triggers above all, itself.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDraw) override;
+    void Reserve(int bodies, int contacts);
+
+private:
+    std::vector<btPersistentManifold*> responding_;
+};
+
+// A side of a trigger contact: the entity, and a handle that tells later
+// whether it still exists.
+struct ContactParty {
+    Entity* entity = nullptr;
+    EntityRef ref;
+};
+
+struct PhysicsWorld::Impl {
+    enum class Kind : uint8_t { Static, Dynamic, Kinematic, Mover };
+
+    // One collider's shape; `object` is null when the shape is part of the
+    // entity's rigid body.
+    struct Part {
+        Collider* collider = nullptr;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+        glm::vec3 offset{0.0f};  // scaled centre in the entity's space
+    };
+
+    // Everything physical about one entity.
+    struct Actor {
+        bool used = false;
+        Entity* entity = nullptr;
+        uint32_t serial = 0;  // order of joining: sorts contacts and queries
+        std::vector<PhysicsComponent*> members;
+        RigidBody* body = nullptr;
+        CharacterMover* mover = nullptr;
+        std::vector<Collider*> colliders;
+        bool dirty = true;
+        Kind kind = Kind::Static;
+        std::vector<Part> parts;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btCollisionShape> ownShape;  // mover capsule, or a body's stand-in
+        std::unique_ptr<btRigidBody> rigid;
+        std::unique_ptr<btCollisionObject> moverObject;
+        uint64_t version = 0;
+        glm::vec3 scale{1.0f};
+    };
+
+    explicit Impl(Runtime& rt);
+
+    Runtime& runtime;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    // Sweep and prune suits many bodies moving a little each step. Queries
+    // (rays, sweeps, overlaps) scan the objects' bounds instead of keeping a
+    // second tree up to date every step for them.
+    btAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                            btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects + 1, nullptr, true};
+    Solver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter filter;
+    btSphereShape probeShape{1.0f};
+    btCollisionObject probe;
+
+    std::vector<Actor> actors;
+    std::vector<int> freeActors;
+    uint32_t nextSerial = 1;
+    ContactBook<ContactParty> contacts;
+    bool deliveringOwed = false;
+    std::vector<int> overlapHits;
+    bool frameClosing = false;
+
+    // --- the step (physics_world.cpp)
+    void SyncAll();
+    void Reserve();
+    void WriteBack();
+    void CollectContacts();
+    void DeliverOwed();
+    void Deliver();
+    void Clear();
+
+    // --- an entity's Bullet objects (actor_objects.cpp)
+    void AddObject(btCollisionObject* o);
+    void Teardown(Actor& a);
+    void PlacePart(const Actor& a, Part& p, const glm::vec3& pos, const glm::quat& rot);
+    glm::vec3 MoverCentre(const Actor& a, const glm::vec3& pos, const glm::quat& rot) const;
+    void Build(int index);
+    void Follow(int index);
+
+    // --- membership (world_membership.cpp)
+    int NewActor(Entity& e);
+    void FreeActor(int index);
+};
+
+}  // namespace engine
