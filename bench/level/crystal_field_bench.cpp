@@ -1,7 +1,8 @@
 // Level-3 with a field of extra crystals far from the route (a 100 x 100 grid
-// for 10,000): what the load, the first frame (its physics step builds every
-// collider), a steady frame and the unload cost, and what one idle crystal
-// adds to a frame. The hero plays the level's route meanwhile.
+// for 10,000): what the load, the first physics step (the frames up to and
+// including it: the step puts every collider into the world), a steady frame
+// and the unload cost, and what one idle crystal adds to a frame. The hero
+// plays the level's route meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ private:
 };
 
 struct Figures {
-    double loadMs = 0, firstMs = 0, frameUs = 0, unloadMs = 0;
+    double loadMs = 0, firstStepMs = 0, frameUs = 0, unloadMs = 0;
 };
 
 constexpr int kFrames = 240;
@@ -74,10 +75,10 @@ Figures PlayField(int extra) {
     auto t0 = Clock::now();
     runtime.LoadScene("Field");
     auto t1 = Clock::now();
-    runtime.Frame(1.0f / 60.0f);
+    while (runtime.Clock().Time() < engine::Runtime::kFixedStep) runtime.Frame(1.0f / 60.0f);
     auto t2 = Clock::now();
     f.loadMs = Ms(t0, t1);
-    f.firstMs = Ms(t1, t2);
+    f.firstStepMs = Ms(t1, t2);
     for (int i = 0; i < kFrames; ++i) runtime.Frame(1.0f / 60.0f);
     f.frameUs = 1000.0 * Ms(t2, Clock::now()) / kFrames;
     t0 = Clock::now();
@@ -91,20 +92,20 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Load, first frame, steady frame and unload of the level with extra crystals.
+// Load, first step, steady frame and unload of the level with extra crystals.
 void BM_CrystalField(benchmark::State& state) {
     const int extra = int(state.range(0));
     std::vector<double> load, first, frame, unload;
     for (auto _ : state) {
         const Figures f = PlayField(extra);
         load.push_back(f.loadMs);
-        first.push_back(f.firstMs);
+        first.push_back(f.firstStepMs);
         frame.push_back(f.frameUs);
         unload.push_back(f.unloadMs);
-        state.SetIterationTime(1e-3 * (f.loadMs + f.firstMs + f.unloadMs));
+        state.SetIterationTime(1e-3 * (f.loadMs + f.firstStepMs + f.unloadMs));
     }
     state.counters["load_ms"] = Median(load);
-    state.counters["first_frame_ms"] = Median(first);
+    state.counters["first_step_ms"] = Median(first);
     state.counters["frame_us"] = Median(frame);
     state.counters["unload_ms"] = Median(unload);
 }
