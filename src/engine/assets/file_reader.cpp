@@ -357,16 +357,23 @@ private:
                 Problem(opath, "expected an object mapping entity names inside the prefab to changes, found " +
                                    Found(*it));
             } else {
+                // Every target is found by the prefab's own names before any
+                // override renames one, so the order of the keys never matters.
+                std::vector<int> nodes;
+                for (const auto& [target, change] : it->items())
+                    nodes.push_back(Resolve(target, At(opath, target), root, prefabName));
+                size_t i = 0;
                 for (const auto& [target, change] : it->items()) {
                     const std::string tpath = At(opath, target);
-                    const int node = Resolve(target, tpath, root, prefabName);
+                    const int node = nodes[i++];
                     if (!change.is_object()) {
                         Problem(tpath, "expected an object such as {\"components\": [...]}, found " + Found(change));
                         continue;
                     }
-                    CheckKeys(change, tpath, {"tag", "active", "position", "rotation", "scale", "components"},
+                    CheckKeys(change, tpath, {"name", "tag", "active", "position", "rotation", "scale", "components"},
                               "an override");
                     if (node < 0) continue;
+                    ReadName(change, tpath, node);
                     ReadCommon(change, tpath, node);
                     QueueComponents(change, tpath, node, true);
                 }

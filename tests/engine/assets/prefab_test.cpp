@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/platform/game_math.h"
+#include "temp_assets.h"
 #include "test_components.h"
 
 using namespace assets_test;
@@ -189,6 +190,44 @@ TEST(PrefabLifetime, TemplateOutlivesTheSourceThatReadIt) {
     }
     Entity& e = runtime.GetScene().Clone(*turret, {0, 0, 0});
     EXPECT_EQ(e.Get<Mover>()->target.Get(), e.FindChild("Muzzle"));
+}
+
+TEST(PrefabRename, AnOverrideRenamesEntitiesOfOneInstance) {
+    TempAssets assets;
+    // A row of two slots; the second points at the first.
+    assets.Write("prefabs/Row.json", R"({"children": [
+        {"name": "Slot-1"},
+        {"name": "Slot-2", "components": [{"type": "Link", "other": "Slot-1"}]}
+    ]})");
+    // Targets are found by the prefab's names: "Slot-2" still names the
+    // second slot although the first is renamed to it.
+    assets.Write("scenes/Rows.json", R"({"entities": [
+        {"prefab": "Row", "name": "First"},
+        {"prefab": "Row", "name": "Second", "overrides": {
+            "Slot-1": {"name": "Slot-2"},
+            "Slot-2": {"name": "Slot-4", "position": [4, 0, 0]}
+        }},
+        {"name": "Pointer", "components": [{"type": "Link", "other": "Slot-4"}]}
+    ]})");
+    engine::Runtime runtime;
+    RegisterTestComponents(runtime.Registry());
+    engine::JsonSceneSource source(assets.Root(), runtime.Registry());
+    runtime.SetSceneSource(&source);
+    runtime.LoadScene("Rows");
+    engine::Scene& scene = runtime.GetScene();
+    Entity* second = scene.FindByUniqueName("Second");
+    ASSERT_NE(second, nullptr);
+    Entity* renamedFirst = second->FindChild("Slot-2");
+    Entity* renamedSecond = second->FindChild("Slot-4");
+    ASSERT_TRUE(renamedFirst && renamedSecond);
+    EXPECT_FLOAT_EQ(renamedSecond->LocalPosition().x, 4.0f);
+    // References inside the prefab follow the entity, not its name.
+    EXPECT_EQ(renamedSecond->Get<Link>()->other.Get(), renamedFirst);
+    EXPECT_EQ(scene.FindByUniqueName("Pointer")->Get<Link>()->other.Get(), renamedSecond);
+    // The other instance keeps the prefab's names.
+    Entity* first = scene.FindByUniqueName("First");
+    ASSERT_NE(first->FindChild("Slot-1"), nullptr);
+    EXPECT_EQ(first->FindChild("Slot-2")->Get<Link>()->other.Get(), first->FindChild("Slot-1"));
 }
 
 }  // namespace
