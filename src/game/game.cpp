@@ -39,6 +39,7 @@ void RegisterGameSceneChecks(engine::SceneChecks& checks) {
         CheckHeroScene(scene, problems);
         CheckRevivePoints(scene, problems);
     });
+    RegisterMenuSceneChecks(checks);
 }
 
 }  // namespace game

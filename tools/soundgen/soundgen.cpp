@@ -241,6 +241,63 @@ Buffer SpellSelect() {
     return b;
 }
 
+// --- the menu's shop and level buttons
+
+// A bright two-coin ding for a purchase or the advert's stars.
+Buffer ShopBuy() {
+    Buffer b(0.6f);
+    const int notes[] = {12, 19, 24};  // A5, E6, A6
+    for (int i = 0; i < 3; ++i) {
+        Tone t = T(Wave::Sine, i * 0.07f, 0.3f, Note(notes[i]), 0.4f);
+        t.halfLife = 0.12f;
+        Render(b, t);
+        Tone shine = T(Wave::Triangle, i * 0.07f, 0.12f, Note(notes[i] + 12), 0.12f);
+        shine.halfLife = 0.04f;
+        Render(b, shine);
+    }
+    return b;
+}
+
+// A soft swish and a chime as a character is put on.
+Buffer OutfitSelect() {
+    Buffer b(0.5f);
+    Tone swish = T(Wave::Noise, 0, 0.22f, 2500.0f, 0.3f);
+    swish.attack = 0.06f;
+    swish.lowpass = 3000.0f;
+    Render(b, swish);
+    Tone chime = T(Wave::Triangle, 0.12f, 0.3f, Note(7), 0.4f);
+    chime.f1 = Note(14);
+    chime.halfLife = 0.12f;
+    Render(b, chime);
+    return b;
+}
+
+// A short low buzz falling a step: not enough stars.
+Buffer ShopFailed() {
+    Buffer b(0.45f);
+    for (int i = 0; i < 2; ++i) {
+        Tone t = T(Wave::Square, i * 0.16f, 0.14f, Note(-14 - 3 * i), 0.3f);
+        t.lowpass = 900.0f;
+        t.duty = 0.3f;
+        Render(b, t);
+    }
+    return b;
+}
+
+// A rising sweep as a level or battle starts loading.
+Buffer LevelLoad() {
+    Buffer b(0.7f);
+    Tone sweep = T(Wave::Saw, 0, 0.5f, Note(-12), 0.3f);
+    sweep.f1 = Note(12);
+    sweep.lowpass = 2500.0f;
+    sweep.release = 0.15f;
+    Render(b, sweep);
+    Tone ping = T(Wave::Sine, 0.42f, 0.25f, Note(16), 0.35f);
+    ping.halfLife = 0.1f;
+    Render(b, ping);
+    return b;
+}
+
 // Each spell's cast: a whoosh coloured by the element.
 Buffer Cast(Wave w, float f0, float f1, float noiseCut, float length, uint32_t seed) {
     Buffer b(length + 0.1f);
@@ -492,6 +549,10 @@ int main(int argc, char** argv) {
         {"sounds/shrink.wav", Shrink},
         {"sounds/platform_drop.wav", PlatformDrop},
         {"sounds/trap_blade.wav", TrapBlade},
+        {"sounds/shop_buy.wav", ShopBuy},
+        {"sounds/outfit_select.wav", OutfitSelect},
+        {"sounds/shop_failed.wav", ShopFailed},
+        {"sounds/level_load.wav", LevelLoad},
         {"music/meadow_loop.wav", [] { return RenderSong(Meadow()); }},
         {"music/cave_loop.wav", [] { return RenderSong(Cave()); }},
         {"music/battle_loop.wav", [] { return RenderSong(Battle()); }},
