@@ -205,8 +205,10 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     double end = o.seconds ? *o.seconds : (hasQuit ? INFINITY : lastLine + 1.0);
     // A route that never ends (a hero stuck at a wall) still ends the run.
     if (autopilot && !o.seconds && !hasQuit) end = std::max(end, 600.0);
+    // A script that ends with quit goes on after the route: it may play the
+    // menu around the level (the run then ends at its quit).
     auto autopilotDone = [&] {
-        return autopilot && autopilot->Finished() && runtime.Clock().Time() >= autopilot->FinishedAt() + 1.0;
+        return autopilot && !hasQuit && autopilot->Finished() && runtime.Clock().Time() >= autopilot->FinishedAt() + 1.0;
     };
     float frameTime = 1.0f / static_cast<float>(o.fps);
     // The run's length in frames: a sum of float frame times drifts on long runs.

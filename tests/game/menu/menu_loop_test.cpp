@@ -1,0 +1,117 @@
+// The whole loop, played headless from the menu by the names a player taps:
+// into Level-1, finished along its route, the next level, home, the Bat
+// bought and selected and worn in the next level, the Fire spell bought, the
+// advert watched. The trace and the store dump show every key it writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+
+namespace {
+
+struct LoopRun {
+    int exit = -1;
+    std::vector<nlohmann::json> trace;
+    nlohmann::json store;
+    std::string errors;
+
+    std::vector<nlohmann::json> Events(const std::string& ev) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : trace)
+            if (e.value("ev", "") == ev) out.push_back(e);
+        return out;
+    }
+    // The (only) probe of `entity`.
+    nlohmann::json Probe(const std::string& entity) const {
+        for (const auto& e : Events("probe"))
+            if (e["entity"] == entity) return e;
+        return {};
+    }
+    bool Has(const std::string& ev, const std::string& key, const std::string& value, double t) const {
+        for (const auto& e : Events(ev))
+            if (e.contains(key) && e[key] == value && std::abs(e["t"].get<double>() - t) < 1e-3) return true;
+        return false;
+    }
+};
+
+LoopRun PlayLoop() {
+    const std::string tracePath = ::testing::TempDir() + "menu_loop.jsonl";
+    char* outText = nullptr;
+    size_t outSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = std::tmpfile();
+    LoopRun r;
+    r.exit = app::Main({"--headless", "--scene", "Start", "--route", SHARDHOP_ASSET_DIR "/routes/Level-1.route",
+                        "--script", SHARDHOP_TEST_DATA "/menu_loop.script", "--trace", tracePath, "--dump-store"},
+                       out, err);
+    std::fclose(out);
+    std::rewind(err);
+    for (int c; (c = std::fgetc(err)) != EOF;) r.errors += static_cast<char>(c);
+    std::fclose(err);
+    const std::string dump(outText, outSize);
+    std::free(outText);
+    r.store = nlohmann::json::parse(dump.substr(0, dump.find('\n')), nullptr, false);
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);) r.trace.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+TEST(MenuLoop, FromTheMenuThroughALevelAndBothShopsToTheAdvert) {
+    const LoopRun r = PlayLoop();
+    ASSERT_EQ(r.exit, 0) << r.errors;
+
+    std::vector<std::string> scenes;
+    for (const auto& e : r.Events("scene")) scenes.push_back(e["name"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Start", "Level-1", "Level-2", "Start", "Level-2", "Start"}));
+
+    // Every key the loop writes, in order, with its value.
+    std::vector<std::pair<std::string, nlohmann::json>> writes;
+    for (const auto& e : r.Events("store")) writes.emplace_back(e["key"], e.contains("int") ? e["int"] : e["text"]);
+    const std::vector<std::pair<std::string, nlohmann::json>> expected = {
+        {"TotalStars", 7},           // the script's returning player
+        {"HasCheckUpdate", 1},       // the menu's save upgrade, nothing to upgrade
+        {"Safe", "Level-1"},         // Level-1 starts
+        {"1star", 3},                // ... and is finished along its route with every crystal
+        {"TotalStars", 10},
+        {"Unlock2", 1},
+        {"Safe", "Level-2"},         // the next level
+        {"BatShop", 1},              // the Bat bought
+        {"TotalStars", 5},
+        {"PlayerOutfit", 1},         // ... and selected
+        {"Safe", "Level-2"},         // the next level again, with the Bat
+        {"FireUnlocked", 1},         // the Fire spell
+        {"TotalStars", 0},
+        {"TotalStars", 2},           // the advert's two stars, at the press
+    };
+    EXPECT_EQ(writes, expected);
+    EXPECT_EQ(r.store, nlohmann::json::parse(R"({"1star": 3, "BatShop": 1, "FireUnlocked": 1, "HasCheckUpdate": 1,
+        "PlayerOutfit": 1, "Safe": "Level-2", "TotalStars": 2, "Unlock2": 1})"));
+
+    // Home again: the balance shows what was earned, and the Beach page Level-1's
+    // three stars (its buttons read the store when the page first opens).
+    EXPECT_TRUE(r.Has("text", "value", "10", 16.5)) << "the balance label when the menu opens";
+    for (const char* star : {"Star01", "Star02", "Star03"}) EXPECT_EQ(r.Probe(star).value("activeSelf", false), true) << star;
+    // The next level shows the Bat, not Red.
+    EXPECT_EQ(r.Probe("Bat").value("active", false), true);
+    EXPECT_EQ(r.Probe("Red").value("active", true), false);
+    // The spell shop hides the bought spell's button; the advert hides its own.
+    EXPECT_TRUE(r.Has("active", "entity", "SpellFireBuy", 22.5));
+    EXPECT_TRUE(r.Has("active", "entity", "StartAdReward", 23.5));
+    // Sounds of the shop: a purchase, a selection, never a refusal.
+    EXPECT_TRUE(r.Has("sound", "entity", "BuySound", 17.5));
+    EXPECT_TRUE(r.Has("sound", "entity", "SelectSound", 18.0));
+    EXPECT_TRUE(r.Has("sound", "entity", "BuySound", 23.5));
+    for (const auto& e : r.Events("sound")) EXPECT_NE(e["entity"], "FailedSound");
+    // The reward notice grants nothing; it is only logged.
+    EXPECT_TRUE(r.Has("log", "text", "HandleRewardBasedVideoRewarded event received for 1 Reward", 24.0));
+}
+
+}  // namespace
