@@ -38,6 +38,7 @@ engine::SceneChecks AllSceneChecks(const std::string& assetRoot) {
         engine::CheckAnimations(scene, *library, problems);
     });
     game::RegisterGameSceneChecks(checks);
+    game::RegisterGameAnimationChecks(checks, library);
     return checks;
 }
 

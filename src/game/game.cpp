@@ -2,9 +2,10 @@
 
 #include "engine/assets/assets.h"
 #include "engine/scene/schema.h"
+#include "game/audio/audio_registration.h"
 #include "game/core/tags.h"
-#include "game/hazards/crate_script.h"
-#include "game/hazards/destroy_timer.h"
+#include "game/enemies/enemies_registration.h"
+#include "game/hazards/hazards_registration.h"
 #include "game/level/arrow_finish_direction.h"
 #include "game/level/camera_follow.h"
 #include "game/level/camera_turn_perspective.h"
@@ -24,11 +25,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CameraTurnPerspective>("CameraTurnPerspective");
     registry.Register<TurnCameraScript>("TurnCameraScript");
     registry.Register<ArrowFinishDirection>("ArrowFinishDirection");
-    registry.Register<CrateScript>("CrateScript");
-    registry.Register<DestroyTimer>("DestroyTimer");
     registry.Register<GameController>("GameController");
     registry.Register<Checkpoint>("Checkpoint");
     RegisterMenuComponents(registry);
+    RegisterHazardComponents(registry);
+    RegisterEnemyComponents(registry);
+    RegisterSoundtrackComponents(registry);
 }
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {
@@ -38,6 +40,16 @@ void RegisterGameSceneChecks(engine::SceneChecks& checks) {
         CheckLevelScene(scene, problems);
         CheckHeroScene(scene, problems);
         CheckRevivePoints(scene, problems);
+        CheckHazardScene(scene, problems);
+        CheckEnemyScene(scene, problems);
+        CheckSoundtrackScene(scene, problems);
+    });
+}
+
+void RegisterGameAnimationChecks(engine::SceneChecks& checks, std::shared_ptr<engine::AnimationLibrary> library) {
+    checks.Add(std::string(scenes::kLevelPrefix), [library](const engine::Scene& scene, std::vector<std::string>& problems) {
+        CheckHazardAnimations(scene, *library, problems);
+        CheckEnemyAnimations(scene, *library, problems);
     });
     RegisterMenuSceneChecks(checks);
 }

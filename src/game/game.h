@@ -1,8 +1,10 @@
 // The game: every component of Shardhop's levels, battles and menu. The app
 // calls RegisterGameComponents once so scene files can name them.
 #pragma once
+#include <memory>
 
 namespace engine {
+class AnimationLibrary;
 class ComponentRegistry;
 class SceneChecks;
 }  // namespace engine
@@ -12,5 +14,8 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 // Adds the invariants the game's scenes must hold, for the scene validator.
 void RegisterGameSceneChecks(engine::SceneChecks& checks);
+// The checks that read animation files: the hazards' and enemies' state
+// machines know the parameters they are sent and call the events they need.
+void RegisterGameAnimationChecks(engine::SceneChecks& checks, std::shared_ptr<engine::AnimationLibrary> library);
 
 }  // namespace game

@@ -36,7 +36,8 @@ TEST(SoundAssets, EveryClipIsMono22kHz16BitAndAudible) {
             EXPECT_EQ(info.sampleRate, 22050);
             EXPECT_EQ(info.channels, 1);
             EXPECT_GT(info.seconds, 0.04);
-            EXPECT_LT(info.seconds, std::string(dir) == "music" ? 30.0 : 3.0);
+            // Level soundtrack pieces run a minute or more; effects stay short.
+            EXPECT_LT(info.seconds, std::string(dir) == "music" ? 120.0 : 3.0);
 
             std::ifstream in(path, std::ios::binary);
             std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,0 +1,63 @@
+#include "game/enemies/canon_script.h"
+
+#include "engine/scene/entity.h"
+#include "game/core/author_refs.h"
+
+namespace game {
+
+void CanonScript::Describe(engine::Schema<CanonScript>& s) {
+    s.Field("cannonBall", &CanonScript::cannonBall);
+    s.Field("firePos", &CanonScript::firePos);
+    s.Field("ballRb", &CanonScript::ballRb);
+    s.Field("fireVFX", &CanonScript::fireVFX);
+    s.Field("fireBallAudio", &CanonScript::fireBallAudio);
+    s.Field("speed", &CanonScript::speed);
+    s.Field("leftRight", &CanonScript::leftRight);
+}
+
+void CanonScript::OnCreate() {
+    Show(cannonBall, false);
+    StartRoutine(FireBallRoutine());
+    dirBall = leftRight ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+}
+
+engine::Routine CanonScript::FireBallRoutine() {
+    for (;;) {
+        co_await engine::Wait(kFireEvery);
+        Fire();
+    }
+}
+
+void CanonScript::Fire() {
+    // The ball, its body or the muzzle may have been removed by something
+    // else (a level script, a clean-up); the cannon then keeps its rhythm and
+    // fires what is left, or only its flash and sound.
+    engine::Entity* ball = cannonBall.Get();
+    engine::RigidBody* body = ballRb.Get();
+    if (ball != nullptr) ball->SetActive(true);
+    if (body != nullptr) body->SetVelocity(glm::vec3(0.0f));
+    if (ball != nullptr) {
+        if (engine::Entity* muzzle = firePos.Get()) ball->SetPosition(muzzle->Position());
+    }
+    if (body != nullptr) body->SetVelocity(dirBall * speed);
+    // Shown afresh, so a flash still showing from the last shot plays again.
+    if (engine::Entity* flash = fireVFX.Get()) {
+        flash->SetActive(false);
+        flash->SetActive(true);
+    }
+    Play(fireBallAudio);
+}
+
+void CanonScript::AuthorProblems(const std::string& who, std::vector<std::string>& problems) const {
+    if (!cannonBall) problems.push_back(who + ": CanonScript.cannonBall is not set (the ball it fires)");
+    if (!ballRb) problems.push_back(who + ": CanonScript.ballRb is not set (the ball's rigid body)");
+    if (!firePos) problems.push_back(who + ": CanonScript.firePos is not set (the muzzle)");
+    if (!fireBallAudio) problems.push_back(who + ": CanonScript.fireBallAudio is not set (the shot's sound)");
+    if (speed == 0.0f) problems.push_back(who + ": CanonScript.speed is 0, so its ball never leaves the muzzle");
+    const engine::Entity* ball = cannonBall.Get();
+    const engine::RigidBody* body = ballRb.Get();
+    if (ball != nullptr && body != nullptr && &body->GetEntity() != ball)
+        problems.push_back(who + ": CanonScript.ballRb is not the rigid body of its cannonBall");
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/enemies/enemy_shot.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/core/tags.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/entity.h"
+#include "game/core/author_refs.h"
+
+namespace game {
+
+void EnemyShot::Describe(engine::Schema<EnemyShot>& s) {
+    s.Field("projectiles", &EnemyShot::projectiles);
+    s.Field("muzzle", &EnemyShot::muzzle);
+    s.Field("shotSpeed", &EnemyShot::shotSpeed);
+    s.Field("muzzleFlash", &EnemyShot::muzzleFlash);
+    s.Field("shotAudio", &EnemyShot::shotAudio);
+    s.Op("Shoot", &EnemyShot::Shoot);
+}
+
+void EnemyShot::OnCreate() {
+    for (const engine::EntityRef& p : projectiles) Show(p, false);
+}
+
+void EnemyShot::Shoot() {
+    if (projectiles.empty()) return;
+    if (next_ >= static_cast<int32_t>(projectiles.size())) next_ = 0;
+    engine::Entity* shot = projectiles[next_].Get();
+    next_ = (next_ + 1) % static_cast<int32_t>(projectiles.size());
+
+    engine::Entity& self = GetEntity();
+    glm::vec3 dir = self.Forward();
+    dir.y = 0.0f;
+    const float len = glm::length(dir);
+    dir = len > 1e-4f ? dir / len : glm::vec3(0, 0, 1);
+
+    if (shot != nullptr) {
+        // Hidden first, so a shot still in the air leaves its contacts and
+        // comes back as a fresh one.
+        shot->SetActive(false);
+        const engine::Entity* from = muzzle.Get();
+        shot->SetPosition(from != nullptr ? from->Position() : self.Position());
+        shot->SetRotation(self.Rotation());
+        shot->SetActive(true);
+        if (engine::RigidBody* body = shot->Get<engine::RigidBody>()) body->SetVelocity(dir * shotSpeed);
+    }
+    if (engine::Entity* flash = muzzleFlash.Get()) {
+        flash->SetActive(false);
+        flash->SetActive(true);
+    }
+    Play(shotAudio);
+}
+
+void EnemyShot::AuthorProblems(const std::string& who, std::vector<std::string>& problems) const {
+    if (projectiles.empty()) problems.push_back(who + ": EnemyShot.projectiles lists no projectile");
+    for (size_t i = 0; i < projectiles.size(); ++i) {
+        const engine::Entity* p = projectiles[i].Get();
+        const std::string at = who + ": EnemyShot.projectiles[" + std::to_string(i) + "]";
+        if (p == nullptr) {
+            problems.push_back(at + " is not set");
+            continue;
+        }
+        if (!p->CompareTag(tags::kEnemyProjectile))
+            problems.push_back(at + " \"" + p->UniqueName() + "\" must be tagged \"EnemyProjectile\" to hurt the hero");
+        if (p->Get<engine::RigidBody>() == nullptr)
+            problems.push_back(at + " \"" + p->UniqueName() + "\" has no RigidBody to fly with");
+    }
+    if (!muzzle) problems.push_back(who + ": EnemyShot.muzzle is not set");
+    if (shotSpeed == 0.0f) problems.push_back(who + ": EnemyShot.shotSpeed is 0");
+}
+
+}  // namespace game

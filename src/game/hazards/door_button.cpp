@@ -1,0 +1,33 @@
+#include "game/hazards/door_button.h"
+
+#include "game/core/tags.h"
+#include "engine/scene/entity.h"
+#include "game/core/author_refs.h"
+
+namespace game {
+
+void DoorButton::Describe(engine::Schema<DoorButton>& s) {
+    s.Field("buttonAnimator", &DoorButton::buttonAnimator);
+    s.Field("doorAnimator", &DoorButton::doorAnimator);
+    s.Field("buttonHitAudio", &DoorButton::buttonHitAudio);
+    s.Field("doorSlideAudio", &DoorButton::doorSlideAudio);
+    s.Field("doorObject", &DoorButton::doorObject);
+}
+
+void DoorButton::OnTriggerEnter(engine::Entity& other) {
+    if (!other.CompareTag(tags::kPlayer) || hasHit) return;
+    hasHit = true;
+    if (engine::Animator* a = buttonAnimator.Get()) a->SetTrigger("hitButton");
+    Play(buttonHitAudio);
+    StartRoutine(SlideDownDoor());
+}
+
+engine::Routine DoorButton::SlideDownDoor() {
+    co_await engine::Wait(kSlideDelay);
+    Play(doorSlideAudio);
+    if (engine::Animator* a = doorAnimator.Get()) a->SetTrigger("doorDown");
+    co_await engine::Wait(kSlideTime);
+    Show(doorObject, false);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/hazards/slinking_obstacle.h"
+
+#include <algorithm>
+
+#include "game/core/tags.h"
+#include "engine/scene/entity.h"
+#include "game/core/author_refs.h"
+
+namespace game {
+
+void SlinkingObstacle::Describe(engine::Schema<SlinkingObstacle>& s) {
+    s.Field("shrinkAudio", &SlinkingObstacle::shrinkAudio);
+}
+
+void SlinkingObstacle::OnCreate() { startSize = GetEntity().LocalScale().x; }
+
+// Deactivation ends the routines without letting them finish their count.
+void SlinkingObstacle::OnDisable() { cycles_ = 0; }
+
+void SlinkingObstacle::OnTriggerEnter(engine::Entity& other) {
+    if (!other.CompareTag(tags::kPlayer)) return;
+    Play(shrinkAudio);
+    if (cycles_ >= kMaxCycles) return;
+    StartRoutine(ShrinkAnimation());
+}
+
+engine::Routine SlinkingObstacle::ShrinkAnimation() {
+    ++cycles_;
+    engine::Entity& self = GetEntity();
+    // Every component drops by the same step; none goes below 0, since a
+    // negative scale would turn the platform inside out and its collider
+    // (sized by the scale's magnitude) back on.
+    while (self.LocalScale().x > 0.0f) {
+        co_await engine::Wait(kShrinkWait);
+        self.SetLocalScale(glm::max(self.LocalScale() - glm::vec3(kShrinkStep), glm::vec3(0.0f)));
+    }
+    co_await engine::Wait(kGoneFor);
+    while (self.LocalScale().x < startSize) {
+        co_await engine::Wait(kGrowWait);
+        self.SetLocalScale(self.LocalScale() + glm::vec3(kGrowStep));
+    }
+    --cycles_;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// SlinkingObstacle: a platform that shrinks away when the hero touches it,
+// stays gone for 2 s and grows back to its size. Each touch plays the sound
+// and starts another shrink-and-regrow cycle, also while one runs; running
+// cycles step the same scale side by side, so two touches shrink it twice as
+// fast.
+#pragma once
+#include <cstdint>
+
+#include "engine/audio/audio_source.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/schema.h"
+
+namespace game {
+
+class SlinkingObstacle : public engine::Component {
+public:
+    static constexpr float kShrinkStep = 0.005f;
+    static constexpr float kShrinkWait = 0.01f;
+    static constexpr float kGoneFor = 2.0f;
+    static constexpr float kGrowStep = 0.01f;
+    static constexpr float kGrowWait = 0.025f;
+    // A hero jittering on the edge can begin a contact every physics step;
+    // beyond this many cycles at once a touch only plays the sound, so the
+    // cycles (and the overshoot past the start size) stay bounded.
+    static constexpr int32_t kMaxCycles = 4;
+
+    // The X component of the own scale at creation: the size it grows back to.
+    float startSize = 0.0f;
+    engine::ComponentRef<engine::AudioSource> shrinkAudio;
+
+    static void Describe(engine::Schema<SlinkingObstacle>& s);
+
+    void OnCreate() override;
+    void OnDisable() override;
+    void OnTriggerEnter(engine::Entity& other) override;
+
+    engine::Routine ShrinkAnimation();
+    int32_t RunningCycles() const { return cycles_; }
+
+private:
+    int32_t cycles_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// TrapAudio: a trap's sound, played where the trap's animation asks for it.
+#pragma once
+
+#include "engine/audio/audio_source.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/schema.h"
+
+namespace game {
+
+class TrapAudio : public engine::Component {
+public:
+    engine::ComponentRef<engine::AudioSource> trapAudio;
+
+    static void Describe(engine::Schema<TrapAudio>& s) {
+        s.Field("trapAudio", &TrapAudio::trapAudio);
+        s.Op("PlayTrapAudio", &TrapAudio::PlayTrapAudio);
+    }
+
+    // Animation event.
+    void PlayTrapAudio();
+};
+
+}  // namespace game

@@ -1,0 +1,112 @@
+// The level's music and the enemies' growls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "support/game_world.h"
+#include "engine/audio/audio_source.h"
+#include "game/audio/background_soundtrack_script.h"
+#include "game/audio/enemy_audio_loop.h"
+#include "game/level/game_controller.h"
+
+using namespace engine;
+using test_support::GameWorld;
+
+namespace {
+
+struct Level {
+    GameWorld w;
+    game::GameController* gc = nullptr;
+    game::BackgroundSoundtrackScript* music = nullptr;
+    AudioSource* source = nullptr;
+    float length = 0.0f;
+    explicit Level(std::vector<std::string> tracks) {
+        gc = &w.Make("GameController", {}, "GameController").Add<game::GameController>();
+        Entity& e = w.Make("Soundtrack");
+        source = &e.Add<AudioSource>();
+        music = &e.Add<game::BackgroundSoundtrackScript>();
+        for (auto& t : tracks) {
+            Asset<MusicClip> a;
+            a.path = t;
+            music->loopAudioList.push_back(a);
+        }
+        w.Start();
+        length = source->ClipLength();
+    }
+    std::vector<double> Plays() { return w.Times("sound", "Soundtrack", "play"); }
+};
+
+TEST(BackgroundSoundtrackScript, PlaysEachPickTwiceUntilTheLevelIsOver) {
+    Level l({"meadow_loop.wav"});
+    ASSERT_GT(l.length, 1.0f);
+    l.w.RunTo(l.length * 4.5);
+    const auto plays = l.Plays();
+    ASSERT_EQ(plays.size(), 5u) << "one track repeats for as long as the level runs";
+    for (size_t i = 0; i < plays.size(); ++i) EXPECT_NEAR(plays[i], l.length * i, 2.0 / 60) << i;
+}
+
+TEST(BackgroundSoundtrackScript, TheEndIsNoticedOnlyWhenAPlayEnds) {
+    struct Case {
+        const char* name;
+        double overAt;     // in lengths of the track
+        double revivedAt;  // -1: never
+        size_t plays;      // by 6 lengths
+    } cases[] = {
+        {"over mid-play: that play runs out, no further one", 1.5, -1, 2},
+        {"revived before the play ends: goes on", 1.2, 1.8, 6},
+        {"revived after the play ended: stays off", 1.2, 2.3, 2},
+    };
+    for (const auto& c : cases) {
+        Level l({"meadow_loop.wav"});
+        l.w.RunTo(l.length * c.overAt);
+        l.gc->isGameOver = true;
+        if (c.revivedAt >= 0) {
+            l.w.RunTo(l.length * c.revivedAt);
+            l.gc->isGameOver = false;
+        }
+        l.w.RunTo(l.length * 6 - 0.1);
+        EXPECT_EQ(l.Plays().size(), c.plays) << c.name;
+        EXPECT_EQ(l.music->IsRunning(), c.plays == 6) << c.name;
+    }
+}
+
+TEST(BackgroundSoundtrackScript, PicksAtRandomAndKeepsEachPickForTwoPlays) {
+    // Four tracks of four different lengths: a play's length tells which it was.
+    Level l({"meadow_loop.wav", "cave_loop.wav", "menu_loop.wav", "battle_loop.wav"});
+    l.w.RunTo(300.0);
+    const auto plays = l.Plays();
+    ASSERT_GE(plays.size(), 21u);
+    std::set<long> lengths;
+    for (size_t i = 0; i + 2 < plays.size(); i += 2) {
+        const double first = plays[i + 1] - plays[i], second = plays[i + 2] - plays[i + 1];
+        EXPECT_NEAR(first, second, 2.0 / 60) << "pick " << i / 2 << " is heard twice back to back";
+        lengths.insert(std::lround(first * 10));
+    }
+    EXPECT_GE(lengths.size(), 3u) << "the picks are drawn from the whole list";
+}
+
+TEST(BackgroundSoundtrackScript, AnEmptyListLeavesTheLevelSilentInsteadOfCrashing) {
+    Level l({});
+    l.w.RunTo(3.0);
+    EXPECT_TRUE(l.Plays().empty());
+    EXPECT_FALSE(l.music->IsRunning());
+}
+
+TEST(EnemyAudioLoop, GrowlsAtCreationAndEveryFiveSeconds) {
+    GameWorld w;
+    Entity& crab = w.Make("Crab");
+    auto& growl = crab.Add<AudioSource>();
+    growl.clip.path = "growl.wav";
+    crab.Add<game::EnemyAudioLoop>().growlAudio = &growl;
+    w.Start();
+    w.RunTo(12.0);
+    const auto plays = w.Times("sound", "Crab", "play");
+    ASSERT_EQ(plays.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(plays[i], 5.0 * i, 1.0 / 60 + 1e-6);
+    crab.SetActive(false);
+    w.RunTo(30.0);
+    EXPECT_EQ(w.Times("sound", "Crab", "play").size(), 3u) << "the growls stop with the enemy";
+}
+
+}  // namespace
