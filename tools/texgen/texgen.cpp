@@ -526,6 +526,8 @@ void Portraits(const std::string& out) {
 }
 
 void MenuPictures(const std::string& out, const std::string& font) {
+    // A neutral pill that an Image's colour tints (the worlds' name plates).
+    ButtonBackground(out + "button_white.png", Rgb(255, 255, 255), Rgb(200, 204, 220));
     Icon(out + "icon_play.png", Rgb(130, 230, 120), Rgb(40, 170, 70), PlayGlyph());
     Icon(out + "icon_back.png", Rgb(130, 190, 255), Rgb(50, 110, 230), BackGlyph());
     Icon(out + "icon_character.png", Rgb(255, 140, 160), Rgb(220, 50, 90), PersonGlyph());
