@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,16 +43,17 @@ struct LoopRun {
     }
 };
 
-LoopRun PlayLoop() {
-    const std::string tracePath = ::testing::TempDir() + "menu_loop.jsonl";
+LoopRun Play(const std::string& script, std::vector<std::string> extra = {}) {
+    const std::string tracePath = ::testing::TempDir() + script + ".jsonl";
     char* outText = nullptr;
     size_t outSize = 0;
     std::FILE* out = open_memstream(&outText, &outSize);
     std::FILE* err = std::tmpfile();
     LoopRun r;
-    r.exit = app::Main({"--headless", "--scene", "Start", "--route", SHARDHOP_ASSET_DIR "/routes/Level-1.route",
-                        "--script", SHARDHOP_TEST_DATA "/menu_loop.script", "--trace", tracePath, "--dump-store"},
-                       out, err);
+    std::vector<std::string> args = {"--headless", "--scene", "Start", "--script",
+                                     std::string(SHARDHOP_TEST_DATA) + "/" + script, "--trace", tracePath, "--dump-store"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    r.exit = app::Main(args, out, err);
     std::fclose(out);
     std::rewind(err);
     for (int c; (c = std::fgetc(err)) != EOF;) r.errors += static_cast<char>(c);
@@ -65,7 +67,7 @@ LoopRun PlayLoop() {
 }
 
 TEST(MenuLoop, FromTheMenuThroughALevelAndBothShopsToTheAdvert) {
-    const LoopRun r = PlayLoop();
+    const LoopRun r = Play("menu_loop.script", {"--route", SHARDHOP_ASSET_DIR "/routes/Level-1.route"});
     ASSERT_EQ(r.exit, 0) << r.errors;
 
     std::vector<std::string> scenes;
@@ -112,6 +114,28 @@ TEST(MenuLoop, FromTheMenuThroughALevelAndBothShopsToTheAdvert) {
     for (const auto& e : r.Events("sound")) EXPECT_NE(e["entity"], "FailedSound");
     // The reward notice grants nothing; it is only logged.
     EXPECT_TRUE(r.Has("log", "text", "HandleRewardBasedVideoRewarded event received for 1 Reward", 24.0));
+}
+
+TEST(MenuLoop, EveryScreenByItsButtonsAndTheButtonsThatDoNothing) {
+    const LoopRun r = Play("menu_tour.script");
+    ASSERT_EQ(r.exit, 0) << r.errors;
+    EXPECT_EQ(r.Events("scene").size(), 1u) << "no press left the menu";
+    EXPECT_EQ(r.Events("log").size(), 0u) << "every button bound, nothing complained";
+    // Only the save upgrade and Red's selection write; a refused purchase writes nothing.
+    EXPECT_EQ(r.store, nlohmann::json::parse(R"({"HasCheckUpdate": 1, "PlayerOutfit": 0})"));
+    std::map<std::string, int> sounds;
+    for (const auto& e : r.Events("sound"))
+        if (e["action"] == "play") ++sounds[e["entity"].get<std::string>()];
+    EXPECT_EQ(sounds, (std::map<std::string, int>{{"ButtonSound", 20}, {"FailedSound", 2}, {"SelectSound", 1},
+                                                  {"MenuMusic", 1}}))
+        << "each of the 20 switches clicks; locked and coming levels and battles are silent";
+    const auto urls = r.Events("url");
+    ASSERT_EQ(urls.size(), 2u);
+    for (const auto& u : urls) EXPECT_EQ(u["url"], "market://details?id=com.shardhop.game");
+    // The how-to-play hint, first shown at 3 s, removes itself 15 s later.
+    ASSERT_EQ(r.Events("remove").size(), 1u);
+    EXPECT_EQ(r.Events("remove")[0]["entity"], "Hint");
+    EXPECT_NEAR(r.Events("remove")[0]["t"].get<double>(), 18.0, 1e-3);
 }
 
 }  // namespace
