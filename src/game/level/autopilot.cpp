@@ -63,8 +63,18 @@ Route ParseRoute(std::string_view text) {
                 fail("expected \"wait SECONDS\" with seconds of 0 or more");
                 continue;
             }
+        } else if (w[0] == "waitfor") {
+            // waitfor PERIOD FROM TO: the game clock modulo PERIOD in [FROM, TO).
+            step.kind = RouteStep::Kind::WaitFor;
+            if (w.size() != 4 || !ParseFloat(w[1], step.value) || !ParseFloat(w[2], step.target.x) ||
+                !ParseFloat(w[3], step.target.y) || step.value <= 0.0f || step.target.x < 0.0f ||
+                step.target.x >= step.value || step.target.y <= 0.0f || step.target.y > step.value ||
+                step.target.x == step.target.y) {
+                fail("expected \"waitfor PERIOD FROM TO\" with 0 <= FROM < PERIOD, 0 < TO <= PERIOD and FROM != TO");
+                continue;
+            }
         } else {
-            fail("unknown step \"" + w[0] + "\" (known: go, jump, wait)");
+            fail("unknown step \"" + w[0] + "\" (known: go, jump, wait, waitfor)");
             continue;
         }
         r.steps.push_back(step);
@@ -132,6 +142,17 @@ void Autopilot::Input() {
                     return;
                 }
                 break;
+            case RouteStep::Kind::WaitFor: {
+                const double phase = std::fmod(now, static_cast<double>(step.value));
+                const double from = step.target.x, to = step.target.y;
+                // A window may wrap past the period's end (FROM > TO).
+                done = from < to ? (phase >= from && phase < to) : (phase >= from || phase < to);
+                if (!done) {
+                    input->SetStick(engine::StickControl::Steer, glm::vec2(0.0f));
+                    return;
+                }
+                break;
+            }
             case RouteStep::Kind::Go: {
                 const glm::vec2 toTarget = step.target - here;
                 const glm::vec2 way = step.target - stepStart_;

@@ -7,6 +7,9 @@
 //   go 0 16 0.5    # the same at half deflection
 //   jump           # press the jump button now (and go on with the next step)
 //   wait 0.5       # stick at rest for half a second
+//   waitfor 4 1 1.5  # stick at rest until the game clock modulo 4 s lies in
+//                    # [1, 1.5): moving parts run on the game clock, so this
+//                    # waits for a platform, a patroller or a shot to come round
 //
 // A waypoint counts as reached within 0.3 of it, or once the hero has gone past
 // it (measured along the way from where the step began). While the hero is dead
@@ -25,10 +28,10 @@
 namespace game {
 
 struct RouteStep {
-    enum class Kind { Go, Jump, Wait };
+    enum class Kind { Go, Jump, Wait, WaitFor };
     Kind kind = Kind::Go;
-    glm::vec2 target{0.0f};   // Go: world x, z
-    float value = 1.0f;       // Go: stick deflection 0..1; Wait: seconds
+    glm::vec2 target{0.0f};   // Go: world x, z; WaitFor: the window's FROM, TO
+    float value = 1.0f;       // Go: stick deflection 0..1; Wait: seconds; WaitFor: the period
     int line = 0;
 };
 

@@ -24,7 +24,8 @@ TEST(RouteTest, ReadsStepsAndSkipsComments) {
 
 TEST(RouteTest, BadLinesAreNamedWithTheirNumber) {
     const char* bad[] = {"go 1", "go a 2", "go 1 2 1.5", "go 1 2 0", "jump high", "wait", "wait -1", "fly 1 2",
-                         "go 1 2 nan"};
+                         "go 1 2 nan", "waitfor 4 1", "waitfor 0 0 1", "waitfor 4 4 1", "waitfor 4 1 5",
+                         "waitfor 4 2 2", "waitfor 4 -1 2"};
     for (const char* line : bad) {
         game::Route r = game::ParseRoute(std::string("go 0 0\n") + line + "\n");
         ASSERT_EQ(r.errors.size(), 1u) << line;
@@ -93,6 +94,33 @@ TEST(AutopilotDriveTest, WaitsOutADeathAndFinishesTheRoute) {
     EXPECT_NEAR(g.Hero().Position().z, 3.0f, 0.4f);
     EXPECT_GE(g.Trace({"\"sound\"", "\"Jump\"", "\"play\""}).size(), 1u);
     EXPECT_EQ(g.input.Stick(engine::StickControl::Steer), glm::vec2(0.0f));
+}
+
+// waitfor rests the stick until the game clock's phase comes round, also
+// when its window wraps past the period's end.
+TEST(AutopilotDriveTest, WaitForRestsUntilTheClocksPhaseComesRound) {
+    struct Case {
+        const char* route;
+        double leavesAt;  // the clock when the go after the waitfor starts
+    } cases[] = {
+        {"waitfor 2 1.5 1.8\ngo 4 0\n", 1.5},
+        {"wait 1.7\nwaitfor 2 1.5 1.6\ngo 4 0\n", 3.5},
+        {"wait 0.5\nwaitfor 2 1.9 0.2\ngo 4 0\n", 1.9},
+    };
+    for (const auto& c : cases) {
+        herofx::HeroGame g;
+        game::Route route = game::ParseRoute(c.route);
+        ASSERT_TRUE(route.errors.empty()) << c.route;
+        game::Autopilot pilot(g.runtime, route);
+        g.runtime.AddSystem(&pilot);
+        g.Load(herofx::LevelLayout{});
+        double left = -1;
+        for (int f = 0; f < 300 && left < 0; ++f) {
+            g.Frames(1);
+            if (g.input.Stick(engine::StickControl::Steer) != glm::vec2(0.0f)) left = g.runtime.Clock().Time();
+        }
+        EXPECT_NEAR(left, c.leavesAt, 1.0 / 60 + 1e-6) << c.route;
+    }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
     const std::string scene = "Level-" + std::to_string(c.level);
     const int crystals = CrystalsIn(scene);
     ASSERT_GE(crystals, 8);
-    ASSERT_LE(crystals, 20);
+    ASSERT_LE(crystals, 30);
 
     RunResult r = Play(scene, c.fps);
     ASSERT_EQ(r.exit, 0);
@@ -107,7 +107,8 @@ TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Beach, LevelRouteTest,
-                         ::testing::Values(RouteCase{1, 60}, RouteCase{2, 60}, RouteCase{3, 60}, RouteCase{3, 30}),
+                         ::testing::Values(RouteCase{1, 60}, RouteCase{2, 60}, RouteCase{3, 60}, RouteCase{3, 30},
+                                           RouteCase{4, 60}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.fps);
                          });
