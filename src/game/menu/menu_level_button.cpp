@@ -36,12 +36,9 @@ void MenuLevelButton::Describe(engine::Schema<MenuLevelButton>& s) {
 
 void MenuLevelButton::OnCreate() {
     if (auto* label = currentLevelText.Get()) label->SetText(std::to_string(levelNumber));
+    comingSoon_ = !SceneAvailable(GetRuntime(), SceneName());
     CheckStar();
     CheckColor();
-    comingSoon_ = !SceneAvailable(GetRuntime(), SceneName());
-    if (comingSoon_) {
-        if (auto* face = buttonImage.Get()) face->SetPicture(notImage);
-    }
     Show(comingSoonMark, comingSoon_);
 }
 
@@ -61,16 +58,13 @@ void MenuLevelButton::CheckStar() {
 
 void MenuLevelButton::CheckColor() {
     isUnlocked = Service<engine::KeyValueStore>().GetInt(keys::Unlock(levelNumber));
-    auto* face = buttonImage.Get();
-    if (isUnlocked != 0) {
-        if (face) face->SetPicture(isImage);
-        return;
-    }
-    if (face) face->SetPicture(notImage);
-    if (OpensAWorld(levelNumber)) {
-        if (face) face->SetPicture(isImage);
+    bool open = isUnlocked != 0;
+    if (!open && OpensAWorld(levelNumber)) {
         isUnlocked = 1;
+        open = true;
     }
+    // The face is set once: open, or locked (also while the level is still to come).
+    if (auto* face = buttonImage.Get()) face->SetPicture(open && !comingSoon_ ? isImage : notImage);
 }
 
 void MenuLevelButton::LoadLevel() {
