@@ -15,6 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "game/menu/menu_boss_level.h"
+#include "game/menu/menu_level_button.h"
 
 namespace {
 
@@ -114,6 +120,36 @@ TEST(MenuLoop, FromTheMenuThroughALevelAndBothShopsToTheAdvert) {
     for (const auto& e : r.Events("sound")) EXPECT_NE(e["entity"], "FailedSound");
     // The reward notice grants nothing; it is only logged.
     EXPECT_TRUE(r.Has("log", "text", "HandleRewardBasedVideoRewarded event received for 1 Reward", 24.0));
+}
+
+// The shipped menu as authored: forty level buttons, ten a world page in
+// order, and six battle buttons on the boss-battle screen.
+TEST(MenuScene, HoldsEveryLevelOnItsWorldsPageAndEveryBattle) {
+    engine::Runtime rt;
+    app::RegisterAllComponents(rt.Registry());
+    engine::JsonSceneSource files(SHARDHOP_ASSET_DIR, rt.Registry());
+    engine::Scene& scene = rt.GetScene();
+    scene.BeginBuild("Start");
+    files.Build(scene, "Start");
+    auto pageOf = [](const engine::Entity& e) {
+        for (const engine::Entity* p = e.Parent(); p; p = p->Parent())
+            if (p->Name().ends_with("Tab")) return p->Name();
+        return std::string();
+    };
+    std::map<int32_t, std::string> levels, battles;
+    scene.ForEachEntity([&](engine::Entity& e) {
+        if (auto* b = e.Get<game::MenuLevelButton>()) levels[b->levelNumber] = pageOf(e);
+        if (auto* b = e.Get<game::MenuBossLevel>()) battles[b->bossLevelNumber] = pageOf(e);
+    });
+    const char* worlds[] = {"BeachTab", "SnowTab", "DesertTab", "FlatTab"};
+    std::map<int32_t, std::string> expectedLevels, expectedBattles;
+    for (int32_t n = 1; n <= 40; ++n) expectedLevels[n] = worlds[(n - 1) / 10];
+    for (int32_t n = 1; n <= 6; ++n) expectedBattles[n] = "BossBattleTab";
+    EXPECT_EQ(levels, expectedLevels);
+    EXPECT_EQ(battles, expectedBattles);
+    scene.Clear();
+    scene.FinishBuild();
+    rt.Shutdown();
 }
 
 TEST(MenuLoop, EveryScreenByItsButtonsAndTheButtonsThatDoNothing) {
