@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Beach, LevelRouteTest,
                          ::testing::Values(RouteCase{1, 60}, RouteCase{2, 60}, RouteCase{3, 60}, RouteCase{3, 30},
                                            RouteCase{4, 60}, RouteCase{5, 60}, RouteCase{5, 30},
                                            RouteCase{6, 60}, RouteCase{7, 60}, RouteCase{7, 30},
-                                           RouteCase{8, 60}, RouteCase{9, 60}, RouteCase{9, 30}),
+                                           RouteCase{8, 60}, RouteCase{9, 60}, RouteCase{9, 30},
+                                           RouteCase{10, 60}, RouteCase{10, 30}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.fps);
                          });
