@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/schema.h"
 #include "game/audio/audio_registration.h"
+#include "game/battle/battle_registration.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemies_registration.h"
 #include "game/hazards/hazards_registration.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterHazardComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterSoundtrackComponents(registry);
+    RegisterBattleComponents(registry);
 }
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {
@@ -44,6 +46,7 @@ void RegisterGameSceneChecks(engine::SceneChecks& checks) {
         CheckEnemyScene(scene, problems);
         CheckSoundtrackScene(scene, problems);
     });
+    RegisterBattleSceneChecks(checks);
 }
 
 void RegisterGameAnimationChecks(engine::SceneChecks& checks, std::shared_ptr<engine::AnimationLibrary> library) {

@@ -1,0 +1,48 @@
+#include "game/battle/battle_registration.h"
+
+#include "engine/assets/assets.h"
+#include "engine/scene/schema.h"
+#include "game/battle/battle_scene_checks.h"
+#include "game/battle/boss_attacks.h"
+#include "game/battle/boss_movement.h"
+#include "game/battle/enemy_boss.h"
+#include "game/battle/enemy_projectile.h"
+#include "game/battle/enemy_spawn_count.h"
+#include "game/battle/game_controller_battle.h"
+#include "game/battle/game_over_battle_script.h"
+#include "game/battle/ground_attack.h"
+#include "game/battle/platform_spells_attack.h"
+#include "game/battle/player_battle.h"
+#include "game/battle/player_battle_animation.h"
+#include "game/battle/player_battle_movement.h"
+#include "game/battle/player_projectile.h"
+#include "game/battle/small_enemy_controler.h"
+#include "game/battle/small_projectile_enemy.h"
+
+namespace game {
+
+void RegisterBattleComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameControllerBattle>("GameControllerBattle");
+    registry.Register<GameOverBattleScript>("GameOverBattleScript");
+    registry.Register<PlayerBattleMovement>("PlayerBattleMovement");
+    registry.Register<PlayerBattle>("PlayerBattle");
+    registry.Register<PlayerProjectile>("PlayerProjectile");
+    registry.Register<PlatformSpellsAttack>("PlatformSpellsAttack");
+    registry.Register<PlayerBattleAnimation>("PlayerBattleAnimation");
+    registry.Register<EnemyBoss>("EnemyBoss");
+    registry.Register<BossAttacks>("BossAttacks");
+    registry.Register<BossMovement>("BossMovement");
+    registry.Register<GroundAttack>("GroundAttack");
+    registry.Register<EnemyProjectile>("EnemyProjectile");
+    registry.Register<EnemySpawnCount>("EnemySpawnCount");
+    registry.Register<SmallEnemyControler>("SmallEnemyControler");
+    registry.Register<SmallProjectileEnemy>("SmallProjectileEnemy");
+}
+
+void RegisterBattleSceneChecks(engine::SceneChecks& checks) {
+    checks.Add("Battle-", [](const engine::Scene& scene, std::vector<std::string>& problems) {
+        CheckBattleScene(scene, problems);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+// GameControllerBattle: the battle controller, one per battle scene on the
+// entity named "GameController". It takes no part in the fight: the boss's
+// death animation or the spawner's goal reports a win, the hero's last hit
+// point a loss, and it runs what follows — 3 stars and the win panel, or the
+// five-second revive offer and the revive on the spot — with an interstitial
+// 2.25 s after every end of a battle.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads/ad_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/schema.h"
+#include "engine/ui/image.h"
+#include "game/level/camera_follow.h"
+
+namespace game {
+
+class PlayerBattleMovement;
+class PlayerBattle;
+class BossAttacks;
+
+class GameControllerBattle : public engine::Component {
+public:
+    static constexpr float kInterstitialPause = 2.25f;
+    static constexpr float kReviveOffer = 5.0f;
+    static constexpr float kFillStep = 0.004f;
+    static constexpr float kFillWait = 0.01f;
+    static constexpr int32_t kWinStars = 3;
+
+    // --- advert settings, taken from the advert service on creation
+    std::string appID;
+    std::string adID;
+    std::string adUnitId;
+    engine::RewardedVideo* rewardBasedVideo = nullptr;
+    std::unique_ptr<engine::InterstitialAd> interstitial;
+
+    // --- author fields
+    engine::ComponentRef<CameraFollow> cameraFollow;
+    engine::EntityRef gameOverTab;
+    engine::EntityRef pleaseWait;
+    engine::EntityRef gameOverReviveTab;
+    engine::ComponentRef<engine::Image> reviveTimer;
+    engine::EntityRef playerObject;
+    engine::ComponentRef<PlayerBattleMovement> playerBattleMovement;
+    engine::ComponentRef<PlayerBattle> playerBattle;
+    engine::EntityRef reloadButtonObject;
+    engine::ComponentRef<engine::AudioSource> reviveAudio;
+    engine::ComponentRef<BossAttacks> bossAttacks;
+    bool isSoloEnemy = true;
+    engine::ComponentRef<engine::AudioSource> winnerSound;
+    engine::ComponentRef<engine::AudioSource> loserSound;
+
+    // --- state
+    // True from the end of a battle until a revive; the hero and the boss read it.
+    bool isGameOver = false;
+    // Set by the boss at its killing hit or by the spawner at its goal; never cleared.
+    bool isWinner = false;
+    bool reviveButtonPressed = false;
+    bool canPressReviveButton = true;
+
+    static void Describe(engine::Schema<GameControllerBattle>& s);
+
+    void OnCreate() override;
+    void OnRemove() override;
+
+    // The end of the battle: a win when isWinner is set, else a loss.
+    void GameOver();
+    engine::Routine LoadAdRoutine();
+    void ShowFullAd();
+    void RequestAd();
+    engine::Routine WaitTimerForLoadAd();
+    engine::Routine RestartTimerAd();
+    engine::Routine IncreaseFill();
+    // Revive button.
+    void RevivePressButton();
+    void RewardVideoAdButton();
+    // The revive on the spot where the hero fell.
+    void CheckClosestCheckpoint();
+    // Reload button.
+    void ReloadCurrentLevel();
+    void LoadRewardBasedAd();
+
+    void HandleRewardBasedVideoFailedToLoad(engine::RewardedVideo& sender, const engine::AdFailedToLoad& args);
+    void HandleRewardBasedVideoRewarded(engine::RewardedVideo& sender, const engine::AdReward& args);
+    void HandleRewardBasedVideoClosed(engine::RewardedVideo& sender);
+
+    // One line per author field that the battle's flow uses and the scene left unset.
+    void AuthorProblems(std::vector<std::string>& problems) const;
+
+private:
+    float Fill() const;
+    void SetFill(float fill);
+
+    bool ended_ = false;
+    float fillWithoutTimer_ = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+// PlayerBattleAnimation: a component the battle hero's entity carries with no fields and
+// no behaviour of its own; scenes place it so the hero's layout stays whole.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/schema.h"
+
+namespace game {
+
+class PlayerBattleAnimation : public engine::Component {
+public:
+    static void Describe(engine::Schema<PlayerBattleAnimation>&) {}
+};
+
+}  // namespace game

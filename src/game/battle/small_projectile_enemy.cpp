@@ -1,0 +1,48 @@
+#include "game/battle/small_projectile_enemy.h"
+
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
+#include "game/battle/player_battle_movement.h"
+#include "game/battle/small_enemy_controler.h"
+#include "game/core/author_refs.h"
+#include "game/core/effect_pool.h"
+
+namespace game {
+
+void SmallProjectileEnemy::Describe(engine::Schema<SmallProjectileEnemy>& s) {
+    s.Field("explosionEffect", &SmallProjectileEnemy::explosionEffect);
+    s.Field("explosionAudio", &SmallProjectileEnemy::explosionAudio);
+    s.Field("smallEnemyControler", &SmallProjectileEnemy::smallEnemyControler);
+    s.Op("SpawnAndPlayExplosion", &SmallProjectileEnemy::SpawnAndPlayExplosion);
+}
+
+void SmallProjectileEnemy::OnCreate() {
+    // The hero may be down (hidden) when this spell is first cast; then the
+    // hero is taken from the contact itself.
+    if (engine::Entity* hero = GetScene().FindWithTag("Player")) playerBattleMovement = hero->Get<PlayerBattleMovement>();
+}
+
+void SmallProjectileEnemy::OnTriggerEnter(engine::Entity& other) {
+    engine::Entity& self = GetEntity();
+    if (!self.ActiveInHierarchy()) return;
+    if (SmallEnemyControler* caster = smallEnemyControler.Get()) caster->StopIsAttacking();
+    if (other.CompareTag("Player")) {
+        if (!playerBattleMovement) playerBattleMovement = other.Get<PlayerBattleMovement>();
+        if (PlayerBattleMovement* hero = playerBattleMovement.Get()) hero->DecreaseHpPlayer();
+        SpawnAndPlayExplosion();
+        return;
+    }
+    self.SetActive(false);
+}
+
+void SmallProjectileEnemy::SpawnAndPlayExplosion() {
+    engine::Entity& self = GetEntity();
+    if (engine::Entity* boom = explosionEffect.Get()) {
+        boom->SetPosition(self.Position());
+        ShowFromStart(*boom);
+    }
+    Play(explosionAudio);
+    self.SetActive(false);
+}
+
+}  // namespace game
