@@ -364,6 +364,46 @@ Buffer Stomp() {
     return b;
 }
 
+// A wall of flame rising: a rushing roar that swells and fades.
+Buffer FireWall() {
+    Buffer b(1.2f);
+    Tone roar = T(Wave::Noise, 0, 1.1f, 2500.0f, 0.8f);
+    roar.attack = 0.25f;
+    roar.release = 0.5f;
+    roar.lowpass = 1400.0f;
+    roar.seed = 61;
+    Render(b, roar);
+    Tone rumble = T(Wave::Saw, 0, 1.0f, 70.0f, 0.3f);
+    rumble.f1 = 55.0f;
+    rumble.attack = 0.2f;
+    rumble.release = 0.4f;
+    rumble.lowpass = 300.0f;
+    Render(b, rumble);
+    return b;
+}
+
+// An arena's bed of sound, looped: a low lava rumble or a thin wind.
+Buffer ArenaLoop(bool lava) {
+    Buffer b(4.0f, true);
+    for (int i = 0; i < 4; ++i) {
+        Tone air = T(Wave::Noise, i * 1.0f, 1.6f, lava ? 400.0f : 1800.0f, lava ? 0.35f : 0.2f);
+        air.attack = 0.6f;
+        air.release = 0.6f;
+        air.lowpass = lava ? 250.0f : 900.0f;
+        air.seed = (lava ? 71 : 81) + i;
+        Render(b, air);
+    }
+    if (lava)
+        for (int i = 0; i < 6; ++i) {
+            Tone pop = T(Wave::Noise, 0.3f + i * 0.61f, 0.06f, 1200.0f, 0.25f);
+            pop.halfLife = 0.02f;
+            pop.lowpass = 1500.0f;
+            pop.seed = 91 + i;
+            Render(b, pop);
+        }
+    return b;
+}
+
 Buffer Shrink() {
     Buffer b(0.5f);
     Tone t = T(Wave::Triangle, 0, 0.4f, 900.0f, 0.45f);
@@ -501,6 +541,37 @@ Song Battle() {
             {17, 17, 20, 17, 22, H, 20, 17, 15, 17, 13, H, 15, H, 12, H,
              17, 17, 20, 22, 24, H, 22, 20, 19, H, 16, H, 12, H, R, R},
             Wave::Saw, 0.9f};
+}
+
+// The six battles' own loops: one song each, rising in tempo toward the last.
+Song BattleSong(int n) {
+    switch (n) {
+        case 2:  // E minor, marching: Em C D B.
+            return {132, 4, {7, 3, 5, 2}, true,
+                    {19, H, 22, 19, 26, H, 24, 22, 19, H, 17, 19, 22, H, R, R,
+                     19, 22, 24, 26, 27, H, 26, 24, 22, H, 21, H, 19, H, R, R},
+                    Wave::Square, 0.7f};
+        case 3:  // G minor, heavy: Gm Eb F D.
+            return {146, 4, {10, 6, 8, 5}, true,
+                    {22, 22, 25, 22, 27, H, 25, 22, 20, 22, 18, H, 20, H, 17, H,
+                     22, 25, 27, 29, 30, H, 29, 27, 25, H, 22, H, 17, H, R, R},
+                    Wave::Saw, 1.0f};
+        case 4:  // A minor, skipping: Am F G E.
+            return {138, 4, {0, 8, 10, 7}, true,
+                    {12, 15, 19, H, 17, 15, 12, H, 14, 15, 17, H, 19, H, R, R,
+                     24, H, 22, 19, 20, H, 19, 15, 16, H, 19, H, 12, H, R, R},
+                    Wave::Square, 0.8f};
+        case 5:  // C minor, storming: Cm Ab Bb G.
+            return {152, 4, {3, 11, 1, 10}, true,
+                    {15, 15, 18, 15, 22, H, 20, 18, 15, H, 13, 15, 18, 20, 22, H,
+                     27, H, 25, 22, 23, H, 22, 18, 22, H, 19, H, 15, H, R, R},
+                    Wave::Saw, 1.0f};
+        default:  // 6, B minor, final: Bm G A F#.
+            return {160, 4, {2, 10, 0, 9}, true,
+                    {14, 17, 21, 17, 26, H, 24, 21, 22, H, 21, 17, 19, H, 14, H,
+                     26, H, 29, 26, 24, H, 21, 19, 21, H, 18, H, 14, H, R, R},
+                    Wave::Saw, 1.0f};
+    }
 }
 
 Song Menu() {
@@ -833,6 +904,14 @@ int main(int argc, char** argv) {
         {"sounds/club_swing.wav", ClubSwing},
         {"sounds/switch_press.wav", SwitchPress},
         {"sounds/crab_growl.wav", CrabGrowl},
+        {"music/battle_2_loop.wav", [] { return RenderSong(BattleSong(2)); }},
+        {"music/battle_3_loop.wav", [] { return RenderSong(BattleSong(3)); }},
+        {"music/battle_4_loop.wav", [] { return RenderSong(BattleSong(4)); }},
+        {"music/battle_5_loop.wav", [] { return RenderSong(BattleSong(5)); }},
+        {"music/battle_6_loop.wav", [] { return RenderSong(BattleSong(6)); }},
+        {"sounds/fire_wall.wav", FireWall},
+        {"sounds/arena_lava.wav", [] { return ArenaLoop(true); }},
+        {"sounds/arena_wind.wav", [] { return ArenaLoop(false); }},
     };
     int failed = 0;
     for (const Clip& c : clips) {

@@ -210,6 +210,42 @@ Shape OrbGlyph() {
     return Cut([](vec2 p) { return Circle(p, 0.36f); }, [](vec2 p) { return Circle(p - vec2(-0.12f, 0.12f), 0.1f); });
 }
 
+// A star of `points` points, for the three Z spells.
+Shape StarGlyph(int points, float inner) {
+    return [points, inner](vec2 p) {
+        std::vector<vec2> v;
+        for (int i = 0; i < points * 2; ++i) {
+            const float a = kPi * 0.5f + static_cast<float>(i) * kPi / static_cast<float>(points);
+            const float r = (i % 2 == 0) ? 0.56f : 0.56f * inner;
+            v.push_back(vec2(std::cos(a), std::sin(a)) * r);
+        }
+        return Polygon(p, v) - 0.02f;
+    };
+}
+
+// The cast button: a wand with a spark at its tip.
+Shape CastGlyph() {
+    Shape wand = [](vec2 p) { return Segment(p, vec2(-0.4f, -0.4f), vec2(0.18f, 0.18f), 0.08f); };
+    Shape spark = StarGlyph(4, 0.35f);
+    return Union(wand, [spark](vec2 p) { return spark((p - vec2(0.26f, 0.26f)) / 0.55f) * 0.55f; });
+}
+
+// The spell-select button: three small orbs in a fan.
+Shape SpellsGlyph() {
+    return [](vec2 p) {
+        float d = 1e9f;
+        for (int i = 0; i < 3; ++i) {
+            const float a = kPi * (0.25f + 0.25f * static_cast<float>(i));
+            d = std::min(d, Circle(p - vec2(std::cos(a), std::sin(a)) * 0.32f + vec2(0, 0.12f), 0.17f));
+        }
+        return std::min(d, Segment(p, vec2(-0.3f, -0.42f), vec2(0.3f, -0.42f), 0.06f));
+    };
+}
+
+Shape HeartGlyph() {
+    return [](vec2 p) { return Heart((p - vec2(0, -0.5f)) / 1.05f) * 1.05f; };
+}
+
 // --- joystick, panels, buttons
 
 void JoystickBase(const std::string& path) {
@@ -573,6 +609,12 @@ int main(int argc, char** argv) {
     Icon(out + "spell_ice.png", Rgb(170, 230, 255), Rgb(60, 150, 230), SnowGlyph());
     Icon(out + "spell_poison.png", Rgb(180, 240, 120), Rgb(70, 170, 60), DropGlyph());
     Icon(out + "spell_thunder.png", Rgb(255, 230, 110), Rgb(235, 160, 20), BoltGlyph());
+    Icon(out + "spell_z1.png", Rgb(255, 150, 230), Rgb(200, 40, 160), StarGlyph(5, 0.45f));
+    Icon(out + "spell_z2.png", Rgb(150, 255, 220), Rgb(30, 170, 140), StarGlyph(6, 0.55f));
+    Icon(out + "spell_z3.png", Rgb(255, 250, 250), Rgb(120, 120, 150), StarGlyph(8, 0.6f));
+    Icon(out + "icon_cast.png", Rgb(255, 190, 120), Rgb(230, 90, 50), CastGlyph());
+    Icon(out + "icon_spell_select.png", Rgb(210, 170, 255), Rgb(120, 80, 210), SpellsGlyph());
+    Icon(out + "icon_heart.png", Rgb(255, 140, 160), Rgb(220, 50, 90), HeartGlyph());
 
     JoystickBase(out + "joystick_base.png");
     JoystickKnob(out + "joystick_knob.png");

@@ -18,6 +18,7 @@
 #include "game/battle/player_projectile.h"
 #include "game/battle/small_enemy_controler.h"
 #include "game/battle/small_projectile_enemy.h"
+#include "game/battle/world_fill_bar.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& registry) {
     registry.Register<EnemySpawnCount>("EnemySpawnCount");
     registry.Register<SmallEnemyControler>("SmallEnemyControler");
     registry.Register<SmallProjectileEnemy>("SmallProjectileEnemy");
+    registry.Register<WorldFillBar>("WorldFillBar");
 }
 
 void RegisterBattleSceneChecks(engine::SceneChecks& checks) {
