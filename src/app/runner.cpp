@@ -17,6 +17,7 @@
 #include "engine/assets/assets.h"
 #include "engine/platform/trace.h"
 #include "engine/store/store.h"
+#include "game/battle/battle_autopilot.h"
 #include "game/level/autopilot.h"
 
 namespace app {
@@ -102,7 +103,9 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
 
     // --- the autopilot's route, checked as a whole before anything runs
     game::Route route;
-    if (o.autopilot) {
+    // A battle has no route: its autopilot reads the arena.
+    const bool battlePilot = o.autopilot && !o.routePath && o.scene.rfind("Battle-", 0) == 0;
+    if (o.autopilot && !battlePilot) {
         const std::string routeFile = o.routePath.value_or(o.assetDir + "/routes/" + o.scene + ".route");
         std::string text;
         if (!ReadWholeFile(routeFile, text)) {
@@ -183,7 +186,11 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     runtime.AddSystem(&player);
     // The autopilot steers like a player: after the script, before the UI reads the input.
     std::unique_ptr<game::Autopilot> autopilot;
-    if (o.autopilot) {
+    std::unique_ptr<game::BattleAutopilot> battleAutopilot;
+    if (battlePilot) {
+        battleAutopilot = std::make_unique<game::BattleAutopilot>(runtime);
+        runtime.AddSystem(battleAutopilot.get());
+    } else if (o.autopilot) {
         autopilot = std::make_unique<game::Autopilot>(runtime, std::move(route));
         runtime.AddSystem(autopilot.get());
     }
@@ -204,10 +211,13 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     // --- the run
     double end = o.seconds ? *o.seconds : (hasQuit ? INFINITY : lastLine + 1.0);
     // A route that never ends (a hero stuck at a wall) still ends the run.
-    if (autopilot && !o.seconds && !hasQuit) end = std::max(end, 600.0);
+    if (o.autopilot && !o.seconds && !hasQuit) end = std::max(end, 600.0);
     // A script that ends with quit goes on after the route: it may play the
     // menu around the level (the run then ends at its quit).
     auto autopilotDone = [&] {
+        if (battleAutopilot)
+            return !hasQuit && battleAutopilot->Finished() &&
+                   runtime.Clock().Time() >= battleAutopilot->FinishedAt() + 1.0;
         return autopilot && !hasQuit && autopilot->Finished() && runtime.Clock().Time() >= autopilot->FinishedAt() + 1.0;
     };
     float frameTime = 1.0f / static_cast<float>(o.fps);

@@ -22,7 +22,7 @@ BATTLES = {
     4: dict(kind='minions', title='Battle 4', goal=9, wave=4, minionHp=2, minionSpell=6.5, minionSpeed=1.6,
             music='battle_4_loop.wav', sky=('#b8e0c8', '#2f6a6a')),
     5: dict(kind='boss', title='Battle 5', hp=20, bossSpell=13.0, music='battle_5_loop.wav', sky=('#e86a4a', '#3a1a40')),
-    6: dict(kind='minions', title='Battle 6', goal=12, wave=5, minionHp=3, minionSpell=7.0, minionSpeed=1.8,
+    6: dict(kind='minions', title='Battle 6', goal=12, wave=5, minionHp=2, minionSpell=7.0, minionSpeed=1.8,
             music='battle_6_loop.wav', sky=('#c8b8f2', '#3a2a7a')),
 }
 MINION_FLOOR = 2.2  # the minion arenas' floor top; minions stand with their centre at 3

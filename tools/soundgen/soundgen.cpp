@@ -384,9 +384,9 @@ Buffer FireWall() {
 
 // An arena's bed of sound, looped: a low lava rumble or a thin wind.
 Buffer ArenaLoop(bool lava) {
-    Buffer b(4.0f, true);
+    Buffer b(2.8f, true);
     for (int i = 0; i < 4; ++i) {
-        Tone air = T(Wave::Noise, i * 1.0f, 1.6f, lava ? 400.0f : 1800.0f, lava ? 0.35f : 0.2f);
+        Tone air = T(Wave::Noise, i * 0.7f, 1.2f, lava ? 400.0f : 1800.0f, lava ? 0.35f : 0.2f);
         air.attack = 0.6f;
         air.release = 0.6f;
         air.lowpass = lava ? 250.0f : 900.0f;
@@ -395,7 +395,7 @@ Buffer ArenaLoop(bool lava) {
     }
     if (lava)
         for (int i = 0; i < 6; ++i) {
-            Tone pop = T(Wave::Noise, 0.3f + i * 0.61f, 0.06f, 1200.0f, 0.25f);
+            Tone pop = T(Wave::Noise, 0.2f + i * 0.43f, 0.06f, 1200.0f, 0.25f);
             pop.halfLife = 0.02f;
             pop.lowpass = 1500.0f;
             pop.seed = 91 + i;

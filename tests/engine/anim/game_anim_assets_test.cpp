@@ -90,6 +90,9 @@ TEST_F(GameAnimTest, SpellPanelForgetsACloseWhileClosed) {
     Entity& e = s.CreateEntity("SpellPanel");
     auto& anim = e.Add<Animator>();
     anim.controller.path = "spell_panel.json";
+    // The panel shows and hides its backdrop and its eight button slots.
+    s.CreateEntity("Backdrop", &e);
+    for (int i = 0; i < 8; ++i) s.CreateEntity("Slot-" + std::to_string(i), &e);
     s.FinishBuild();
 
     anim.SetTrigger("isClose");  // choosing a spell closes the panel, open or not
@@ -97,10 +100,11 @@ TEST_F(GameAnimTest, SpellPanelForgetsACloseWhileClosed) {
     anim.SetTrigger("isOpen");
     Frames(30);
     EXPECT_EQ(anim.CurrentState(), "Opened") << "a stale close must not shut it again";
-    EXPECT_NEAR(e.LocalScale().x, 1.0f, 1e-5f);
+    EXPECT_TRUE(e.FindChild("Slot-7")->ActiveSelf());
     anim.SetTrigger("isClose");
     Frames(30);
     EXPECT_EQ(anim.CurrentState(), "Closed");
+    EXPECT_FALSE(e.FindChild("Slot-0")->ActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Every battle can be won: the battle autopilot plays it headless with the
+// stick, the jump and cast buttons and the spell buttons only, from a fresh
+// store and with every spell bought (and another outfit worn), at several
+// seeds. A win adds 3 stars, opens the win panel, and the interstitial comes
+// 2.25 s later; the battle is won without the hero going down (no restart).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+
+namespace {
+
+struct BattleRun {
+    int exit = -1;
+    std::vector<nlohmann::json> trace;
+    nlohmann::json store;
+};
+
+BattleRun Play(int battle, int seed, bool bought) {
+    const std::string name = "Battle-" + std::to_string(battle);
+    const std::string stem = ::testing::TempDir() + "pilot_" + name + "_" + std::to_string(seed) + (bought ? "_b" : "_f");
+    {
+        std::ofstream script(stem + ".script");
+        script << "0 ads interstitial ready\n";
+        if (bought)
+            script << "0 store set TotalStars int 7\n0 store set PlayerOutfit int 3\n0 store set FireUnlocked int 1\n"
+                      "0 store set IceUnlocked int 1\n0 store set PoisonUnlocked int 1\n0 store set ThunderUnlocked int 1\n";
+    }
+    char* outText = nullptr;
+    size_t outSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = std::tmpfile();
+    BattleRun r;
+    r.exit = app::Main({"--headless", "--scene", name, "--autopilot", "--seed", std::to_string(seed), "--script",
+                        stem + ".script", "--trace", stem + ".jsonl", "--dump-store"},
+                       out, err);
+    std::fclose(out);
+    std::fclose(err);
+    const std::string dump(outText, outSize);
+    std::free(outText);
+    r.store = nlohmann::json::parse(dump.substr(0, dump.find('\n')), nullptr, false);
+    std::ifstream in(stem + ".jsonl");
+    for (std::string line; std::getline(in, line);) r.trace.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+// Game time of the first trace event matching `match`, or -1.
+template <class F>
+double FirstAt(const BattleRun& r, F match) {
+    for (const auto& e : r.trace)
+        if (match(e)) return e["t"].get<double>();
+    return -1.0;
+}
+
+bool Is(const nlohmann::json& e, const char* ev, const char* key, const char* value) {
+    return e.value("ev", "") == ev && e.value(key, "") == value;
+}
+
+TEST(BattleAutopilot, WinsEveryBattleAtEverySeed) {
+    for (int battle = 1; battle <= 6; ++battle) {
+        for (bool bought : {false, true}) {
+            for (int seed : {1, 2, 3}) {
+                SCOPED_TRACE("Battle-" + std::to_string(battle) + (bought ? ", spells bought" : ", fresh store") +
+                             ", seed " + std::to_string(seed));
+                const BattleRun r = Play(battle, seed, bought);
+                ASSERT_EQ(r.exit, 0);
+                int loads = 0;
+                for (const auto& e : r.trace) loads += e.value("ev", "") == "scene";
+                EXPECT_EQ(loads, 1) << "the hero went down and the battle started over";
+                EXPECT_EQ(r.store.value("TotalStars", 0), bought ? 7 + 3 : 3);
+                const double won = FirstAt(r, [](const auto& e) { return Is(e, "active", "entity", "WinPanel") && e["value"] == true; });
+                ASSERT_GT(won, 0.0) << "no win panel";
+                const double ad = FirstAt(r, [](const auto& e) { return Is(e, "ad", "call", "interstitial.show"); });
+                EXPECT_NEAR(ad - won, 2.25, 1.5 / 60.0) << "the interstitial 2.25 s after the win";
+                EXPECT_GT(FirstAt(r, [](const auto& e) {
+                              return e.value("ev", "") == "log" &&
+                                     e.value("text", "").rfind("BattleAutopilot: Battle-", 0) == 0;
+                          }),
+                          0.0);
+                // Bought spells are on offer (and cast); the worn outfit is the one shown.
+                const bool fireHidden = FirstAt(r, [](const auto& e) {
+                                            return Is(e, "active", "entity", "SpellButton-1") && e["value"] == false;
+                                        }) >= 0.0;
+                EXPECT_EQ(fireHidden, !bought);
+                const bool fireCast = FirstAt(r, [](const auto& e) {
+                                          return e.value("ev", "") == "sound" &&
+                                                 e.value("entity", "").rfind("FireCastSound", 0) == 0;
+                                      }) >= 0.0;
+                EXPECT_EQ(fireCast, bought);
+                const bool knight = FirstAt(r, [](const auto& e) { return Is(e, "active", "entity", "Red") && e["value"] == false; }) >= 0.0;
+                EXPECT_EQ(knight, bought);
+            }
+        }
+    }
+}
+
+}  // namespace
