@@ -132,7 +132,7 @@ def read_prefab(name):
 # ------------------------------------------------------------------ the hero
 def battle_player():
     level_hero = read_prefab('Player')
-    models = [c for c in level_hero['children'] if c['name'] != 'FinishArrow']
+    models = [c for c in level_hero['children'] if c.get('name') != 'FinishArrow']
     hero_effects = [
         burst('MinusHpEffect', '#ff4a4a', count=16, speed=3.5, position=(0, 1.0, 0)),
         burst('HealEffect', '#6aff8a', count=18, speed=2.0, gravity=-2.0, position=(0, 0.5, 0), hide='hide_mid'),
