@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/platform/bounded_input.h"
+
 namespace app {
 
 namespace {
@@ -13,7 +15,17 @@ bool ParseValue(const std::string& s, T& out) {
     return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
 }
 
+// How a value of the command line is quoted in a message.
+std::string Q(const std::string& v) { return "\"" + engine::Excerpt(v) + "\""; }
+
 }  // namespace
+
+bool IsSceneName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name[0] == '.') return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    return engine::IsValidUtf8(name);
+}
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::string& defaultAssetDir) {
     ParsedOptions r;
@@ -50,6 +62,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
         } else if (a == "--scene") {
             if (!value(v)) return r;
             if (v.empty()) return fail("--scene needs a scene name");
+            if (!IsSceneName(v))
+                return fail("--scene " + Q(v) + " is not a scene name (a file name under assets/scenes/, no folder)");
             o.scene = v;
         } else if (a == "--store") {
             if (!value(v)) return r;
@@ -58,18 +72,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
         } else if (a == "--fps") {
             if (!value(v)) return r;
             if (!ParseValue(v, o.fps) || o.fps < 1 || o.fps > 1000)
-                return fail("--fps \"" + v + "\" is not a whole number from 1 to 1000");
+                return fail("--fps " + Q(v) + " is not a whole number from 1 to 1000");
         } else if (a == "--seed") {
             if (!value(v)) return r;
-            if (!ParseValue(v, o.seed)) return fail("--seed \"" + v + "\" is not a whole number 0 or more");
+            if (!ParseValue(v, o.seed)) return fail("--seed " + Q(v) + " is not a whole number 0 or more");
         } else if (a == "--script") {
             if (!value(v)) return r;
             o.scriptPath = v;
         } else if (a == "--seconds") {
             if (!value(v)) return r;
             double s = 0.0;
-            if (!ParseValue(v, s) || !std::isfinite(s) || s < 0.0)
-                return fail("--seconds \"" + v + "\" is not a number of seconds, 0 or more");
+            if (!ParseValue(v, s) || !std::isfinite(s) || s < 0.0 || s > kMaxRunSeconds)
+                return fail("--seconds " + Q(v) + " is not a number of seconds from 0 to 86400 (one day of game time)");
             o.seconds = s;
         } else if (a == "--trace") {
             if (!value(v)) return r;
@@ -78,13 +92,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
         } else if (a == "--validate") {
             if (!value(v)) return r;
             if (v.empty()) return fail("--validate needs a scene name or all");
+            if (!IsSceneName(v))
+                return fail("--validate " + Q(v) + " is not a scene name (a file name under assets/scenes/, no folder)");
             o.validate = v;
         } else if (a == "--assets") {
             if (!value(v)) return r;
             if (v.empty()) return fail("--assets needs a folder");
             o.assetDir = v;
         } else {
-            return fail("unknown argument \"" + a + "\" (see --help)");
+            return fail("unknown argument " + Q(a) + " (see --help)");
         }
     }
     return r;
@@ -108,7 +124,7 @@ Options:
   --fps N           frames per second of game time, 1 to 1000 (default: 60)
   --seed N          seed of the game's random numbers (default: 1)
   --script FILE     a timeline of commands to run (below)
-  --seconds S       end the run after S seconds of game time
+  --seconds S       end the run after S seconds of game time (at most 86400)
   --trace FILE      write the trace (JSON Lines) to FILE, or - for standard
                     output
   --dump-store      at the end, print every store key and value as one JSON
@@ -122,7 +138,8 @@ Options:
 
 A headless run ends at the script's quit or at --seconds, whichever comes
 first; with neither, one second of game time after the script's last line
-(one second in all without a script).
+(one second in all without a script). Script times and --seconds beyond one
+day of game time (86400 s) are refused.
 
 Script: one command a line, "<time-in-seconds> <command> <args>"; # starts a
 comment; "double quotes" keep spaces in a word. Lines run in the input stage

@@ -7,6 +7,14 @@
 
 namespace app {
 
+// The longest run, in seconds of game time: --seconds and script times beyond
+// it are refused (a run to them would not end in any useful time).
+inline constexpr double kMaxRunSeconds = 86400.0;
+
+// A scene name as --scene and --validate take it: the name of a file under
+// assets/scenes/, so no folder part, no leading dot, no control character.
+bool IsSceneName(const std::string& name);
+
 struct Options {
     bool help = false;
     bool headless = false;

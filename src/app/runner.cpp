@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <memory>
-#include <sstream>
 
 #include "app/engine_services.h"
 #include "app/script.h"
@@ -15,6 +15,7 @@
 #include "app/script_player.h"
 #include "app/ui_commands.h"
 #include "engine/assets/assets.h"
+#include "engine/platform/bounded_input.h"
 #include "engine/platform/trace.h"
 #include "engine/store/store.h"
 #include "game/battle/battle_autopilot.h"
@@ -26,15 +27,6 @@ namespace {
 
 // --seconds 0.5 at 60 fps is exactly 30 frames, despite the decimal fraction.
 constexpr double kEndTolerance = 1e-6;
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
-}
 
 void TraceStoreWrite(engine::Trace& trace, std::string_view key, const engine::KeyValueStore::Value& value) {
     auto ev = trace.Emit("store");
@@ -59,6 +51,12 @@ std::string StoreAsJson(const engine::KeyValueStore& store) {
             engine::AppendJsonString(out, std::get<std::string>(value));
     }
     return out + "}";
+}
+
+// False, with a message, when `ok` is false and `what` names an output.
+bool OutputWritten(bool ok, const std::string& what, std::FILE* err) {
+    if (!ok && !what.empty()) std::fprintf(err, "shardhop: cannot write %s: %s\n", what.c_str(), std::strerror(errno));
+    return ok || what.empty();
 }
 
 void PrintAssetError(std::FILE* err, const engine::AssetError& e) {
@@ -86,9 +84,9 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     Script script;
     std::string scriptName = o.scriptPath.value_or("script");
     if (o.scriptPath) {
-        std::string text;
-        if (!ReadWholeFile(*o.scriptPath, text)) {
-            std::fprintf(err, "shardhop: cannot read the script \"%s\"\n", o.scriptPath->c_str());
+        std::string text, why;
+        if (!engine::ReadBoundedFile(*o.scriptPath, engine::kMaxScriptBytes, text, why)) {
+            std::fprintf(err, "shardhop: cannot read the script \"%s\": it %s\n", o.scriptPath->c_str(), why.c_str());
             return kExitBadInput;
         }
         script = ParseScript(text);
@@ -107,9 +105,9 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     const bool battlePilot = o.autopilot && !o.routePath && o.scene.rfind("Battle-", 0) == 0;
     if (o.autopilot && !battlePilot) {
         const std::string routeFile = o.routePath.value_or(o.assetDir + "/routes/" + o.scene + ".route");
-        std::string text;
-        if (!ReadWholeFile(routeFile, text)) {
-            std::fprintf(err, "shardhop: cannot read the route \"%s\"\n", routeFile.c_str());
+        std::string text, why;
+        if (!engine::ReadBoundedFile(routeFile, engine::kMaxRouteBytes, text, why)) {
+            std::fprintf(err, "shardhop: cannot read the route \"%s\": it %s\n", routeFile.c_str(), why.c_str());
             return kExitBadInput;
         }
         route = game::ParseRoute(text);
@@ -168,10 +166,11 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     runtime.Provide<engine::KeyValueStore>(s.store.get());
 
     auto finish = [&](int code) {
-        trace.Flush();
+        // An output that could not be written is a failed run, never a silent one.
+        bool written = OutputWritten(trace.Flush(), o.tracePath ? "the trace \"" + *o.tracePath + "\"" : "", err);
         if (o.dumpStore) std::fprintf(out, "%s\n", StoreAsJson(*s.store).c_str());
-        std::fflush(out);
-        return code;
+        written = OutputWritten(std::fflush(out) == 0 && !std::ferror(out), "standard output", err) && written;
+        return code == kExitDone && !written ? kExitBadInput : code;
     };
 
     // --- scenes

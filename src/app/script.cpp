@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/options.h"
+#include "engine/platform/bounded_input.h"
+
 namespace app {
 
 const char* ScriptCommandName(ScriptCommand c) {
@@ -25,6 +28,9 @@ const char* ScriptCommandName(ScriptCommand c) {
 }
 
 namespace {
+
+// A word of the script as a message quotes it: short, whatever its length.
+std::string Q(const std::string& word) { return "\"" + engine::Excerpt(word) + "\""; }
 
 std::string FormatNumber(float v) {
     char buf[32];
@@ -61,7 +67,9 @@ public:
 
     std::string Parse() {
         if (!ParseDouble(w_[0], line_.time) || line_.time < 0.0)
-            return "\"" + w_[0] + "\" is not a time in seconds (a number, 0 or more)";
+            return Q(w_[0]) + " is not a time in seconds (a number, 0 or more)";
+        if (line_.time > kMaxRunSeconds)
+            return "time " + Q(w_[0]) + " is beyond the longest run (" + FormatNumber(kMaxRunSeconds) + " s)";
         if (w_.size() < 2) return "a time needs a command after it";
         const std::string& cmd = w_[1];
         pos_ = 2;
@@ -77,15 +85,15 @@ public:
             line_.command = ScriptCommand::Quit;
             return End("quit");
         }
-        return "unknown command \"" + cmd +
-               "\" (commands: stick, fixedstick, pointer, tap, call, warp, ads, store set, probe, quit)";
+        return "unknown command " + Q(cmd) +
+               " (commands: stick, fixedstick, pointer, tap, call, warp, ads, store set, probe, quit)";
     }
 
 private:
     bool More() const { return pos_ < w_.size(); }
     const std::string& Next() { return w_[pos_++]; }
     std::string End(const char* usage) {
-        if (More()) return "unexpected \"" + w_[pos_] + "\" at the end (usage: " + usage + ")";
+        if (More()) return "unexpected " + Q(w_[pos_]) + " at the end (usage: " + usage + ")";
         return {};
     }
 
@@ -96,7 +104,7 @@ private:
         for (int i = 0; i < 2; ++i) {
             if (!More()) return std::string("missing axis (usage: ") + usage + ", each in -1..1)";
             const std::string& word = Next();
-            if (!ParseFloat(word, v[i])) return "\"" + word + "\" is not a number";
+            if (!ParseFloat(word, v[i])) return Q(word) + " is not a number";
             if (v[i] < -1.0f || v[i] > 1.0f) return "axis " + word + " is outside -1..1";
         }
         line_.axes = {v[0], v[1]};
@@ -107,7 +115,7 @@ private:
         line_.command = ScriptCommand::Pointer;
         if (!More()) return "missing down or up (usage: pointer down|up)";
         const std::string& word = Next();
-        if (word != "down" && word != "up") return "\"" + word + "\" is neither down nor up";
+        if (word != "down" && word != "up") return Q(word) + " is neither down nor up";
         line_.pointerDown = word == "down";
         return End("pointer down|up");
     }
@@ -131,7 +139,7 @@ private:
         size_t dot = what.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == what.size() ||
             what.find('.', dot + 1) != std::string::npos)
-            return "\"" + what + "\" is not Component.Operation";
+            return Q(what) + " is not Component.Operation";
         line_.component = what.substr(0, dot);
         line_.operation = what.substr(dot + 1);
         return End(usage);
@@ -150,7 +158,7 @@ private:
             bool byName = first[0] == 'n';
             t.kind = byName ? WarpTarget::Kind::Entity : WarpTarget::Kind::Tag;
             t.name = first.substr(byName ? 5 : 4);
-            if (t.name.empty()) return "\"" + first + "\" names nothing";
+            if (t.name.empty()) return Q(first) + " names nothing";
             return End(usage);
         }
         t.kind = WarpTarget::Kind::Point;
@@ -159,7 +167,7 @@ private:
             if (!More()) return std::string("a point needs three numbers X Y Z (usage: ") + usage + ")";
             const std::string& word = Next();
             if (!ParseFloat(word, t.point[i]))
-                return "\"" + word + "\" is not a number (a target is X Y Z, name:ENTITY or tag:TAG)";
+                return Q(word) + " is not a number (a target is X Y Z, name:ENTITY or tag:TAG)";
         }
         return End(usage);
     }
@@ -172,7 +180,7 @@ private:
         if (line_.adsFormat == "close") return End(usage);
         bool rewarded = line_.adsFormat == "rewarded";
         if (!rewarded && line_.adsFormat != "interstitial")
-            return "\"" + line_.adsFormat + "\" is not interstitial, rewarded or close";
+            return Q(line_.adsFormat) + " is not interstitial, rewarded or close";
         if (!More()) return std::string("missing state (usage: ") + usage + ")";
         line_.adsState = Next();
         if (line_.adsState == "ready" || line_.adsState == "none") return End(usage);
@@ -181,7 +189,7 @@ private:
             line_.message = Rest();
             return {};
         }
-        return "\"" + line_.adsState + "\" is not " + (rewarded ? "ready, none or fail" : "ready or none");
+        return Q(line_.adsState) + " is not " + (rewarded ? "ready, none or fail" : "ready or none");
     }
 
     std::string Store() {
@@ -197,7 +205,7 @@ private:
             if (!More()) return "missing integer value";
             const std::string& word = Next();
             int32_t v = 0;
-            if (!ParseInt32(word, v)) return "\"" + word + "\" is not a 32-bit integer";
+            if (!ParseInt32(word, v)) return Q(word) + " is not a 32-bit integer";
             line_.value = v;
             return End(usage);
         }
@@ -206,7 +214,7 @@ private:
             line_.value = Rest();
             return {};
         }
-        return "\"" + kind + "\" is neither int nor text";
+        return Q(kind) + " is neither int nor text";
     }
 
     // The remaining words, joined by single spaces.
@@ -293,8 +301,19 @@ Script ParseScript(std::string_view text) {
         std::string_view raw = text.substr(start, end - start);
         ++number;
         start = end + 1;
+        if (raw.size() > engine::kMaxLineBytes) {
+            script.errors.push_back({number, "the line is longer than " + std::to_string(engine::kMaxLineBytes) +
+                                                 " bytes"});
+            continue;
+        }
         if (raw.find('\0') != std::string_view::npos) {
             script.errors.push_back({number, "the line holds a NUL byte"});
+            continue;
+        }
+        // Store keys, texts and names go into the trace and the store dump,
+        // which are JSON: only well-formed text is taken.
+        if (size_t bad = 0; !engine::IsValidUtf8(raw, &bad)) {
+            script.errors.push_back({number, "invalid UTF-8 at column " + std::to_string(bad + 1)});
             continue;
         }
         std::string error;

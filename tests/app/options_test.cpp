@@ -57,6 +57,16 @@ TEST(Options, Refusals) {
         {{"--scene", ""}, "--scene needs a scene name"},
         {{"--validate"}, "--validate needs a value"},
         {{"--trace", ""}, "--trace needs"},
+        // Beyond the longest run: such a run would never end.
+        {{"--seconds", "1e308"}, "--seconds \"1e308\" is not a number of seconds from 0 to 86400"},
+        {{"--seconds", "86400.5"}, "--seconds"},
+        // A scene name is a file name under assets/scenes/, never a path.
+        {{"--headless", "--autopilot", "--scene", "../../x"}, "--scene \"../../x\" is not a scene name"},
+        {{"--scene", "levels/Level-1"}, "is not a scene name"},
+        {{"--scene", ".hidden"}, "is not a scene name"},
+        {{"--validate", "../scenes/Start"}, "--validate \"../scenes/Start\" is not a scene name"},
+        // A long value is quoted short.
+        {{std::string(5000, 'z')}, "unknown argument \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\" (see --help)"},
     };
     for (const Case& c : cases) {
         app::ParsedOptions p = app::ParseOptions(c.args, "/assets");

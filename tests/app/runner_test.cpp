@@ -547,6 +547,81 @@ TEST(HeadlessRun, AStoreFileThatIsNotAProgressStoreIsRefusedAndLeftUntouched) {
     }
 }
 
+// ---------------------------------------------------------------- bounded input and output
+
+TEST(HeadlessRun, InputsThatCannotBeReadWithinBoundsAreRefused) {
+    TempDir dir;
+    const std::string folder = dir / "folder";
+    fs::create_directory(folder);
+    const std::string big = dir.Write("big.txt", std::string(9u << 20, '#'));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {"a device as the script", {"--script", "/dev/zero"}, "cannot read the script \"/dev/zero\": it is not a regular file"},
+        {"a folder as the script", {"--script", folder}, "it is a folder"},
+        {"a script beyond the size limit", {"--script", big}, "it is larger than 8388608 bytes"},
+        {"a folder as the route", {"--route", folder}, "cannot read the route"},
+        {"a device as the route", {"--route", "/dev/zero"}, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless", "--scene", "Arena"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = RunShardhop(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+}
+
+TEST(HeadlessRun, OutputsThatCannotBeWrittenFailTheRun) {
+    // /dev/full takes the open and fails every write, as a full disk does.
+    {
+        RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--trace", "/dev/full"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("cannot write the trace \"/dev/full\""), std::string::npos) << r.err;
+    }
+    {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        Capture err;
+        CodeScenes scenes;
+        app::HeadlessHooks hooks;
+        hooks.sceneSource = &scenes;
+        hooks.registerComponents = [](engine::ComponentRegistry& reg) {
+            reg.Register<Bumper>("Bumper");
+            reg.Register<Thrower>("Thrower");
+            reg.Register<TriggerRecorder>("TriggerRecorder");
+        };
+        Observed observed;
+        hooks.prepare = [&observed](engine::Runtime& runtime) { runtime.Provide<Observed>(&observed); };
+        int code = app::Main({"--headless", "--scene", "Arena", "--dump-store"}, full, err.File(), hooks);
+        std::fclose(full);
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(err.Text().find("cannot write standard output"), std::string::npos) << err.Text();
+    }
+}
+
+TEST(HeadlessRun, TheDumpAndTheTraceAreValidJsonWhateverTheSaveHolds) {
+    // A save written by hand (or damaged) may hold bytes that are not UTF-8.
+    TempDir dir;
+    const std::string store = dir / "progress.db";
+    {
+        engine::DebugLog quiet;
+        engine::SqliteStore save(store, quiet);
+        save.SetText("Safe", "Level-\xff\xfe");
+        save.SetInt("Odd\xc3", 2);
+    }
+    RunResult r = RunShardhop({"--headless", "--store", store, "--dump-store", "--seconds", "0"}, false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    json dump = json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << r.out;
+    EXPECT_EQ(dump["Safe"], "Level-\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(dump["Odd\xef\xbf\xbd"], 2);
+}
+
 // ---------------------------------------------------------------- validation
 
 TEST(Validate, StartSceneIsValid) {

@@ -18,6 +18,11 @@ struct GoodCase {
 
 TEST(ScriptGrammar, GoodLines) {
     const GoodCase cases[] = {
+        {"86400 quit", [](const ScriptLine& l) { EXPECT_EQ(l.time, 86400.0); }},
+        {"1 store set Name text caf\xc3\xa9 \xe2\x98\x83 \xf0\x9f\x8c\x8a",
+         [](const ScriptLine& l) {
+             EXPECT_EQ(std::get<std::string>(l.value), "caf\xc3\xa9 \xe2\x98\x83 \xf0\x9f\x8c\x8a");
+         }},
         {"0 stick 0.5 -1",
          [](const ScriptLine& l) {
              EXPECT_EQ(l.command, ScriptCommand::Stick);
@@ -115,8 +120,8 @@ TEST(ScriptGrammar, GoodLines) {
 }
 
 struct BadCase {
-    const char* line;
-    const char* reasonPart;
+    std::string line;
+    std::string reasonPart;
 };
 
 TEST(ScriptGrammar, BadLinesNameLineAndReason) {
@@ -159,15 +164,30 @@ TEST(ScriptGrammar, BadLinesNameLineAndReason) {
         {"1 store set K text \"open", "unterminated quote"},
         {"1 probe", "missing entity"},
         {"1 quit now", "unexpected \"now\""},
+        // Times no run reaches: the run would never end, or the time would
+        // not fit the frame counter.
+        {"99999999999 quit", "time \"99999999999\" is beyond the longest run (86400 s)"},
+        {"1e300 quit", "beyond the longest run"},
+        {"86400.5 probe Hero", "beyond the longest run"},
+        // What goes into the trace and the store dump must be valid UTF-8.
+        {"1 store set K\xc3 int 1", "invalid UTF-8 at column 14"},
+        {"1 store set K text caf\xe9", "invalid UTF-8 at column 23"},
+        {"1 store set K text \xed\xa0\x80", "invalid UTF-8"},
+        {"1 store set K text \xc0\xaf", "invalid UTF-8"},
+        {"1 probe Hero\xff", "invalid UTF-8"},
+        // Bounded lines, and messages that quote a word short.
+        {"1 probe " + std::string(5000, 'x'), "the line is longer than 4096 bytes"},
+        {"1 " + std::string(3000, 'q'), "unknown command \"" + std::string(40, 'q') + "...\" (commands"},
     };
     for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line.substr(0, 80));
         // The bad line sits third, after a comment and a good line.
         std::string text = std::string("# prepare\n0 store set Safe text Level-2\n") + c.line + "\n2 quit\n";
         app::Script s = ParseScript(text);
         ASSERT_EQ(s.errors.size(), 1u);
         EXPECT_EQ(s.errors[0].line, 3);
         EXPECT_NE(s.errors[0].reason.find(c.reasonPart), std::string::npos) << s.errors[0].reason;
+        EXPECT_LT(s.errors[0].reason.size(), 300u);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/bounded_input.h"
+
 namespace app {
 
 UserSettings ParseUserSettings(std::string_view text, std::string& error) {
@@ -58,12 +60,14 @@ SettingsFile::~SettingsFile() {
 }
 
 UserSettings SettingsFile::Load(std::string& error) const {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string why;
-    UserSettings s = ParseUserSettings(text.str(), why);
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return {};
+    std::string text, why;
+    if (!engine::ReadBoundedFile(path_, engine::kMaxSettingsBytes, text, why)) {
+        error = path_ + ": " + why + "; using the default volumes";
+        return {};
+    }
+    UserSettings s = ParseUserSettings(text, why);
     if (!why.empty()) error = path_ + ": " + why + "; using the default volumes";
     return s;
 }

@@ -1,16 +1,19 @@
 #include "engine/anim/animation_library.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <initializer_list>
-#include <sstream>
+#include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/file_reader.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Where in which file a value sits; builds the messages of AnimError.
 struct Where {
@@ -26,15 +29,17 @@ struct Where {
 };
 
 json ReadJson(const std::string& fullPath) {
-    std::ifstream in(fullPath);
-    if (!in) throw AnimError(fullPath + ": cannot open the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw AnimError(fullPath + ": not valid JSON: " + e.what());
-    }
+    json doc;
+    std::vector<std::string> problems;
+    if (!ParseJsonFile(fullPath, doc, problems)) throw AnimError(problems.front());
+    return doc;
+}
+
+// A number the game can hold: finite as a 32-bit float.
+bool IsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
 void ExpectObject(const json& j, const Where& w, std::initializer_list<const char*> allowed) {
@@ -68,7 +73,8 @@ float Number(const json& j, const char* key, const Where& w, float fallback, boo
         return fallback;
     }
     if (!v->is_number()) w.At(key).Fail("expected a number");
-    return v->get<float>();
+    if (!IsFloat(*v)) w.At(key).Fail("expected a number that fits a 32-bit float, found " + v->dump());
+    return static_cast<float>(v->get<double>());
 }
 
 bool Flag(const json& j, const char* key, const Where& w, bool fallback) {
@@ -115,7 +121,11 @@ AnimKey ParseKey(const json& j, TrackProperty prop, const Where& w) {
         if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
             !(*v)[2].is_number())
             w.At("v").Fail("expected [x, y, z]");
-        k.v = glm::vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+        for (size_t i = 0; i < 3; ++i)
+            if (!IsFloat((*v)[i]))
+                w.At("v").At(i).Fail("expected a number that fits a 32-bit float, found " + (*v)[i].dump());
+        k.v = glm::vec3(static_cast<float>((*v)[0].get<double>()), static_cast<float>((*v)[1].get<double>()),
+                        static_cast<float>((*v)[2].get<double>()));
     }
     return k;
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/assets/prefab_library.h"
+#include "engine/platform/bounded_input.h"
 #include "engine/platform/game_math.h"
 #include "engine/scene/runtime.h"
 
@@ -678,17 +679,60 @@ private:
 
 }  // namespace
 
-bool ParseJsonFile(const std::string& file, json& doc, std::vector<std::string>& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(file + ": cannot be opened");
-        return false;
+namespace {
+
+// Where the parser is, as a JSON pointer, kept up to date from the parser's
+// events; a number that overflows is reported at its path.
+class JsonPathTracker {
+public:
+    bool Event(int depth, nlohmann::detail::parse_event_t event, const json& parsed) {
+        using E = nlohmann::detail::parse_event_t;
+        switch (event) {
+            case E::object_start: Enter(false); break;
+            case E::array_start: Enter(true); break;
+            case E::key:
+                if (!frames_.empty()) frames_.back().key = parsed.get<std::string>();
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                Next();
+                break;
+            case E::value: Next(); break;
+        }
+        (void)depth;
+        return true;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames_) out += f.array ? "/" + std::to_string(f.index) : "/" + PointerKey(f.key);
+        return out.empty() ? "/" : out;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        size_t index = 0;
+        std::string key;
+    };
+    void Enter(bool array) { frames_.push_back({array, 0, {}}); }
+    void Next() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+bool ParseJsonText(std::string_view text, const std::string& file, json& doc, std::vector<std::string>& problems) {
+    JsonPathTracker where;
     try {
-        doc = json::parse(text, nullptr, true, true);
+        doc = json::parse(
+            text.begin(), text.end(),
+            [&where](int depth, nlohmann::detail::parse_event_t event, json& parsed) {
+                return where.Event(depth, event, parsed);
+            },
+            true, true);
         return true;
     } catch (const json::parse_error& e) {
         // Line and column of the byte the parser stopped at.
@@ -709,9 +753,22 @@ bool ParseJsonFile(const std::string& file, json& doc, std::vector<std::string>&
             detail = detail.substr(colon + 2);
         }
         problems.push_back(file + ": malformed JSON at line " + std::to_string(line) + ", column " +
-                           std::to_string(column) + ": " + detail);
+                           std::to_string(column) + ": " + Excerpt(detail, 120));
+        return false;
+    } catch (const json::exception&) {
+        // A number beyond what a double holds (1e400).
+        problems.push_back(file + ": " + where.Path() + ": a number too large to use");
         return false;
     }
+}
+
+bool ParseJsonFile(const std::string& file, json& doc, std::vector<std::string>& problems) {
+    std::string text, error;
+    if (!ReadBoundedFile(file, kMaxJsonFileBytes, text, error)) {
+        problems.push_back(file + ": " + error);
+        return false;
+    }
+    return ParseJsonText(text, file, doc, problems);
 }
 
 void ReadSceneDocument(const json& doc, const std::string& file, PrefabLibrary& library, Blueprint& out,

@@ -3,6 +3,7 @@
 // the rest of the file still makes sense.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,12 @@ class PrefabLibrary;
 
 // Reads and parses `file` (comments allowed). False, with the problem
 // appended, when it cannot be read or is not well-formed JSON.
+// Files larger than kMaxJsonFileBytes, folders and special files are refused.
 bool ParseJsonFile(const std::string& file, nlohmann::ordered_json& doc, std::vector<std::string>& problems);
+// The same for text already read; `file` names it in the problem. A number
+// too large for a double is reported at its JSON path.
+bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::ordered_json& doc,
+                   std::vector<std::string>& problems);
 
 // A scene file: {"entities": [...]}.
 void ReadSceneDocument(const nlohmann::ordered_json& doc, const std::string& file, PrefabLibrary& library,

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/bounded_input.h"
+
 namespace engine {
 
 namespace {
@@ -62,8 +64,9 @@ ServiceSettings ParseServiceSettings(std::string_view text, std::string_view sou
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        Fail(source, "not valid JSON", e.what());
+    } catch (const json::exception& e) {
+        // Also a number beyond a double (1e400), which the parser reports as out of range.
+        Fail(source, "not valid JSON", Excerpt(e.what(), 120));
     }
     if (!root.is_object()) Fail(source, "top level", "expected an object");
     ServiceSettings s;
@@ -91,15 +94,8 @@ ServiceSettings ParseServiceSettings(std::string_view text, std::string_view sou
 }
 
 ServiceSettings LoadServiceSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SettingsError(path + ": cannot be read");
-    std::string text;
-    text.resize(kMaxFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const size_t n = static_cast<size_t>(in.gcount());
-    if (n > kMaxFileBytes) throw SettingsError(path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    if (in.bad()) throw SettingsError(path + ": read error");
-    text.resize(n);
+    std::string text, why;
+    if (!ReadBoundedFile(path, kMaxFileBytes, text, why)) throw SettingsError(path + ": " + why);
     return ParseServiceSettings(text, path);
 }
 

@@ -3,13 +3,29 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/bounded_input.h"
 #include "engine/platform/clock.h"
 
 namespace engine {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (unsigned char c : text) {
+    // Well-formed UTF-8 is copied; every byte of a malformed sequence becomes
+    // U+FFFD, so what is written is always valid JSON.
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            size_t bad = 0;
+            const size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+            if (n > 1 && i + n <= text.size() && IsValidUtf8(text.substr(i, n), &bad)) {
+                out.append(text.substr(i, n));
+                i += n;
+            } else {
+                out += "\\ufffd";
+                ++i;
+            }
+            continue;
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -17,7 +33,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (c < 0x20) {
+                if (c < 0x20 || c == 0x7F) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", c);
                     out += buf;
@@ -25,6 +41,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
                     out += static_cast<char>(c);
                 }
         }
+        ++i;
     }
     out += '"';
 }
@@ -54,8 +71,9 @@ bool Trace::Open(const std::string& path) {
     return true;
 }
 
-void Trace::Flush() {
-    if (file_) std::fflush(file_);
+bool Trace::Flush() {
+    if (!file_) return true;
+    return std::fflush(file_) == 0 && !std::ferror(file_);
 }
 
 Trace::Event::Event(Trace* trace, std::string_view ev) : trace_(trace) {

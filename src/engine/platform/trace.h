@@ -44,7 +44,9 @@ public:
     // Opens `path` for writing; false if it cannot be created.
     bool Open(const std::string& path);
     bool Enabled() const { return file_ != nullptr; }
-    void Flush();
+    // False when anything written so far failed to reach the output (a full
+    // disk, /dev/full); true without an output.
+    bool Flush();
 
     Event Emit(std::string_view ev) { return Event(file_ ? this : nullptr, ev); }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/input/input_state.h"
+#include "engine/platform/bounded_input.h"
 #include "engine/platform/clock.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
@@ -29,6 +30,10 @@ Route ParseRoute(std::string_view text) {
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > engine::kMaxLineBytes) {
+            r.errors.push_back({lineNo, "the line is longer than " + std::to_string(engine::kMaxLineBytes) + " bytes"});
+            continue;
+        }
         if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
@@ -74,7 +79,7 @@ Route ParseRoute(std::string_view text) {
                 continue;
             }
         } else {
-            fail("unknown step \"" + w[0] + "\" (known: go, jump, wait, waitfor)");
+            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, jump, wait, waitfor)");
             continue;
         }
         r.steps.push_back(step);

@@ -70,8 +70,22 @@ TEST(ServiceSettings, LoadsFromAFileAndReportsUnreadableOnes) {
         LoadServiceSettings(path);
         ADD_FAILURE() << "a missing file loaded";
     } catch (const SettingsError& e) {
-        EXPECT_EQ(std::string(e.what()), path + ": cannot be read");
+        EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be read", 0), 0u) << e.what();
     }
+    // A folder, a device and a number beyond a double are refused with the file named.
+    for (const std::string& odd : {::testing::TempDir(), std::string("/dev/zero")}) {
+        try {
+            LoadServiceSettings(odd);
+            ADD_FAILURE() << odd << " loaded";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(odd + ": is ", 0), 0u) << e.what();
+        }
+    }
+    {
+        std::ofstream out(path);
+        out << R"({"adverts": {"advertSeconds": 1e400}})";
+    }
+    EXPECT_THROW(LoadServiceSettings(path), SettingsError);
     {
         std::ofstream out(path);
         out << std::string(70 * 1024, ' ') << "{}";

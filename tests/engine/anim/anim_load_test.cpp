@@ -15,7 +15,7 @@ TEST_F(AnimLoadTest, BadControllersAndClipsNameFileAndPath) {
         std::vector<std::string> mustSay;
         bool withEcho = false;
     } cases[] = {
-        {"bad_missing_clip.json", {"bad_missing_clip.json", "/states/0/clip", "nope.json", "cannot open"}},
+        {"bad_missing_clip.json", {"bad_missing_clip.json", "/states/0/clip", "nope.json", "cannot be read"}},
         {"bad_missing_state.json", {"bad_missing_state.json", "/transitions/0/to", "Nowhere"}},
         {"bad_missing_default.json", {"bad_missing_default.json", "/default", "Ghost"}},
         {"bad_missing_param.json", {"bad_missing_param.json", "/transitions/0/conditions/1/bool", "isGrounded"}},
@@ -24,11 +24,15 @@ TEST_F(AnimLoadTest, BadControllersAndClipsNameFileAndPath) {
         {"bad_missing_type.json", {"bad_type_clip.json", "/events/0/call", "Reciever"}},
         {"bad_missing_child.json", {"bad_child_clip.json", "/tracks/0/target", "Blade"}},
         {"bad_ambiguous.json", {"ambiguous_clip.json", "/events/0/call", "Component.Ping"}, true},
-        {"bad_syntax.json", {"bad_syntax.json", "not valid JSON"}},
+        {"bad_syntax.json", {"bad_syntax.json", "malformed JSON"}},
+        // Numbers JSON can write but a 32-bit float cannot hold.
+        {"bad_huge_number.json", {"huge_number_clip.json", "/tracks/0/keys/0/v/1", "too large"}},
+        {"bad_float_range.json", {"float_range_clip.json", "/tracks/0/keys/0/v/1", "32-bit float"}},
+        {"bad_float_speed.json", {"bad_float_speed.json", "/states/0/speed", "32-bit float"}},
         {"bad_typo.json", {"bad_typo.json", "/states/0/lop", "unknown key"}},
         {"bad_event_late.json", {"late_event_clip.json", "/length"}},
         {"bad_no_condition.json", {"bad_no_condition.json", "/transitions/0", "condition"}},
-        {"no_such_controller.json", {"no_such_controller.json", "cannot open"}},
+        {"no_such_controller.json", {"no_such_controller.json", "cannot be read"}},
         {"bad_outside.json", {"bad_outside.json", "/states/0/clip", "inside assets/anim/"}},
         {"../anim/door.json", {"../anim/door.json", "inside assets/anim/"}},
     };
@@ -62,7 +66,7 @@ TEST_F(AnimLoadTest, ClipPlayerReportsAMissingClipFileAndADuplicateName) {
         std::vector<std::string> clips;
         std::vector<std::string> mustSay;
     } cases[] = {
-        {{"swing.json", "gone.json"}, {"gone.json", "cannot open"}},
+        {{"swing.json", "gone.json"}, {"gone.json", "cannot be read"}},
         {{"swing.json", "swing.json"}, {"swing.json", "Swing", "clips/1"}},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,8 @@ std::string DeepScene(int depth) {
 const std::string kDeep = DeepScene(80);
 const std::string kDeepArrays = "{\"entities\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
 
+const std::string kLongBadLine = "{\"entities\": [\"" + std::string(5000, 'x') + "\n]}";
+
 const BadCase kBadCases[] = {
     {"malformed JSON names line and column",
      "{\"entities\": [\n  {\"name\": \"A\",, }\n]}",
@@ -146,6 +148,15 @@ const BadCase kBadCases[] = {
      {"/entities/0/name: expected a name such as \"Crate\" (without \"/\")"}},
     {"nesting too deep", kDeep.c_str(), {}, {"scenes/Bad.json: /entities/0", "nested deeper than 64 levels"}},
     {"deeply nested lists", kDeepArrays.c_str(), {}, {"scenes/Bad.json: /entities/0: expected an entity"}},
+    {"a number beyond a double", "{\"entities\": [{\"name\": \"A\"}, {\"position\": [0, 1e400, 0]}]}", {},
+     {"scenes/Bad.json: /entities/1/position/1: a number too large"}},
+    {"a number beyond a float", "{\"entities\": [{\"position\": [0, 1e39, 0]}]}", {},
+     {"scenes/Bad.json: /entities/0/position: expected a position"}},
+    {"a number beyond a double in a prefab", "{\"entities\": [{\"prefab\": \"Big\"}]}",
+     {{"prefabs/Big.json", "{\"scale\": [1, 1, -1e999]}"}},
+     {"prefabs/Big.json: /scale/2: a number too large"}},
+    {"a long malformed line is quoted short", kLongBadLine.c_str(), {},
+     {"scenes/Bad.json: malformed JSON at line 1"}},
 };
 
 TEST(BadFiles, EachNamesFilePathAndExpectation) {
@@ -167,6 +178,8 @@ TEST(BadFiles, EachNamesFilePathAndExpectation) {
             const std::string& first = e.Problems().front();
             EXPECT_EQ(first.rfind(assets.Root() + "/", 0), 0u) << first;
             for (const auto& f : c.fragments) EXPECT_NE(first.find(f), std::string::npos) << first << "\nwants: " << f;
+            // A message quotes a short excerpt of the file, never a whole line.
+            EXPECT_EQ(first.find(std::string(100, 'x')), std::string::npos) << first.substr(0, 600);
         }
         EXPECT_EQ(runtime.GetScene().EntityCount(), 0u);
 
