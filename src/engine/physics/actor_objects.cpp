@@ -15,24 +15,22 @@
 
 namespace engine {
 
-// The sweep-and-prune handle records the bounds only on a later update,
-// and the queries cull by those recorded bounds: update at once.
+// The queries cull by the recorded bounds: record them at once.
 void PhysicsWorld::Impl::AddObject(btCollisionObject* o) {
     world.addCollisionObject(o, -1, -1);
     world.updateSingleAabb(o);
 }
 
 // Removes the entity's Bullet objects, keeping a dynamic body's velocity.
-void PhysicsWorld::Impl::Teardown(Actor& a) {
-    if (a.rigid) {
-        if (a.body && a.kind == Kind::Dynamic) {
-            a.body->velocity_ = ToGlm(a.rigid->getLinearVelocity());
-            a.body->angularVelocity_ = ToGlm(a.rigid->getAngularVelocity());
-        }
-        world.removeRigidBody(a.rigid.get());
-        a.rigid.reset();
+void PhysicsWorld::Impl::Teardown(int index) {
+    Actor& a = actors[index];
+    if (a.rigid && a.body && a.kind == Kind::Dynamic) {
+        a.body->velocity_ = ToGlm(a.rigid->getLinearVelocity());
+        a.body->angularVelocity_ = ToGlm(a.rigid->getAngularVelocity());
     }
+    DropRigid(index);
     if (a.moverObject) {
+        --movingObjects;
         world.removeCollisionObject(a.moverObject.get());
         a.moverObject.reset();
     }
@@ -41,6 +39,22 @@ void PhysicsWorld::Impl::Teardown(Actor& a) {
     a.parts.clear();
     a.compound.reset();
     a.ownShape.reset();
+}
+
+void PhysicsWorld::Impl::DropRigid(int index) {
+    Actor& a = actors[index];
+    if (!a.rigid) return;
+    --movingObjects;
+    if (a.kind == Kind::Dynamic) dynamics.erase(std::find(dynamics.begin(), dynamics.end(), index));
+    world.removeRigidBody(a.rigid.get());
+    a.rigid.reset();
+}
+
+void PhysicsWorld::Impl::RecordBounds(int index) {
+    Actor& a = actors[index];
+    if (a.moverObject) world.updateSingleAabb(a.moverObject.get());
+    for (Part& p : a.parts)
+        if (p.object && p.object->getBroadphaseHandle()) world.updateSingleAabb(p.object.get());
 }
 
 void PhysicsWorld::Impl::PlacePart(const Actor& a, Part& p, const glm::vec3& pos, const glm::quat& rot) {
@@ -54,21 +68,14 @@ glm::vec3 PhysicsWorld::Impl::MoverCentre(const Actor& a, const glm::vec3& pos, 
 }
 
 void PhysicsWorld::Impl::Build(int index) {
+    Teardown(index);
     Actor& a = actors[index];
-    Teardown(a);
     a.dirty = false;
     Entity& e = *a.entity;
     const glm::vec3 pos = e.Position();
     const glm::quat rot = e.Rotation();
     a.scale = e.LossyScale();
-    a.version = e.TransformVersion();
     a.kind = a.mover ? Kind::Mover : a.body ? (a.body->isKinematic ? Kind::Kinematic : Kind::Dynamic) : Kind::Static;
-    const size_t needed = a.colliders.size() + 1;
-    if (size_t(world.getNumCollisionObjects()) + needed > kMaxObjects) {
-        runtime.Log().Write("physics: the world holds " + std::to_string(world.getNumCollisionObjects()) +
-                            " objects, its limit; " + e.UniqueName() + " is not simulated");
-        return;
-    }
 
     for (Collider* c : a.colliders) {
         Part p;
@@ -115,6 +122,7 @@ void PhysicsWorld::Impl::Build(int index) {
         a.moverObject->setWorldTransform(MakeTransform(MoverCentre(a, pos, rot), glm::quat(1, 0, 0, 0)));
         AddObject(a.moverObject.get());
         a.moverObject->forceActivationState(DISABLE_DEACTIVATION);
+        ++movingObjects;
         for (Part& p : a.parts) makeObject(p, kHasBody, btCollisionObject::CF_KINEMATIC_OBJECT);
         return;
     }
@@ -168,6 +176,8 @@ void PhysicsWorld::Impl::Build(int index) {
     body.setAngularFactor(btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
     if (dynamic && !rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world.addRigidBody(&body, -1, -1);
+    ++movingObjects;
+    if (dynamic) dynamics.insert(std::lower_bound(dynamics.begin(), dynamics.end(), index), index);
     world.updateSingleAabb(&body);
     if (dynamic && !rb.useGravity) body.setGravity(btVector3(0, 0, 0));
     body.forceActivationState(DISABLE_DEACTIVATION);
@@ -207,7 +217,6 @@ void PhysicsWorld::Impl::Follow(int index) {
         world.updateSingleAabb(a.moverObject.get());
     }
     for (Part& p : a.parts) PlacePart(a, p, pos, rot);
-    a.version = e.TransformVersion();
 }
 
 }  // namespace engine

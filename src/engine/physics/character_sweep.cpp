@@ -119,11 +119,17 @@ uint32_t PhysicsWorld::Move(CharacterMover& mover, const glm::vec3& displacement
         remaining -= dir * travel;
         remaining -= n * glm::dot(remaining, n);
     }
+    m.quiet = mover.actor_;
     e.SetPosition(pos - offset);
+    m.quiet = -1;
+    // The objects move now; their bounds in the tree follow at the next step
+    // or query, once however many moves come first.
     a.moverObject->setWorldTransform(MakeTransform(pos, glm::quat(1, 0, 0, 0)));
-    m.world.updateSingleAabb(a.moverObject.get());
-    for (auto& p : a.parts) m.PlacePart(a, p, e.Position(), rot);
-    a.version = e.TransformVersion();
+    const glm::vec3 at = e.Position();
+    for (auto& p : a.parts)
+        if (p.object) p.object->setWorldTransform(MakeTransform(at + rot * p.offset, rot));
+    a.staleBounds = true;
+    m.Queue(mover.actor_);
     mover.contacts_ = contacts;
     mover.grounded_ = (contacts & kMoverBelow) != 0;
     return contacts;

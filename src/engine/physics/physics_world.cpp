@@ -73,41 +73,64 @@ PhysicsWorld::Impl::Impl(Runtime& rt)
     probe.setCollisionShape(&probeShape);
 }
 
+void PhysicsWorld::Impl::TransformChanged(Entity&, int32_t token) {
+    if (token == quiet) return;
+    actors[token].follow = true;
+    Queue(token);
+}
+
+void PhysicsWorld::Impl::Queue(int index) {
+    Actor& a = actors[index];
+    if (a.queued) return;
+    a.queued = true;
+    moved.push_back(index);
+}
+
 void PhysicsWorld::Impl::SyncAll() {
+    if (moved.empty()) return;
+    // In record order, as a scan of every record would meet them.
+    std::sort(moved.begin(), moved.end());
     bool built = false;
-    for (size_t i = 0; i < actors.size(); ++i) {
+    for (const int i : moved) {
         Actor& a = actors[i];
-        if (!a.used) continue;
+        // A record freed meanwhile, or listed twice (freed and taken again).
+        if (!a.used || !a.queued) continue;
+        a.queued = false;
         if (a.dirty) {
-            Build(int(i));
+            Build(i);
             built = true;
-        } else if (a.entity->TransformVersion() != a.version) {
-            Follow(int(i));
+        } else if (a.follow) {
+            Follow(i);
+        } else if (a.staleBounds) {
+            RecordBounds(i);
         }
+        a.follow = a.staleBounds = false;
     }
+    moved.clear();
     if (built) Reserve();
 }
 
 // Room for a few contacts per body, and for twice the contacts of the
 // busiest step so far, in every list a step fills.
 void PhysicsWorld::Impl::Reserve() {
-    int bodies = 0;
-    for (const Actor& a : actors) bodies += a.used && a.kind != Kind::Static;
+    const int bodies = movingObjects;
     solver.Reserve(bodies + 1, 4 * bodies + 64);
     contacts.Reserve(size_t(2 * bodies + 64));
+    if (moved.capacity() < actors.size()) moved.reserve(actors.size());
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (Actor& a : actors) {
-        if (!a.used || a.kind != Kind::Dynamic || !a.rigid) continue;
+    for (const int i : dynamics) {
+        Actor& a = actors[i];
         Entity& e = *a.entity;
         const btTransform& t = a.rigid->getWorldTransform();
         const glm::vec3 pos = ToGlm(t.getOrigin());
         const glm::quat rot = ToGlm(t.getRotation());
+        quiet = i;
         e.SetPosition(pos);
         e.SetRotation(rot);
+        quiet = -1;
         for (Part& p : a.parts) PlacePart(a, p, pos, rot);
-        a.version = e.TransformVersion();
     }
 }
 
@@ -160,9 +183,11 @@ void PhysicsWorld::Impl::Deliver() {
 }
 
 void PhysicsWorld::Impl::Clear() {
-    for (Actor& a : actors) {
+    for (size_t i = 0; i < actors.size(); ++i) {
+        Actor& a = actors[i];
         if (!a.used) continue;
-        Teardown(a);
+        Teardown(int(i));
+        a.entity->Watch(nullptr, -1);
         for (PhysicsComponent* c : a.members) {
             c->actor_ = -1;
             if (c->Role() == PhysicsRole::Body) {
@@ -174,6 +199,7 @@ void PhysicsWorld::Impl::Clear() {
     }
     actors.clear();
     freeActors.clear();
+    moved.clear();
     contacts.Clear();
 }
 

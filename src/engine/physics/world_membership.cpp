@@ -17,18 +17,12 @@ void PhysicsWorld::Join(PhysicsComponent& c) {
     if (c.actor_ >= 0) return;
     Impl& m = *impl_;
     Entity& e = c.GetEntity();
-    int index = -1;
-    for (const auto& comp : e.Components()) {
-        auto* pc = dynamic_cast<PhysicsComponent*>(comp.get());
-        if (pc && pc != &c && pc->actor_ >= 0 && pc->world_ == this) {
-            index = pc->actor_;
-            break;
-        }
-    }
-    if (index < 0) index = m.NewActor(e);
+    // The entity's record, if another of its components is in already.
+    const int index = e.Watcher() == &m ? e.WatchToken() : m.NewActor(e);
     Impl::Actor& a = m.actors[index];
     a.members.push_back(&c);
     a.dirty = true;
+    m.Queue(index);
     c.actor_ = index;
     c.world_ = this;
     switch (c.Role()) {
@@ -86,10 +80,7 @@ void PhysicsWorld::Leave(PhysicsComponent& c) {
                 // A body that leaves the world loses its motion; one set while
                 // it is out applies when it returns.
                 auto& rb = static_cast<RigidBody&>(c);
-                if (a.rigid) {
-                    m.world.removeRigidBody(a.rigid.get());
-                    a.rigid.reset();
-                }
+                m.DropRigid(index);
                 a.body = nullptr;
                 rb.velocity_ = glm::vec3(0.0f);
                 rb.angularVelocity_ = glm::vec3(0.0f);
@@ -102,10 +93,12 @@ void PhysicsWorld::Leave(PhysicsComponent& c) {
             a.colliders.erase(std::remove(a.colliders.begin(), a.colliders.end(), &c), a.colliders.end());
             break;
     }
-    if (a.members.empty())
+    if (a.members.empty()) {
         m.FreeActor(index);
-    else
+    } else {
         a.dirty = true;
+        m.Queue(index);
+    }
 }
 
 void PhysicsWorld::Removed(Entity& e) {
@@ -121,7 +114,9 @@ void PhysicsWorld::Removed(Entity& e) {
 }
 
 void PhysicsWorld::Refresh(PhysicsComponent& c) {
-    if (c.actor_ >= 0) impl_->actors[c.actor_].dirty = true;
+    if (c.actor_ < 0) return;
+    impl_->actors[c.actor_].dirty = true;
+    impl_->Queue(c.actor_);
 }
 
 int PhysicsWorld::Impl::NewActor(Entity& e) {
@@ -138,6 +133,8 @@ int PhysicsWorld::Impl::NewActor(Entity& e) {
     a.used = true;
     a.entity = &e;
     a.serial = nextSerial++;
+    // Moves of the entity (and of its parents) list the record for following.
+    e.Watch(this, index);
     return index;
 }
 
@@ -146,7 +143,8 @@ void PhysicsWorld::Impl::FreeActor(int index) {
     Entity* entity = a.entity;
     // The entity's open contacts end: each other side is owed its exit.
     contacts.Depart(a.serial);
-    Teardown(a);
+    Teardown(index);
+    entity->Watch(nullptr, -1);
     a = Actor{};
     freeActors.push_back(index);
     // A removal after this frame's end-of-frame hook (a delayed removal

@@ -22,12 +22,6 @@ namespace engine {
 
 class Collider;
 
-// The broadphase's fixed limits: bounds beyond this distance from the origin
-// are clamped to it (still correct, only slower), and at most this many
-// Bullet objects (one per collider, body or mover) exist at once.
-inline constexpr float kWorldHalfSize = 4000.0f;
-inline constexpr unsigned short kMaxObjects = 16000;
-
 // Broadphase pairs worth a narrowphase test: never within one entity, never
 // between two entities without a body; trigger pairs always (they report),
 // solid pairs only where a dynamic body can respond.
@@ -58,7 +52,7 @@ struct ContactParty {
     EntityRef ref;
 };
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : TransformWatcher {
     enum class Kind : uint8_t { Static, Dynamic, Kinematic, Mover };
 
     // One collider's shape; `object` is null when the shape is part of the
@@ -86,21 +80,23 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> ownShape;  // mover capsule, or a body's stand-in
         std::unique_ptr<btRigidBody> rigid;
         std::unique_ptr<btCollisionObject> moverObject;
-        uint64_t version = 0;
+        bool queued = false;       // listed in `moved`
+        bool follow = false;       // the entity moved: place the objects after it
+        bool staleBounds = false;  // the objects moved: record their bounds
         glm::vec3 scale{1.0f};
     };
 
     explicit Impl(Runtime& rt);
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     Runtime& runtime;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    // Sweep and prune suits many bodies moving a little each step. Queries
-    // (rays, sweeps, overlaps) scan the objects' bounds instead of keeping a
-    // second tree up to date every step for them.
-    btAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
-                            btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects + 1, nullptr, true};
+    // A tree of bounds: adding and removing an object costs the log of their
+    // number, and rays, sweeps and overlaps visit only the objects near them.
+    btDbvtBroadphase broadphase;
     Solver solver;
     btDiscreteDynamicsWorld world;
     PairFilter filter;
@@ -109,6 +105,17 @@ struct PhysicsWorld::Impl {
 
     std::vector<Actor> actors;
     std::vector<int> freeActors;
+    // Records to build (joined, refreshed), to follow their entity (moved by
+    // code) or whose bounds to record (a mover's move), before the next step
+    // or query; each listed once.
+    std::vector<int> moved;
+    // The record whose entity the world itself is moving (a body written
+    // back, a mover's move): that change needs no following.
+    int quiet = -1;
+    // Records of dynamic bodies in the world, in record order.
+    std::vector<int> dynamics;
+    // Bullet objects of bodies and movers in the world.
+    int movingObjects = 0;
     uint32_t nextSerial = 1;
     ContactBook<ContactParty> contacts;
     bool deliveringOwed = false;
@@ -116,6 +123,8 @@ struct PhysicsWorld::Impl {
     bool frameClosing = false;
 
     // --- the step (physics_world.cpp)
+    void TransformChanged(Entity& e, int32_t token) override;
+    void Queue(int index);
     void SyncAll();
     void Reserve();
     void WriteBack();
@@ -126,11 +135,14 @@ struct PhysicsWorld::Impl {
 
     // --- an entity's Bullet objects (actor_objects.cpp)
     void AddObject(btCollisionObject* o);
-    void Teardown(Actor& a);
+    void Teardown(int index);
+    // Takes the rigid body out of the world, velocity and all.
+    void DropRigid(int index);
     void PlacePart(const Actor& a, Part& p, const glm::vec3& pos, const glm::quat& rot);
     glm::vec3 MoverCentre(const Actor& a, const glm::vec3& pos, const glm::quat& rot) const;
     void Build(int index);
     void Follow(int index);
+    void RecordBounds(int index);
 
     // --- membership (world_membership.cpp)
     int NewActor(Entity& e);

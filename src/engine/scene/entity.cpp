@@ -141,6 +141,7 @@ Entity* Entity::FindChild(std::string_view name) const {
 void Entity::MarkDirty() {
     worldDirty_ = true;
     ++transformVersion_;
+    if (watcher_) watcher_->TransformChanged(*this, watchToken_);
     for (Entity* c : children_) c->MarkDirty();
 }
 

@@ -2,6 +2,7 @@
 // a parent and children, a transform and its components. World values derive
 // from the local ones through the parents and are cached until a change.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,18 @@
 namespace engine {
 
 class Scene;
+class Entity;
+
+// Told of every change of a watched entity's world transform: its own move,
+// turn or scale, a parent's, or a re-parenting. The call comes from inside
+// the change; it must not change transforms itself.
+class TransformWatcher {
+public:
+    virtual void TransformChanged(Entity& e, int32_t token) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Entity {
 public:
@@ -77,6 +90,13 @@ public:
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     // Monotonic counter bumped by every transform change of this entity or a parent.
     uint64_t TransformVersion() const;
+    // One watcher at most (null: none); `token` is handed back with each call.
+    void Watch(TransformWatcher* watcher, int32_t token) {
+        watcher_ = watcher;
+        watchToken_ = token;
+    }
+    TransformWatcher* Watcher() const { return watcher_; }
+    int32_t WatchToken() const { return watchToken_; }
 
     // --- components
     template <class T, class... Args>
@@ -134,6 +154,8 @@ private:
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldDirty_ = true;
     uint64_t transformVersion_ = 1;
+    TransformWatcher* watcher_ = nullptr;
+    int32_t watchToken_ = -1;
 };
 
 namespace detail {
