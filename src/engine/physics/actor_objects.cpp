@@ -21,6 +21,27 @@ void PhysicsWorld::Impl::AddObject(btCollisionObject* o) {
     world.updateSingleAabb(o);
 }
 
+// A static collider only needs a place in the broadphase: it pairs with
+// bodies and answers queries from there. The world's own list of objects,
+// which every step walks several times over (bounds, islands, the solver's
+// bodies), is left to what moves, so that a step costs nothing per static
+// collider.
+void PhysicsWorld::Impl::AddStatic(btCollisionObject* o) {
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    o->setBroadphaseHandle(
+        broadphase.createProxy(lo, hi, o->getCollisionShape()->getShapeType(), o, -1, -1, &dispatcher));
+    world.updateSingleAabb(o);
+}
+
+void PhysicsWorld::Impl::RemoveStatic(btCollisionObject* o) {
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    o->setBroadphaseHandle(nullptr);
+}
+
 // Removes the entity's Bullet objects, keeping a dynamic body's velocity.
 void PhysicsWorld::Impl::Teardown(int index) {
     Actor& a = actors[index];
@@ -34,8 +55,13 @@ void PhysicsWorld::Impl::Teardown(int index) {
         world.removeCollisionObject(a.moverObject.get());
         a.moverObject.reset();
     }
-    for (Part& p : a.parts)
-        if (p.object) world.removeCollisionObject(p.object.get());
+    for (Part& p : a.parts) {
+        if (!p.object) continue;
+        if (p.isStatic)
+            RemoveStatic(p.object.get());
+        else
+            world.removeCollisionObject(p.object.get());
+    }
     a.parts.clear();
     a.compound.reset();
     a.ownShape.reset();
@@ -98,7 +124,11 @@ void PhysicsWorld::Impl::Build(int index) {
         p.object->setUserIndex2((trigger ? kTrigger : 0) | extraFlags);
         p.object->setUserIndex3(p.collider->LayerBit());
         PlacePart(a, p, pos, rot);
-        AddObject(p.object.get());
+        p.isStatic = !hasBody;
+        if (p.isStatic)
+            AddStatic(p.object.get());
+        else
+            AddObject(p.object.get());
         // Static objects never sleep-check or refresh their bounds on
         // their own: they are moved only here, by code.
         p.object->forceActivationState(hasBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);

@@ -90,24 +90,33 @@ void PhysicsWorld::Impl::SyncAll() {
     if (moved.empty()) return;
     // In record order, as a scan of every record would meet them.
     std::sort(moved.begin(), moved.end());
-    bool built = false;
+    size_t builds = 0;  // records to build, gathered at the front
     for (const int i : moved) {
         Actor& a = actors[i];
         // A record freed meanwhile, or listed twice (freed and taken again).
         if (!a.used || !a.queued) continue;
         a.queued = false;
-        if (a.dirty) {
-            Build(i);
-            built = true;
-        } else if (a.follow) {
+        if (a.dirty)
+            moved[builds++] = i;
+        else if (a.follow)
             Follow(i);
-        } else if (a.staleBounds) {
+        else if (a.staleBounds)
             RecordBounds(i);
-        }
         a.follow = a.staleBounds = false;
     }
+    // Built in an order that scatters them over the list (bit-reversed
+    // positions): the broadphase tree grows balanced even when a scene's
+    // colliders come in rows, where building them in order would deepen it
+    // by one level per collider.
+    int bits = 0;
+    while ((size_t(1) << bits) < builds) ++bits;
+    for (size_t k = 0; k < (size_t(1) << bits); ++k) {
+        size_t r = 0;
+        for (int b = 0; b < bits; ++b) r |= ((k >> b) & 1) << (bits - 1 - b);
+        if (r < builds) Build(moved[r]);
+    }
     moved.clear();
-    if (built) Reserve();
+    if (builds) Reserve();
 }
 
 // Room for a few contacts per body, and for twice the contacts of the

@@ -62,6 +62,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;
         glm::vec3 offset{0.0f};  // scaled centre in the entity's space
+        bool isStatic = false;   // in the broadphase only (AddStatic)
     };
 
     // Everything physical about one entity.
@@ -135,6 +136,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
 
     // --- an entity's Bullet objects (actor_objects.cpp)
     void AddObject(btCollisionObject* o);
+    void AddStatic(btCollisionObject* o);
+    void RemoveStatic(btCollisionObject* o);
     void Teardown(int index);
     // Takes the rigid body out of the world, velocity and all.
     void DropRigid(int index);
