@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "engine/scene/runtime.h"
@@ -120,7 +121,41 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-// A ground probe in the same arena: queries scan every object's bounds.
+// The same arena with 50 kinematic platforms that shrink and grow every step
+// (a shrinking platform changes its scale each frame for seconds): the shapes
+// are resized in place, so the step allocates nothing.
+void BM_RescaleStep(benchmark::State& state) {
+    Arena arena;
+    Scene& s = arena.runtime.GetScene();
+    std::vector<Entity*> platforms;
+    for (int i = 0; i < 50; ++i) {
+        Entity& e = s.CreateEntity("Platform");
+        e.SetPosition({-27.0f + 5.5f * float(i % 10), 0.2f, -24.0f + 12.0f * float(i / 10)});
+        auto& rb = e.Add<RigidBody>();
+        rb.isKinematic = true;
+        e.Add<BoxCollider>().size = {2.0f, 0.4f, 2.0f};
+        platforms.push_back(&e);
+    }
+    int64_t steps = 0;
+    auto rescale = [&] {
+        const float k = 0.6f + 0.4f * std::cos(0.05f * float(steps));
+        for (Entity* e : platforms) e->SetLocalScale({k, 1.0f, k});
+    };
+    for (int i = 0; i < 100; ++i, ++steps) {
+        rescale();
+        arena.physics.PhysicsStep(Runtime::kFixedStep);
+    }
+    const uint64_t alloc0 = allocations.load();
+    for (auto _ : state) {
+        rescale();
+        arena.physics.PhysicsStep(Runtime::kFixedStep);
+        ++steps;
+    }
+    state.counters["allocs_per_step"] = double(allocations.load() - alloc0) / double(state.iterations());
+}
+BENCHMARK(BM_RescaleStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A ground probe in the same arena.
 void BM_Raycast(benchmark::State& state) {
     Arena arena;
     for (int i = 0; i < 50; ++i) arena.physics.PhysicsStep(Runtime::kFixedStep);

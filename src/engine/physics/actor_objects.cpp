@@ -179,7 +179,10 @@ void PhysicsWorld::Impl::Build(int index) {
         shape = bodyParts[0]->shape.get();
     } else {
         a.compound = std::make_unique<btCompoundShape>(true, int(bodyParts.size()));
-        for (Part* p : bodyParts) a.compound->addChildShape(MakeTransform(p->offset, glm::quat(1, 0, 0, 0)), p->shape.get());
+        for (Part* p : bodyParts) {
+            p->bodyChild = a.compound->getNumChildShapes();
+            a.compound->addChildShape(MakeTransform(p->offset, glm::quat(1, 0, 0, 0)), p->shape.get());
+        }
         shape = a.compound.get();
     }
     const Collider* first = bodyParts.empty() ? nullptr : bodyParts[0]->collider;
@@ -222,13 +225,65 @@ void PhysicsWorld::Impl::Build(int index) {
 
 // The entity was moved (or re-parented, or scaled) by code: the physics
 // follows it; a body keeps its velocity.
+// Contact points found with the old sizes would outlive them (a shrunk
+// trigger would still touch): the object's pairs start afresh.
+void PhysicsWorld::Impl::ForgetContacts(btCollisionObject* o) {
+    if (btBroadphaseProxy* proxy = o->getBroadphaseHandle())
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+}
+
+// The entity's scale changed: its shapes take their new sizes in place (a
+// platform that shrinks every frame rebuilds nothing). False when a collider
+// shrinks to nothing or grows back, which needs a build.
+bool PhysicsWorld::Impl::Rescale(int index) {
+    Actor& a = actors[index];
+    if (a.dirty) return false;
+    const glm::vec3 scale = a.entity->LossyScale();
+    size_t k = 0;
+    for (Collider* c : a.colliders) {
+        const bool had = k < a.parts.size() && a.parts[k].collider == c;
+        if (had != HasColliderShape(*c, scale)) return false;
+        k += had;
+    }
+    if (k != a.parts.size()) return false;
+    a.scale = scale;
+    for (Part& p : a.parts) {
+        ResizeColliderShape(*p.shape, *p.collider, scale);
+        p.offset = p.collider->centre * scale;
+        if (p.object) ForgetContacts(p.object.get());
+    }
+    if (a.moverObject) {
+        const float r = std::max(a.mover->ScaledRadius(), kMinDimension);
+        const float h = a.mover->ScaledHeight();
+        static_cast<btCapsuleShape&>(*a.ownShape) = btCapsuleShape(r, std::max(0.0f, h - 2.0f * r));
+        ForgetContacts(a.moverObject.get());
+    }
+    if (a.rigid) {
+        if (a.compound) {
+            for (const Part& p : a.parts)
+                if (p.bodyChild >= 0)
+                    a.compound->updateChildTransform(p.bodyChild, MakeTransform(p.offset, glm::quat(1, 0, 0, 0)), false);
+            a.compound->recalculateLocalAabb();
+        }
+        if (a.kind == Kind::Dynamic) {
+            const float mass = a.body->EffectiveMass();
+            btVector3 inertia(0, 0, 0);
+            a.rigid->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            a.rigid->setMassProps(mass, inertia);
+            a.rigid->updateInertiaTensor();
+        }
+        ForgetContacts(a.rigid.get());
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::Follow(int index) {
     Actor& a = actors[index];
     Entity& e = *a.entity;
     // Re-parenting keeps the world scale up to rounding; only a real
-    // change of size rebuilds the shapes.
+    // change of size resizes the shapes.
     const glm::vec3 d = glm::abs(e.LossyScale() - a.scale);
-    if (std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, glm::length(a.scale))) {
+    if (std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, glm::length(a.scale)) && !Rescale(index)) {
         Build(index);
         return;
     }

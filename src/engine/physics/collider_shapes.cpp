@@ -12,35 +12,86 @@
 
 namespace engine {
 
-std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, const glm::vec3& scale) {
+namespace {
+
+// A collider's sizes at a scale: half extents of a box, or radius (x) and
+// cylinder length (y) of a sphere or capsule along `axis`.
+struct Sizes {
+    bool none = true;  // scaled to nothing
+    glm::vec3 v{0.0f};
+    int axis = 1;
+};
+
+Sizes SizesAt(const Collider& c, const glm::vec3& scale) {
     const glm::vec3 s = glm::abs(scale);
+    Sizes out;
     switch (c.Shape()) {
         case ColliderShape::Box: {
             const auto& box = static_cast<const BoxCollider&>(c);
-            const glm::vec3 he = 0.5f * glm::abs(box.size) * s;
-            if (std::min({he.x, he.y, he.z}) < kMinDimension) return nullptr;
-            return std::make_unique<btBoxShape>(ToBt(he));
+            out.v = 0.5f * glm::abs(box.size) * s;
+            out.none = std::min({out.v.x, out.v.y, out.v.z}) < kMinDimension;
+            break;
         }
         case ColliderShape::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
-            const float r = std::abs(sphere.radius) * std::max({s.x, s.y, s.z});
-            if (r < kMinDimension) return nullptr;
-            return std::make_unique<btSphereShape>(r);
+            out.v.x = std::abs(sphere.radius) * std::max({s.x, s.y, s.z});
+            out.none = out.v.x < kMinDimension;
+            break;
         }
         case ColliderShape::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            const int axis = std::clamp(cap.direction, 0, 2);
+            out.axis = std::clamp(cap.direction, 0, 2);
+            const int axis = out.axis;
             const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
             const float r = std::abs(cap.radius) * across;
             const float h = std::abs(cap.height) * s[axis];
-            if (r < kMinDimension) return nullptr;
-            const float cylinder = std::max(0.0f, h - 2.0f * r);
-            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+            out.none = r < kMinDimension;
+            out.v = glm::vec3(r, std::max(0.0f, h - 2.0f * r), 0.0f);
+            break;
         }
     }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, const glm::vec3& scale) {
+    const Sizes z = SizesAt(c, scale);
+    if (z.none) return nullptr;
+    switch (c.Shape()) {
+        case ColliderShape::Box:
+            return std::make_unique<btBoxShape>(ToBt(z.v));
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(z.v.x);
+        case ColliderShape::Capsule:
+            if (z.axis == 0) return std::make_unique<btCapsuleShapeX>(z.v.x, z.v.y);
+            if (z.axis == 2) return std::make_unique<btCapsuleShapeZ>(z.v.x, z.v.y);
+            return std::make_unique<btCapsuleShape>(z.v.x, z.v.y);
+    }
     return nullptr;
+}
+
+bool HasColliderShape(const Collider& c, const glm::vec3& scale) { return !SizesAt(c, scale).none; }
+
+void ResizeColliderShape(btCollisionShape& shape, const Collider& c, const glm::vec3& scale) {
+    const Sizes z = SizesAt(c, scale);
+    switch (c.Shape()) {
+        case ColliderShape::Box:
+            static_cast<btBoxShape&>(shape) = btBoxShape(ToBt(z.v));
+            break;
+        case ColliderShape::Sphere:
+            static_cast<btSphereShape&>(shape) = btSphereShape(z.v.x);
+            break;
+        case ColliderShape::Capsule:
+            // The axis is an author value: changing it rebuilds the collider.
+            if (z.axis == 0)
+                static_cast<btCapsuleShapeX&>(shape) = btCapsuleShapeX(z.v.x, z.v.y);
+            else if (z.axis == 2)
+                static_cast<btCapsuleShapeZ&>(shape) = btCapsuleShapeZ(z.v.x, z.v.y);
+            else
+                static_cast<btCapsuleShape&>(shape) = btCapsuleShape(z.v.x, z.v.y);
+            break;
+    }
 }
 
 }  // namespace engine

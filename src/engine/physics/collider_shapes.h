@@ -18,4 +18,12 @@ inline constexpr float kMinDimension = 1e-4f;
 // shrinks it to nothing.
 std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, const glm::vec3& scale);
 
+// Whether the collider has a shape at that scale (is not scaled to nothing).
+bool HasColliderShape(const Collider& c, const glm::vec3& scale);
+
+// Gives `shape`, made by MakeColliderShape for `c`, the sizes of `c` at a new
+// scale, in place: the same object with the values a new one would have.
+// Only for a scale at which HasColliderShape holds.
+void ResizeColliderShape(btCollisionShape& shape, const Collider& c, const glm::vec3& scale);
+
 }  // namespace engine

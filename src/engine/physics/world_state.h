@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         std::unique_ptr<btCollisionObject> object;
         glm::vec3 offset{0.0f};  // scaled centre in the entity's space
         bool isStatic = false;   // in the broadphase only (AddStatic)
+        int bodyChild = -1;      // its place in the body's compound shape
     };
 
     // Everything physical about one entity.
@@ -146,6 +147,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void Build(int index);
     void Follow(int index);
     void RecordBounds(int index);
+    bool Rescale(int index);
+    void ForgetContacts(btCollisionObject* o);
 
     // --- membership (world_membership.cpp)
     int NewActor(Entity& e);

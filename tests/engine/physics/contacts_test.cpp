@@ -150,6 +150,92 @@ TEST(Triggers, ShrinkingScaleShrinksTheCollider) {
     EXPECT_EQ(w.contacts.back(), "Pad enter Hero");
 }
 
+// A pad resized every step stays one collider taking its new size: whatever
+// its shape and whatever carries it, shrinking away from the hero ends the
+// contact and growing back begins it again, once each.
+TEST(Triggers, PadResizedEveryStepTouchesAsItsSizeSays) {
+    enum class Carrier { None, Kinematic, Dynamic };
+    struct Case {
+        const char* name;
+        ColliderShape shape;
+        Carrier carrier;
+    };
+    const Case cases[] = {
+        {"static box", ColliderShape::Box, Carrier::None},
+        {"static sphere", ColliderShape::Sphere, Carrier::None},
+        {"static capsule", ColliderShape::Capsule, Carrier::None},
+        {"box on a kinematic body", ColliderShape::Box, Carrier::Kinematic},
+        {"sphere on a dynamic body", ColliderShape::Sphere, Carrier::Dynamic},
+        {"capsule on a dynamic body", ColliderShape::Capsule, Carrier::Dynamic},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Entity* pad = nullptr;
+        w.Build([&](Scene& s) {
+            pad = &s.CreateEntity("Pad");
+            // Each shape reaches 2 from its centre along x at scale 1.
+            if (c.shape == ColliderShape::Box) {
+                pad->Add<BoxCollider>().size = {4, 1, 1};
+            } else if (c.shape == ColliderShape::Sphere) {
+                pad->Add<SphereCollider>().radius = 2.0f;
+            } else {
+                auto& cap = pad->Add<CapsuleCollider>();
+                cap.direction = 0;
+                cap.radius = 0.5f;
+                cap.height = 4.0f;
+            }
+            for (const auto& comp : pad->Components())
+                if (auto* col = dynamic_cast<Collider*>(comp.get())) col->isTrigger = true;
+            if (c.carrier != Carrier::None) {
+                auto& rb = pad->Add<RigidBody>();
+                rb.isKinematic = c.carrier == Carrier::Kinematic;
+                rb.useGravity = false;
+            }
+            w.Watch(*pad);
+            auto& hero = MakeBall(s, "Hero", {1.6f, 0, 0}, 0.25f);
+            hero.isKinematic = true;
+        });
+        std::vector<std::string> log;
+        // 1 to 0.5 and back in steps of 0.05: reach 2 * scale against the
+        // hero's near side at 1.35.
+        for (int i = 0; i <= 20; ++i) {
+            const float scale = i <= 10 ? 1.0f - 0.05f * float(i) : 0.5f + 0.05f * float(i - 10);
+            pad->SetLocalScale(glm::vec3(scale));
+            w.Steps(1);
+        }
+        EXPECT_EQ(w.contacts, (Lines{"Pad enter Hero", "Pad exit Hero", "Pad enter Hero"})) << c.name;
+        EXPECT_NEAR(pad->Position().x, 0.0f, 1e-4f) << c.name;
+    }
+}
+
+// A floor that narrows under a resting ball drops it once it no longer
+// reaches under it, and not before.
+TEST(Bodies, NarrowingFloorDropsTheBallResizedInPlace) {
+    World w;
+    Entity* floor = nullptr;
+    RigidBody* ball = nullptr;
+    w.Build([&](Scene& s) {
+        floor = &MakeBox(s, "Floor", {0, -0.5f, 0}, {4, 1, 4});
+        ball = &MakeBall(s, "Ball", {1.5f, 0.5f, 0});
+    });
+    w.Seconds(0.5f);
+    const float resting = ball->GetEntity().Position().y;
+    EXPECT_NEAR(resting, 0.5f, 0.05f);
+    // Half width 2 down to 1.6: still under the ball's centre at 1.5.
+    for (int i = 1; i <= 8; ++i) {
+        floor->SetLocalScale({1.0f - 0.025f * float(i), 1, 1});
+        w.Steps(1);
+    }
+    EXPECT_NEAR(ball->GetEntity().Position().y, resting, 0.02f);
+    // Down to 0.8: the ball's centre is past the edge and it falls.
+    for (int i = 1; i <= 8; ++i) {
+        floor->SetLocalScale({0.8f - 0.05f * float(i), 1, 1});
+        w.Steps(1);
+    }
+    w.Seconds(0.5f);
+    EXPECT_LT(ball->GetEntity().Position().y, -0.5f);
+}
+
 // --- deactivation and removal
 
 TEST(Departures, DeactivatedSideGetsNothingOtherSideGetsItsExitNextStep) {
