@@ -86,10 +86,5 @@ void PausePanel::Draw(engine::Renderer& r, glm::vec2 screen, const UserSettings&
     }
 }
 
-engine::ScreenRect AdvertCard::CloseButton(glm::vec2 screen) {
-    float s = std::max(screen.y, 1.0f) / 720.0f;
-    glm::vec2 size = glm::vec2(240, 72) * s;
-    return {glm::vec2(screen.x - size.x - 40 * s, 36 * s), size};
-}
 
 }  // namespace app

@@ -38,11 +38,4 @@ private:
     bool open_ = false;
 };
 
-// The simulated advert network's card: a full-screen advert with its
-// countdown and a close (or skip) button.
-class AdvertCard {
-public:
-    static engine::ScreenRect CloseButton(glm::vec2 screen);
-};
-
 }  // namespace app

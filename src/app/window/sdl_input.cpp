@@ -143,10 +143,7 @@ void SdlInput::Handle(const SDL_Event& e, glm::vec2 drawable, glm::vec2 window) 
 
 void SdlInput::ReleaseAll() {
     for (int32_t id : std::vector<int32_t>(held_)) Pointer(engine::PointerEvent::Kind::Up, id, glm::vec2(-1.0f));
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) controls_.SetKey(static_cast<Key>(k), false);
-    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
-        controls_.SetPadButton(static_cast<PadButton>(b), false);
-    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) controls_.SetPadAxis(static_cast<PadAxis>(a), 0.0f);
+    controls_.ReleaseAll();
 }
 
 bool SdlInput::PressPosition(const SDL_Event& e, glm::vec2 drawable, glm::vec2 window, glm::vec2& at) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <variant>
 
+#include "app/window/advert_card.h"
 #include "app/window/pause_panel.h"
 #include "app/window/sdl_input.h"
 #include "app/window/user_settings.h"
@@ -129,31 +130,6 @@ engine::ServiceSettings ReadServiceSettings(const std::string& assetDir, std::FI
         std::fprintf(err, "shardhop: %s; using the default service settings\n", e.what());
         return {};
     }
-}
-
-void DrawAdvertCard(engine::Renderer& r, glm::vec2 screen, const engine::SimulatedAdNetwork& ads) {
-    float s = screen.y / 720.0f;
-    r.OverlayRect({{0, 0}, screen}, {0.12f, 0.1f, 0.22f, 1.0f});
-    engine::ScreenRect card{screen * 0.5f - glm::vec2(420, 230) * s, glm::vec2(840, 460) * s};
-    r.OverlayRect(card, {0.98f, 0.93f, 0.78f, 1.0f}, 40 * s);
-    bool rewarded = ads.Showing() == engine::AdKind::Rewarded;
-    r.OverlayText(rewarded ? "Rewarded video" : "Advert", {card.min + glm::vec2(0, 40) * s, {card.size.x, 80 * s}},
-                  60 * s, {1.0f, 0.62f, 0.25f, 1.0f});
-    r.OverlayText("A word from the Shardhop simulated advert network",
-                  {card.min + glm::vec2(0, 150) * s, {card.size.x, 50 * s}}, 28 * s, {0.45f, 0.42f, 0.6f, 1.0f});
-    float left = ads.SecondsLeft();
-    std::string countdown = left > 0.0f ? std::to_string(static_cast<int>(std::ceil(left))) : "";
-    if (!countdown.empty())
-        r.OverlayText(countdown, {card.min + glm::vec2(0, 230) * s, {card.size.x, 140 * s}}, 120 * s,
-                      {0.36f, 0.56f, 0.92f, 1.0f});
-    else if (rewarded)
-        r.OverlayText("Reward earned!", {card.min + glm::vec2(0, 250) * s, {card.size.x, 100 * s}}, 56 * s,
-                      {0.32f, 0.74f, 0.45f, 1.0f});
-    engine::ScreenRect close = AdvertCard::CloseButton(screen);
-    bool canClose = ads.CanClose();
-    const char* label = !canClose ? "Wait" : left > 0.0f ? "Skip" : "Close";
-    r.OverlayRect(close, canClose ? glm::vec4(0.9f, 0.35f, 0.4f, 1.0f) : glm::vec4(0.5f, 0.5f, 0.6f, 0.8f), 24 * s);
-    r.OverlayText(label, close, 34 * s, {1, 1, 1, 1});
 }
 
 }  // namespace
@@ -368,7 +344,8 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
                           (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START);
             if (s.ads->IsShowing()) {
                 glm::vec2 at;
-                if (SdlInput::PressPosition(e, drawable, size, at) && AdvertCard::CloseButton(drawable).Contains(at))
+                AdvertCard::Layout card = AdvertCard::LayoutFor(drawable, *s.ads);
+                if (SdlInput::PressPosition(e, drawable, size, at) && card.closeShown && card.close.Contains(at))
                     s.ads->Close();
                 continue;
             }
@@ -436,7 +413,7 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         glm::ivec2 pixels(drawable);
         renderer.DrawFrame(*s.renderList, s.ui.get(), runtime.StepAlpha(), pixels);
         renderer.BeginOverlay();
-        if (s.ads->IsShowing()) DrawAdvertCard(renderer, drawable, *s.ads);
+        if (s.ads->IsShowing()) AdvertCard::Draw(renderer, AdvertCard::LayoutFor(drawable, *s.ads));
         pause.Draw(renderer, drawable, settings);
         renderer.EndOverlay();
         renderer.EndFrame();

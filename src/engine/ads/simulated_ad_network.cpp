@@ -15,18 +15,28 @@ SimulatedAdNetwork::SimulatedAdNetwork(Runtime& runtime, AdIdentifiers ids, Simu
 }
 
 void SimulatedAdNetwork::Refresh(InterstitialAd& ad) {
+    if (settings_.off) return;
     if (ad.State() == AdState::Loading && Now() >= ad.RequestedAt() + settings_.fillDelaySeconds) Fill(ad, true);
 }
 
 void SimulatedAdNetwork::RefreshRewarded() {
+    if (settings_.off) return;
     const RewardedVideo& v = Rewarded();
     if (v.State() == AdState::Loading && Now() >= v.RequestedAt() + settings_.fillDelaySeconds) FillRewarded(true);
 }
 
 float SimulatedAdNetwork::SecondsLeft() const {
     if (!IsShowing()) return 0.0f;
-    const double left = ShowStartedAt() + settings_.advertSeconds - Now();
+    const float length =
+        Showing() == AdKind::Rewarded ? settings_.advertSeconds : settings_.closeAfterSeconds;
+    const double left = ShowStartedAt() + length - Now();
     return left > 0.0 ? static_cast<float>(left) : 0.0f;
+}
+
+float SimulatedAdNetwork::SecondsShown() const {
+    if (!IsShowing()) return 0.0f;
+    const double shown = Now() - ShowStartedAt();
+    return shown > 0.0 ? static_cast<float>(shown) : 0.0f;
 }
 
 bool SimulatedAdNetwork::CanClose() const {

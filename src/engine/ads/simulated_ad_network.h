@@ -1,8 +1,9 @@
 // SimulatedAdNetwork: the game's own local advert network. A request fills
-// after a settable delay; a shown advert is a full-screen card with a
-// countdown and a close button that the frontend draws while IsShowing() and
-// the game is paused. Closing a rewarded video after its countdown raises
-// rewarded then closed; closing it early raises closed only (no reward).
+// after a settable delay; a shown advert is a full-screen card that the
+// frontend draws while IsShowing() and the game is paused. An interstitial
+// gets its close button after a short wait; a rewarded video runs a countdown
+// and can be closed at any time: closed after the countdown it raises
+// rewarded then closed, closed early only closed (no reward).
 #pragma once
 #include <functional>
 
@@ -13,9 +14,14 @@ namespace engine {
 struct SimulatedAdSettings {
     // Seconds from a load request until the advert is ready.
     float fillDelaySeconds = 1.5f;
-    // Length of the countdown of a shown advert.
-    float advertSeconds = 5.0f;
+    // Length of a rewarded video's countdown.
+    float advertSeconds = 3.0f;
     AdReward reward{"Reward", 1.0};
+    // Seconds an interstitial is on screen before it can be closed.
+    float closeAfterSeconds = 1.0f;
+    // Turned off (a desktop player's choice): no request ever fills, so the
+    // game plays exactly as it does when no advert is loaded.
+    bool off = false;
 };
 
 class SimulatedAdNetwork : public AdService {
@@ -31,10 +37,13 @@ public:
     const SimulatedAdSettings& Settings() const { return settings_; }
 
     // --- the card on screen
-    // Seconds left on the countdown (0 when done or nothing is shown).
+    // Seconds left until the reward (a rewarded video) or until the close
+    // button (an interstitial); 0 when done or nothing is shown.
     float SecondsLeft() const;
-    // An interstitial can be closed once its countdown is over; a rewarded
-    // video at any time (early closes forfeit the reward).
+    // Seconds the advert on screen has been shown (0 when none is).
+    float SecondsShown() const;
+    // An interstitial can be closed once its wait is over; a rewarded video
+    // at any time (early closes forfeit the reward).
     bool CanClose() const;
     // The card's close button. False when nothing is on screen or the
     // interstitial's countdown still runs.

@@ -74,6 +74,12 @@ void DeviceControls::Apply(InputState& input) {
         input.SetStick(StickControl::Steer, steer);
         appliedSteer_ = steer;
     }
+    const bool steering = steer != glm::vec2(0.0f);
+    if (steering != steering_) {
+        if (steering) input.DevicePointerDown();
+        else input.DevicePointerUp();
+        steering_ = steering;
+    }
     const glm::vec2 second = Second();
     if (second != appliedSecond_) {
         input.SetStick(StickControl::Second, second);
@@ -81,6 +87,12 @@ void DeviceControls::Apply(InputState& input) {
     }
     for (const std::string& a : pending_) input.PressAction(a);
     pending_.clear();
+}
+
+void DeviceControls::ReleaseAll() {
+    keys_.fill(false);
+    axes_.fill(0.0f);
+    buttons_.fill(false);
 }
 
 }  // namespace engine

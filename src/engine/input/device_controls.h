@@ -1,7 +1,11 @@
 // DeviceControls: keyboard and gamepad mapped onto the on-screen controls.
 // WASD or the arrows steer, Q/E or the right stick swing the second stick,
-// space or the pad's south button press the "Jump" action. The frontend feeds
-// key and pad changes as they arrive and calls Apply once a frame.
+// space or the pad's south button press the "Jump" action. Steering with a key
+// or the left pad stick is also the thumb on the stick of a phone: the device
+// pointer goes down when steering starts and up when it ends, so whatever
+// follows the primary pointer (the hero's run and footsteps) follows the keys.
+// The frontend feeds key and pad changes as they arrive and calls Apply once a
+// frame.
 #pragma once
 #include <array>
 #include <string>
@@ -31,9 +35,14 @@ public:
     void BindPadButton(PadButton button, std::string action);
 
     // Writes the sticks (only when the devices' value changed, so a device at
-    // rest never overrides another source) and the actions pressed since the
-    // last call.
+    // rest never overrides another source), the device pointer's down or up
+    // when steering starts or ends, and the actions pressed since the last
+    // call.
     void Apply(InputState& input);
+    // Forgets every held key, axis and button without pressing anything (the
+    // window lost focus: their releases will not arrive); the next Apply
+    // lets the sticks and the device pointer go.
+    void ReleaseAll();
 
     // The steering value the devices give now: keys win over the pad; a
     // diagonal of two keys is scaled onto the unit circle like a thumb stick.
@@ -56,6 +65,7 @@ private:
     std::vector<std::string> pending_;
     glm::vec2 appliedSteer_{0.0f};
     glm::vec2 appliedSecond_{0.0f};
+    bool steering_ = false;
 };
 
 }  // namespace engine

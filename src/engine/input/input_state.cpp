@@ -32,6 +32,14 @@ void InputState::ScriptPointerUp() {
     events_.push_back({PointerEvent::Kind::Up, kScript, false, {}});
 }
 
+void InputState::DevicePointerDown() {
+    events_.push_back({PointerEvent::Kind::Down, kDevice, false, {}});
+}
+
+void InputState::DevicePointerUp() {
+    events_.push_back({PointerEvent::Kind::Up, kDevice, false, {}});
+}
+
 void InputState::CancelPointers() {
     events_.push_back({PointerEvent::Kind::Cancel, 0, false, {}});
 }

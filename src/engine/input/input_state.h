@@ -19,7 +19,8 @@ struct PointerEvent {
     // Cancel lifts every pointer without a click (focus lost, game paused).
     enum class Kind { Down, Move, Up, Cancel };
     Kind kind = Kind::Down;
-    // Touches use their finger id; the mouse is kMouse; a scripted pointer kScript.
+    // Touches use their finger id; the mouse is kMouse; a scripted pointer
+    // kScript; a held steering key or pad stick kDevice.
     int32_t id = 0;
     // A scripted pointer touches "the screen" without a position: it drives the
     // primary pointer's down/up but hits no widget.
@@ -32,6 +33,7 @@ class InputState {
 public:
     static constexpr int32_t kMouse = -1;
     static constexpr int32_t kScript = -2;
+    static constexpr int32_t kDevice = -3;
 
     // --- pointers (touches, mouse, script)
     void PointerDown(int32_t id, glm::vec2 position);
@@ -40,6 +42,10 @@ public:
     // The script's `pointer down|up`: a touch somewhere on the screen, on no widget.
     void ScriptPointerDown();
     void ScriptPointerUp();
+    // A steering key or pad stick held: the thumb on the stick of a phone,
+    // down on the screen but on no widget (it presses nothing under it).
+    void DevicePointerDown();
+    void DevicePointerUp();
     // Every pointer held now is lifted without pressing what it held: for a
     // lost focus or a pause, when the lifts themselves may never arrive.
     void CancelPointers();

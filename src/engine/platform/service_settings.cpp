@@ -84,6 +84,7 @@ ServiceSettings ParseServiceSettings(std::string_view text, std::string_view sou
                 else if (k == "rewardedAdUnitId") s.ads.rewardedAdUnitId = Identifier(v, source, where);
                 else if (k == "fillDelaySeconds") s.simulatedAds.fillDelaySeconds = Seconds(v, source, where);
                 else if (k == "advertSeconds") s.simulatedAds.advertSeconds = Seconds(v, source, where);
+                else if (k == "closeAfterSeconds") s.simulatedAds.closeAfterSeconds = Seconds(v, source, where);
                 else Fail(source, where, "unknown key");
             }
         } else {

@@ -5,7 +5,8 @@
 //   { "applicationId": "com.shardhop.game",
 //     "adverts": { "appId": "...", "interstitialAdUnitId": "...",
 //                  "rewardedAdUnitId": "...",
-//                  "fillDelaySeconds": 1.5, "advertSeconds": 5 } }
+//                  "fillDelaySeconds": 1.5, "advertSeconds": 3,
+//                  "closeAfterSeconds": 1 } }
 //
 // Every key may be left out (its default holds); an unknown key, a wrong type
 // or a bad value is an error naming the file and the key.

@@ -18,7 +18,7 @@ TEST(ServiceSettings, MissingKeysKeepTheirDefaults) {
     const ServiceSettings s = ParseServiceSettings(R"({
         "applicationId": "org.example.hop",
         "adverts": {"appId": "app~1", "interstitialAdUnitId": "int/2", "rewardedAdUnitId": "rew/3",
-                    "fillDelaySeconds": 0.25, "advertSeconds": 0}
+                    "fillDelaySeconds": 0.25, "advertSeconds": 0, "closeAfterSeconds": 2.5}
     })", "settings.json");
     EXPECT_EQ(s.applicationId, "org.example.hop");
     EXPECT_EQ(s.ads.appId, "app~1");
@@ -26,6 +26,7 @@ TEST(ServiceSettings, MissingKeysKeepTheirDefaults) {
     EXPECT_EQ(s.ads.rewardedAdUnitId, "rew/3");
     EXPECT_FLOAT_EQ(s.simulatedAds.fillDelaySeconds, 0.25f);
     EXPECT_FLOAT_EQ(s.simulatedAds.advertSeconds, 0.0f);
+    EXPECT_FLOAT_EQ(s.simulatedAds.closeAfterSeconds, 2.5f);
 }
 
 TEST(ServiceSettings, BadFilesNameTheFileTheKeyAndTheProblem) {

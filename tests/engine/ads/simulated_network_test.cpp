@@ -49,20 +49,22 @@ TEST(SimulatedAds, RequestsFillAfterTheDelay) {
     EXPECT_TRUE(instant->IsLoaded());
 }
 
-TEST(SimulatedAds, InterstitialCardClosesOnlyAfterItsCountdown) {
+TEST(SimulatedAds, InterstitialCardClosesOnlyAfterItsWait) {
     SimulatedFixture f;
     auto ad = f.ads.CreateInterstitial("unit-i");
     ad->Load(f.ads.BuildRequest());
     f.now = 2.0;
     ad->Show();
     ASSERT_TRUE(f.ads.IsShowing());
-    EXPECT_FLOAT_EQ(f.ads.SecondsLeft(), 5.0f);
-    f.now = 4.5;
-    EXPECT_FLOAT_EQ(f.ads.SecondsLeft(), 2.5f);
+    EXPECT_FLOAT_EQ(f.ads.SecondsLeft(), 1.0f) << "the close button comes after 1 s";
+    f.now = 2.75;
+    EXPECT_FLOAT_EQ(f.ads.SecondsLeft(), 0.25f);
+    EXPECT_FLOAT_EQ(f.ads.SecondsShown(), 0.75f);
     EXPECT_FALSE(f.ads.CanClose());
     EXPECT_FALSE(f.ads.Close());
     EXPECT_TRUE(f.ads.IsShowing());
-    f.now = 7.0;
+    f.now = 3.0;
+    EXPECT_TRUE(f.ads.CanClose());
     EXPECT_TRUE(f.ads.Close());
     EXPECT_FALSE(f.ads.IsShowing());
     EXPECT_FALSE(ad->IsLoaded());
@@ -101,4 +103,37 @@ TEST(SimulatedAds, ShowWhileAnotherAdvertIsOnScreenDoesNothing) {
     f.Video().Show();
     EXPECT_EQ(f.ads.Showing(), AdKind::Interstitial);
     EXPECT_TRUE(f.Video().IsLoaded()) << "the refused video is still there for later";
+}
+
+TEST(SimulatedAds, TurnedOffNothingEverFills) {
+    SimulatedAdSettings settings;
+    settings.fillDelaySeconds = 0.0f;
+    settings.off = true;
+    struct OffFixture {
+        std::vector<std::string> log;
+        ListenerScenes scenes;
+        double now = 0.0;
+        Runtime rt;
+        SimulatedAdNetwork ads;
+        explicit OffFixture(SimulatedAdSettings s) : ads(rt, AdIdentifiers{}, s, [this] { return now; }) {
+            scenes.log = &log;
+            rt.Registry().Register<Listener>("Listener");
+            rt.SetSceneSource(&scenes);
+            rt.LoadScene("Start");
+        }
+        ~OffFixture() { rt.Shutdown(); }
+    } f(settings);
+    SimulatedAdNetwork& off = f.ads;
+    auto ad = off.CreateInterstitial("unit-i");
+    ad->Load(off.BuildRequest());
+    off.Rewarded().Load(off.BuildRequest(), "unit-r");
+    f.now = 1000.0;
+    EXPECT_FALSE(ad->IsLoaded());
+    EXPECT_FALSE(off.Rewarded().IsLoaded());
+    EXPECT_EQ(off.Rewarded().State(), AdState::Loading) << "still waiting, as for a network that has nothing";
+    ad->Show();
+    off.Rewarded().Show();
+    EXPECT_FALSE(off.IsShowing());
+    f.rt.Frame(0.02f);
+    EXPECT_TRUE(f.log.empty()) << "no failure notices either";
 }

@@ -92,3 +92,50 @@ TEST(DeviceControls, JumpIsPressedOncePerPressOfSpaceOrThePadButton) {
     input.TakeActions(actions);
     EXPECT_TRUE(actions.empty()) << "held keys press nothing more";
 }
+
+// Steering with keys or the pad is the thumb on the stick: the device pointer
+// goes down when steering starts and up when it ends, and nowhere else.
+TEST(DeviceControls, SteeringIsThePointerOnTheStick) {
+    using K = PointerEvent::Kind;
+    struct Step {
+        const char* what;
+        void (*change)(DeviceControls&);
+        std::vector<K> events;  // device pointer events this Apply writes
+        glm::vec2 steer;
+    } steps[] = {
+        {"at rest", [](DeviceControls&) {}, {}, {0, 0}},
+        {"D held", [](DeviceControls& d) { d.SetKey(Key::D, true); }, {K::Down}, {1, 0}},
+        {"W added: still steering", [](DeviceControls& d) { d.SetKey(Key::W, true); }, {}, {std::sqrt(0.5f), std::sqrt(0.5f)}},
+        {"D released, W held", [](DeviceControls& d) { d.SetKey(Key::D, false); }, {}, {0, 1}},
+        {"W released", [](DeviceControls& d) { d.SetKey(Key::W, false); }, {K::Up}, {0, 0}},
+        {"opposite keys are no steering", [](DeviceControls& d) { d.SetKey(Key::A, true); d.SetKey(Key::D, true); }, {}, {0, 0}},
+        {"one of them let go", [](DeviceControls& d) { d.SetKey(Key::A, false); }, {K::Down}, {1, 0}},
+        {"D let go", [](DeviceControls& d) { d.SetKey(Key::D, false); }, {K::Up}, {0, 0}},
+        {"pad inside the dead zone", [](DeviceControls& d) { d.SetPadAxis(PadAxis::LeftX, 0.1f); }, {}, {0, 0}},
+        {"pad deflected", [](DeviceControls& d) { d.SetPadAxis(PadAxis::LeftX, 0.0f); d.SetPadAxis(PadAxis::LeftY, -1.0f); }, {K::Down}, {0, -1}},
+        {"pad from stick to key: one thumb", [](DeviceControls& d) { d.SetKey(Key::Left, true); }, {}, {-1, 0}},
+        {"key up, pad still out", [](DeviceControls& d) { d.SetKey(Key::Left, false); }, {}, {0, -1}},
+        {"second stick is not steering", [](DeviceControls& d) { d.SetPadAxis(PadAxis::LeftY, 0.0f); d.SetKey(Key::Q, true); }, {K::Up}, {0, 0}},
+        {"down and up inside one frame write nothing",
+         [](DeviceControls& d) { d.SetKey(Key::S, true); d.SetKey(Key::S, false); }, {}, {0, 0}},
+        {"held when focus goes", [](DeviceControls& d) { d.SetKey(Key::A, true); }, {K::Down}, {-1, 0}},
+        {"focus lost forgets the key", [](DeviceControls& d) { d.ReleaseAll(); }, {K::Up}, {0, 0}},
+    };
+    InputState input;
+    DeviceControls dev;
+    std::vector<PointerEvent> events;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(dev);
+        dev.Apply(input);
+        input.TakePointerEvents(events);
+        std::vector<K> kinds;
+        for (const PointerEvent& e : events) {
+            EXPECT_EQ(e.id, InputState::kDevice);
+            EXPECT_FALSE(e.hasPosition) << "the thumb touches no widget";
+            kinds.push_back(e.kind);
+        }
+        EXPECT_EQ(kinds, s.events);
+        ExpectVec(input.Stick(StickControl::Steer), s.steer);
+    }
+}

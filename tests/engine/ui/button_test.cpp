@@ -242,3 +242,23 @@ TEST(Button, PressOfARemovedTargetOrButtonDoesNothing) {
         EXPECT_EQ(f.log, std::vector<std::string>{"update"});
     }
 }
+
+TEST(Button, SteeringKeysAreThePrimaryPointerAndPressNothing) {
+    ButtonScene f;
+    DeviceControls dev;
+    dev.SetKey(Key::D, true);
+    dev.Apply(f.input);
+    f.rt.Frame(0.01f);
+    EXPECT_TRUE(f.ui.PrimaryDown()) << "steering starts: the thumb is on the stick";
+    f.input.PointerDown(1, f.ui.RectOf(f.revive->GetEntity()).Center());  // a second finger
+    f.input.PointerUp(1, f.ui.RectOf(f.revive->GetEntity()).Center());
+    f.rt.Frame(0.01f);
+    EXPECT_FALSE(f.ui.PrimaryUp()) << "the finger's up is not the primary's";
+    EXPECT_EQ(f.controller->Get<Target>()->presses, 1) << "the finger clicks; the keys do not";
+    dev.SetKey(Key::D, false);
+    dev.Apply(f.input);
+    f.rt.Frame(0.01f);
+    EXPECT_TRUE(f.ui.PrimaryUp());
+    EXPECT_FALSE(f.ui.PrimaryHeld());
+    EXPECT_EQ(f.controller->Get<Target>()->presses, 1);
+}
