@@ -33,6 +33,13 @@ UserSettings ParseUserSettings(std::string_view text, std::string& error) {
     };
     UserSettings result;
     if (!read("soundVolume", result.soundVolume) || !read("musicVolume", result.musicVolume)) return s;
+    if (auto it = j.find("adverts"); it != j.end()) {
+        if (!it->is_string() || (*it != kAdvertsSimulated && *it != kAdvertsNone)) {
+            error = "\"adverts\" is not \"simulated\" or \"none\"";
+            return s;
+        }
+        result.adverts = it->get<std::string>();
+    }
     return result;
 }
 
@@ -40,6 +47,7 @@ std::string FormatUserSettings(const UserSettings& s) {
     nlohmann::json j;
     j["soundVolume"] = s.soundVolume;
     j["musicVolume"] = s.musicVolume;
+    j["adverts"] = s.adverts;
     return j.dump(2) + "\n";
 }
 

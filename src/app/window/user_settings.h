@@ -1,4 +1,5 @@
-// UserSettings: the player's own choices - sound and music volume - kept in
+// UserSettings: the player's own choices - sound and music volume, and
+// whether the game's stand-in advert network shows adverts - kept in
 // "settings.json" beside the progress store (never among the game's progress
 // keys). Reading happens once at start; saving goes through a worker thread,
 // so a frame never waits for the disk.
@@ -12,15 +13,21 @@
 
 namespace app {
 
+// The stand-in advert network: "simulated" shows its adverts, "none" turns it
+// off (nothing ever loads).
+inline constexpr const char* kAdvertsSimulated = "simulated";
+inline constexpr const char* kAdvertsNone = "none";
+
 struct UserSettings {
     float soundVolume = 1.0f;  // 0..1
     float musicVolume = 1.0f;  // 0..1
+    std::string adverts = kAdvertsSimulated;
     bool operator==(const UserSettings&) const = default;
 };
 
-// Reads {"soundVolume": 0.8, "musicVolume": 0.5}. Missing keys keep their
-// defaults and values are clamped to 0..1; text that is not such an object
-// gives the defaults and the reason in `error`.
+// Reads {"soundVolume": 0.8, "musicVolume": 0.5, "adverts": "none"}. Missing
+// keys keep their defaults and volumes are clamped to 0..1; text that is not
+// such an object gives the defaults and the reason in `error`.
 UserSettings ParseUserSettings(std::string_view text, std::string& error);
 std::string FormatUserSettings(const UserSettings& s);
 

@@ -138,7 +138,7 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--frames" && a != "--window") {
+        if (a != "--screenshot" && a != "--frames" && a != "--window" && a != "--ads") {
             rest.push_back(a);
             continue;
         }
@@ -160,6 +160,12 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
                 return false;
             }
             window.frames = n;
+        } else if (a == "--ads") {
+            if (v != kAdvertsSimulated && v != kAdvertsNone) {
+                error = "--ads \"" + v + "\" is not simulated or none";
+                return false;
+            }
+            window.adverts = v;
         } else {
             size_t x = v.find('x');
             int32_t w = 0, h = 0;
@@ -183,6 +189,9 @@ Window options (play only):
   --frames N        exit after N frames (with --screenshot, default 30); each
                     frame then lasts 1/60 s of game time
   --window WxH      the window's size (default 1280x720)
+  --ads simulated|none
+                    show the game's stand-in adverts, or none (also the
+                    "adverts" key of settings.json)
 In play: WASD or the arrows steer, space jumps, Q/E turn the camera,
 Escape or the pad's start button pauses.
 )";
@@ -278,6 +287,7 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     runtime.Provide(&s.input);
     s.ui = std::make_unique<engine::Ui>(runtime, s.input);
     engine::ServiceSettings services = ReadServiceSettings(o.assetDir, err);
+    services.simulatedAds.off = wo.adverts.value_or(settings.adverts) == kAdvertsNone;
     s.ads = std::make_unique<engine::SimulatedAdNetwork>(runtime, services.ads, services.simulatedAds);
     runtime.Provide(s.ads.get());
     s.platform = std::make_unique<engine::PlatformServices>(runtime, services.applicationId);

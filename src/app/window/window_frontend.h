@@ -23,9 +23,12 @@ struct WindowOptions {
     // Window size in screen coordinates.
     int32_t width = 1280;
     int32_t height = 720;
+    // --ads simulated|none: this run's choice over the settings file's.
+    std::optional<std::string> adverts;
 };
 
-// Takes --screenshot FILE, --frames N and --window WxH out of `args` (the
+// Takes --screenshot FILE, --frames N, --window WxH and --ads simulated|none
+// out of `args` (the
 // rest goes to ParseOptions). False with `error` set on a bad value.
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, std::string& error);
 // The --help lines of the options above.

@@ -39,7 +39,7 @@ fs::path TempDir(const std::string& name) {
 
 TEST(WindowOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     std::vector<std::string> args{"--scene", "Level-1", "--screenshot", "a.png", "--frames", "12", "--window",
-                                  "640x360", "--seed", "3"};
+                                  "640x360", "--ads", "none", "--seed", "3"};
     app::WindowOptions w;
     std::string error;
     ASSERT_TRUE(app::TakeWindowOptions(args, w, error)) << error;
@@ -48,12 +48,14 @@ TEST(WindowOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_EQ(w.frames, 12);
     EXPECT_EQ(w.width, 640);
     EXPECT_EQ(w.height, 360);
+    EXPECT_EQ(w.adverts, "none");
 }
 
 TEST(WindowOptions, RefusesBadValues) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--frames", "0"}, {"--frames", "ten"},
                                           {"--frames"}, {"--screenshot", ""}, {"--window", "640"},
-                                          {"--window", "10x10"}, {"--window", "640x-1"}}) {
+                                          {"--window", "10x10"}, {"--window", "640x-1"},
+                                          {"--ads", "off"}, {"--ads"}}) {
         app::WindowOptions w;
         std::string error;
         EXPECT_FALSE(app::TakeWindowOptions(args, w, error)) << args[0];
@@ -66,17 +68,27 @@ TEST(UserSettingsText, ReadsClampsAndFallsBackToDefaults) {
         const char* text;
         float sound, music;
         bool error;
+        const char* adverts = "simulated";
     };
     for (Case c : {Case{R"({"soundVolume": 0.25, "musicVolume": 0.5})", 0.25f, 0.5f, false},
                    Case{R"({"musicVolume": 0})", 1.0f, 0.0f, false}, Case{"{}", 1.0f, 1.0f, false},
                    Case{R"({"soundVolume": 7, "musicVolume": -2})", 1.0f, 0.0f, false},
                    Case{R"({"soundVolume": "loud"})", 1.0f, 1.0f, true}, Case{"[0.5, 0.5]", 1.0f, 1.0f, true},
-                   Case{"not json", 1.0f, 1.0f, true}, Case{"", 1.0f, 1.0f, true}}) {
+                   Case{"not json", 1.0f, 1.0f, true}, Case{"", 1.0f, 1.0f, true},
+                   Case{R"({"adverts": "none", "musicVolume": 0.5})", 1.0f, 0.5f, false, "none"},
+                   Case{R"({"adverts": "simulated"})", 1.0f, 1.0f, false, "simulated"},
+                   Case{R"({"adverts": "off", "musicVolume": 0.5})", 1.0f, 1.0f, true},
+                   Case{R"({"adverts": false})", 1.0f, 1.0f, true}}) {
         std::string error;
         UserSettings s = app::ParseUserSettings(c.text, error);
         EXPECT_FLOAT_EQ(s.soundVolume, c.sound) << c.text;
         EXPECT_FLOAT_EQ(s.musicVolume, c.music) << c.text;
+        EXPECT_EQ(s.adverts, c.adverts) << c.text;
         EXPECT_EQ(!error.empty(), c.error) << c.text;
+        if (!c.error) {
+            std::string again;
+            EXPECT_EQ(app::ParseUserSettings(app::FormatUserSettings(s), again), s) << "written and read back";
+        }
     }
 }
 
