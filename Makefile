@@ -19,7 +19,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game itself: no tests, benchmarks or asset tools.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target shardhop
 	@$(BUILD)/src/app/shardhop
 
 test-fast: build

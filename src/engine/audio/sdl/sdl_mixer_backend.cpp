@@ -5,14 +5,38 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
 namespace {
 constexpr int kFirstChannels = 32;
+
+#if defined(__linux__)
+// The ALSA library prints its own lines for every device it fails to find
+// (eight on a machine without a sound card); SDL reports the failure itself,
+// so those lines are silenced. The library is the one SDL loads for its ALSA
+// driver; loading it here first only lets us set its error handler.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void* SilenceAlsaLines() {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+    return lib;
+}
+#else
+void* SilenceAlsaLines() { return nullptr; }
+#endif
 
 int MixVolume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
 SdlMixerBackend::SdlMixerBackend(int frequency) {
+    alsa_ = SilenceAlsaLines();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = std::string("no audio subsystem: ") + SDL_GetError();
         return;
@@ -37,6 +61,9 @@ SdlMixerBackend::~SdlMixerBackend() {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+#if defined(__linux__)
+    if (alsa_) dlclose(alsa_);
+#endif
 }
 
 ClipInfo SdlMixerBackend::Load(const std::string& file) {

@@ -36,6 +36,7 @@ public:
 private:
     bool open_ = false;
     bool sdlAudio_ = false;
+    void* alsa_ = nullptr;  // the ALSA library, held while its lines are silenced
     std::string error_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::vector<VoiceId> channelVoice_;  // which voice each channel plays
