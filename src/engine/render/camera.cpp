@@ -13,6 +13,7 @@ void Camera::Describe(Schema<Camera>& s) {
     s.Field("skyColor", &Camera::skyColor);
     s.Field("fogStart", &Camera::fogStart);
     s.Field("fogEnd", &Camera::fogEnd);
+    s.Field("seeThroughTag", &Camera::seeThroughTag);
 }
 
 void Camera::OnEnable() {

@@ -1,8 +1,12 @@
 // Camera: the view the scene is drawn from. The entity named "MainCamera" is
 // the one the screen shows; its forward (+z) is the view direction. The sky
 // fades from `skyColor` overhead to `clearColor` at the horizon, and distant
-// geometry fades into `clearColor` between `fogStart` and `fogEnd`.
+// geometry fades into `clearColor` between `fogStart` and `fogEnd`. Meshes
+// between the camera and the entity tagged `seeThroughTag` (the hero) are
+// drawn see-through while they are in the way ("" turns that off).
 #pragma once
+#include <string>
+
 #include <glm/vec4.hpp>
 
 #include "engine/scene/component.h"
@@ -22,6 +26,7 @@ public:
     glm::vec4 skyColor{0.42f, 0.64f, 0.92f, 1.0f};
     float fogStart = 45.0f;
     float fogEnd = 180.0f;
+    std::string seeThroughTag = "Player";
 
     static void Describe(Schema<Camera>& s);
     void OnEnable() override;

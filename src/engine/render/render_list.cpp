@@ -78,6 +78,11 @@ const Camera* RenderList::MainCamera() const {
     return nullptr;
 }
 
+float RenderList::DrawOpacity(size_t index) const {
+    const Entry& entry = entries_[index];
+    return entry.renderer->color.w * entry.fade;
+}
+
 Pose RenderList::DrawPose(size_t index, float alpha) {
     const Entry& entry = entries_[index];
     Pose drawn = InterpolatePose(entry.previous, entry.current, alpha);

@@ -34,6 +34,10 @@ public:
         // The entity's TransformVersion at `current` and at `base`.
         uint64_t stepVersion = 0;
         uint64_t baseVersion = 0;
+        // See-through share while in the way of the camera's focus (1 = as
+        // authored); the picture multiplies the colour's alpha by it.
+        float fade = 1.0f;
+        bool inFocus = false;
     };
 
     // Provides itself to the runtime and joins its frame; must outlive the
@@ -60,6 +64,10 @@ public:
     void Leave(ParticleBurst& burst);
     const std::vector<ParticleBurst*>& Bursts() const { return bursts_; }
 
+    // The opacity to draw entry `index` with: its colour's alpha, lowered
+    // while it stands between the main camera and the camera's focus.
+    float DrawOpacity(size_t index) const;
+
     // The pose to draw entry `index` with, `alpha` of the way from the last
     // step to the next (Runtime::StepAlpha()).
     Pose DrawPose(size_t index, float alpha);
@@ -68,11 +76,16 @@ public:
     // steps (script warps in the input stage; updates and routines).
     void Input() override { NoticeOutsideMoves(); }
     void PhysicsStep(float dt) override;
-    void EndOfFrame() override { NoticeOutsideMoves(); }
+    void EndOfFrame() override {
+        NoticeOutsideMoves();
+        UpdateSeeThrough();
+    }
     void SceneClearing() override;
 
 private:
     void NoticeOutsideMoves();
+    // Fades the meshes in the way of the camera's focus (see_through.h).
+    void UpdateSeeThrough();
 
     Runtime& runtime_;
     std::vector<Entry> entries_;

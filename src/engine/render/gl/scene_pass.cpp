@@ -215,6 +215,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
         const MeshRenderer& r = *list.Entries()[i].renderer;
         if (r.color.w <= 0.0f) continue;
         Item item;
+        item.opacity = list.DrawOpacity(i);
         item.entry = i;
         item.pose = list.DrawPose(i, alpha);
         item.primitive = PrimitiveIndex(r.mesh);
@@ -225,7 +226,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
         // Meshes out of view still count as ground for the blob shadows.
         item.visible = !frustum.Outside(item.boxMin, item.boxMax);
         items_.push_back(item);
-        if (r.color.w < 0.999f && item.visible) transparent_.push_back(items_.size() - 1);
+        if (item.opacity < 0.999f && item.visible) transparent_.push_back(items_.size() - 1);
     }
 
     // Opaque meshes.
@@ -255,14 +256,15 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
         glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
         SetMat4(model, m);
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-        glUniform4fv(color, 1, glm::value_ptr(r.color));
+        const glm::vec4 c(glm::vec3(r.color), item.opacity);
+        glUniform4fv(color, 1, glm::value_ptr(c));
         glUniform1f(emission, r.emission);
         primitives_[item.primitive].mesh->Draw();
         ++drawn_;
     };
     glDisable(GL_BLEND);
     for (const Item& item : items_)
-        if (item.visible && list.Entries()[item.entry].renderer->color.w >= 0.999f) drawItem(item);
+        if (item.visible && item.opacity >= 0.999f) drawItem(item);
 
     DrawBursts(list, frustum, uniforms);
     DrawShadows(list, viewProj);

@@ -48,6 +48,7 @@ private:
         int primitive;
         glm::vec3 boxMin, boxMax;  // world bounds
         float depth;
+        float opacity;  // the render list's drawn opacity
         bool visible;
     };
     struct MeshUniforms {
