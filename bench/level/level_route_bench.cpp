@@ -1,4 +1,4 @@
-// Level-3 played headless along its route, as `shardhop --headless --scene
+// Level-3 (and Level-10) played headless along its route, as `shardhop --headless --scene
 // Level-3 --autopilot` runs it: input, UI, physics, the hero, the cameras,
 // the level controller, animation and the silent sound system. Reports
 // microseconds and heap allocations per frame, over all frames and split by
@@ -61,8 +61,7 @@ struct Tally {
 // The first frames bind clips and fill the systems' lists.
 constexpr int64_t kWarmFrames = 2;
 
-void BM_Level3Route(benchmark::State& state) {
-    const std::string scene = "Level-3";
+void BM_LevelRoute(benchmark::State& state, const std::string& scene) {
     const game::Route route = ReadRoute(scene);
     Tally all, warm, steady, jumps, clones, effects;
     long long unfinished = 0;
@@ -121,7 +120,11 @@ void BM_Level3Route(benchmark::State& state) {
     state.counters["steady_frames_per_run"] = double(steady.frames) / double(state.iterations());
     state.counters["unfinished_runs"] = double(unfinished);
 }
-BENCHMARK(BM_Level3Route)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LevelRoute, Level3, std::string("Level-3"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// The largest Beach level: every hazard and enemy kind.
+BENCHMARK_CAPTURE(BM_LevelRoute, Level10, std::string("Level-10"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
