@@ -86,6 +86,8 @@ TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
         if (ev == "remove" && entity == "Player") heroRemoved = true;
         if (ev == "create" && entity.rfind("CrateBurst", 0) == 0) bursts = true;
         if (ev == "sound" && e.value("action", "") == "play" && (entity == "Hurt" || entity == "Floor")) ++deaths;
+        // An enemy's blow plays none of the hero's sounds: its clone marks it.
+        if (ev == "create" && entity.rfind("HitByEnemy", 0) == 0) ++deaths;
     }
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(crystalLabel, crystals);
@@ -108,9 +110,9 @@ TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
 
 INSTANTIATE_TEST_SUITE_P(Beach, LevelRouteTest,
                          ::testing::Values(RouteCase{1, 60}, RouteCase{2, 60}, RouteCase{3, 60}, RouteCase{3, 30},
-                                           RouteCase{4, 60}, RouteCase{5, 60}, RouteCase{5, 30},
-                                           RouteCase{6, 60}, RouteCase{7, 60}, RouteCase{7, 30},
-                                           RouteCase{8, 60}, RouteCase{9, 60}, RouteCase{9, 30},
+                                           RouteCase{4, 60}, RouteCase{4, 30}, RouteCase{5, 60}, RouteCase{5, 30},
+                                           RouteCase{6, 60}, RouteCase{6, 30}, RouteCase{7, 60}, RouteCase{7, 30},
+                                           RouteCase{8, 60}, RouteCase{8, 30}, RouteCase{9, 60}, RouteCase{9, 30},
                                            RouteCase{10, 60}, RouteCase{10, 30}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.fps);
