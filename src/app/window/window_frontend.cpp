@@ -35,7 +35,6 @@ constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 constexpr int32_t kDefaultScreenshotFrames = 30;
 constexpr double kMaxFramesPerSecond = 144.0;
-constexpr const char* kPauseButtonName = "PauseButton";
 
 bool ParseInt(const std::string& s, int32_t& out) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -310,13 +309,6 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         }
         return kExitDone;
     };
-    // A scene's own pause button (the entity named "PauseButton") opens the
-    // pause panel once the frame that pressed it is over.
-    bool pauseAsked = false;
-    runtime.onSceneLoaded = [&runtime, &pauseAsked](const std::string&) {
-        if (engine::Entity* e = runtime.GetScene().FindByUniqueName(kPauseButtonName))
-            if (auto* button = e->Get<engine::Button>()) button->onPress = [&pauseAsked] { pauseAsked = true; };
-    };
     if (!source->Exists(o.scene)) {
         std::fprintf(err, "shardhop: there is no scene \"%s\"\n", o.scene.c_str());
         return kExitAssetError;
@@ -414,10 +406,8 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             }
         }
 
-        if (pauseAsked) {
-            pauseAsked = false;
-            setPaused(true);
-        }
+        // A scene's pause button (PauseRequest) opens the panel after its frame.
+        if (s.ui->TakePauseRequest()) setPaused(true);
 
         // --- the picture
         glm::ivec2 pixels(drawable);

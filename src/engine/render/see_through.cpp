@@ -5,6 +5,9 @@
 #include <map>
 #include <string>
 
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/vector_relational.hpp>
+
 #include "engine/platform/game_math.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -101,13 +104,18 @@ void RenderList::UpdateSeeThrough() {
     for (Entry& entry : entries_) {
         bool inTheWay = false;
         if (focus && !entry.inFocus) {
+            // In the mesh's own space the test is exact for its (rotated,
+            // stretched) bounds, not for a world box around them.
             glm::vec3 l, h;
-            WorldBox(*entry.renderer, l, h);
-            // Only what the eye looks through: a box the focus stands on or in
-            // (the ground, a tunnel around the hero) is not in the way.
-            const bool holdsFocus = middle.x >= l.x && middle.x <= h.x && middle.y >= l.y - 0.01f &&
-                                    middle.y <= h.y + 0.01f && middle.z >= l.z && middle.z <= h.z;
-            inTheWay = !holdsFocus && (SegmentHitsBox(eye, middle, l, h) || SegmentHitsBox(eye, top, l, h));
+            PrimitiveBounds(entry.renderer->mesh, l, h);
+            const glm::mat4 toLocal = glm::inverse(Pose::Of(entry.renderer->GetEntity()).Matrix());
+            auto local = [&](glm::vec3 p) { return glm::vec3(toLocal * glm::vec4(p, 1.0f)); };
+            const glm::vec3 m = local(middle);
+            // Only what the eye looks through: a mesh the focus stands in (a
+            // tunnel, a volume around the hero) is not in the way.
+            const bool holdsFocus = glm::all(glm::greaterThanEqual(m, l)) && glm::all(glm::lessThanEqual(m, h));
+            const glm::vec3 e = local(eye);
+            inTheWay = !holdsFocus && (SegmentHitsBox(e, m, l, h) || SegmentHitsBox(e, local(top), l, h));
         }
         const float target = inTheWay ? see_through::kOpacity : 1.0f;
         const float rate = inTheWay ? see_through::kFadeOutPerSecond : see_through::kFadeInPerSecond;

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pause_request.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
 
@@ -22,7 +23,7 @@ namespace engine {
 
 class ComponentRegistry;
 class Scene;
-// Registers RectTransform, Label, Image, Bar, Button and Joystick.
+// Registers RectTransform, Label, Image, Bar, Button, Joystick and PauseRequest.
 void RegisterUiComponents(ComponentRegistry& registry);
 
 // The scene validator's check of the UI: every button binds to an existing

@@ -12,6 +12,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Bar>("Bar");
     registry.Register<Button>("Button");
     registry.Register<Joystick>("Joystick");
+    registry.Register<PauseRequest>("PauseRequest");
 }
 
 void CheckUiScene(const Scene& scene, std::vector<std::string>& problems) {

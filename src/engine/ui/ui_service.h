@@ -66,6 +66,15 @@ public:
     // button on it, the button is hidden, or it has no operation bound.
     std::string Tap(std::string_view entityName);
 
+    // --- a pause asked for by the scene (PauseRequest): the frontend takes
+    // it after the frame and opens its pause panel
+    void RequestPause() { pauseRequested_ = true; }
+    bool TakePauseRequest() {
+        const bool asked = pauseRequested_;
+        pauseRequested_ = false;
+        return asked;
+    }
+
     // --- widgets
     void QueuePress(Button& button);
     void Join(Button& b);
@@ -120,6 +129,7 @@ private:
     int32_t primary_ = kNone;
     bool primaryDown_ = false;
     bool primaryUp_ = false;
+    bool pauseRequested_ = false;
 };
 
 }  // namespace engine

@@ -262,3 +262,22 @@ TEST(Button, SteeringKeysAreThePrimaryPointerAndPressNothing) {
     EXPECT_FALSE(f.ui.PrimaryHeld());
     EXPECT_EQ(f.controller->Get<Target>()->presses, 1);
 }
+
+TEST(Button, PauseButtonAsksTheFrontendForAPauseOnce) {
+    UiFixture f;
+    f.S().BeginBuild("Level-1");
+    Entity& e = f.Widget("PauseButton", "TopRight", {-20, 20}, {80, 80});
+    e.Add<PauseRequest>();
+    Button& b = e.Add<Button>();
+    b.operation = "PauseRequest.Pause";
+    f.S().FinishBuild();
+    EXPECT_TRUE(b.IsBound());
+    f.rt.Frame(0.01f);
+    EXPECT_FALSE(f.ui.TakePauseRequest());
+    const glm::vec2 at = f.ui.RectOf(e).Center();
+    f.input.PointerDown(1, at);
+    f.input.PointerUp(1, at);
+    f.rt.Frame(0.01f);
+    EXPECT_TRUE(f.ui.TakePauseRequest());
+    EXPECT_FALSE(f.ui.TakePauseRequest()) << "taken once";
+}
