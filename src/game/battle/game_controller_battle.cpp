@@ -27,13 +27,23 @@ int32_t AddStars(int32_t balance, int32_t stars) {
     return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
-std::string Decimal(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
-
 }  // namespace
+
+GameControllerBattle::GameControllerBattle()
+    : adverts_(*this, AdvertFlow::Fields{appID, adID, adUnitId, rewardBasedVideo, interstitial, pleaseWait},
+               AdvertFlow::Hooks{
+                   [this](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
+                       HandleRewardBasedVideoFailedToLoad(sender, args);
+                   },
+                   [this](engine::RewardedVideo& sender, const engine::AdReward& args) {
+                       HandleRewardBasedVideoRewarded(sender, args);
+                   },
+                   [this](engine::RewardedVideo& sender) { HandleRewardBasedVideoClosed(sender); }}),
+      revive_(*this,
+              ReviveOffer::Parts{gameOverReviveTab, reviveTimer, reloadButtonObject, reviveButtonPressed,
+                                 canPressReviveButton},
+              ReviveOffer::Hooks{[this] { RewardVideoAdButton(); },
+                                 [this] { GetScene().RequestLoad(GetScene().Name()); }}) {}
 
 void GameControllerBattle::Describe(engine::Schema<GameControllerBattle>& s) {
     s.Field("cameraFollow", &GameControllerBattle::cameraFollow);
@@ -86,28 +96,7 @@ void GameControllerBattle::OnCreate() {
         AuthorProblems(problems);
         for (const std::string& p : problems) Log().Write(GetScene().Name() + ": " + p);
     }
-    engine::AdService& ads = Service<engine::AdService>();
-    const engine::AdIdentifiers& ids = ads.Identifiers();
-    appID = ids.appId;
-    adID = ids.interstitialAdUnitId;
-    adUnitId = ids.rewardedAdUnitId;
-
-    ads.Initialize(appID);
-    RequestAd();
-    rewardBasedVideo = &ads.Rewarded();
-    LoadRewardBasedAd();
-    // The rewarded video outlives the battle; its handlers reach the
-    // controller through a handle that reads empty once the scene is gone.
-    engine::ComponentRef<GameControllerBattle> self(this);
-    rewardBasedVideo->OnFailedToLoad(*this, [self](engine::RewardedVideo& v, const engine::AdFailedToLoad& a) {
-        if (GameControllerBattle* gc = self.Get()) gc->HandleRewardBasedVideoFailedToLoad(v, a);
-    });
-    rewardBasedVideo->OnRewarded(*this, [self](engine::RewardedVideo& v, const engine::AdReward& a) {
-        if (GameControllerBattle* gc = self.Get()) gc->HandleRewardBasedVideoRewarded(v, a);
-    });
-    rewardBasedVideo->OnClosed(*this, [self](engine::RewardedVideo& v) {
-        if (GameControllerBattle* gc = self.Get()) gc->HandleRewardBasedVideoClosed(v);
-    });
+    adverts_.Start();
 }
 
 void GameControllerBattle::OnRemove() { ended_ = true; }
@@ -130,90 +119,31 @@ void GameControllerBattle::GameOver() {
     StartRoutine(WaitTimerForLoadAd());
 }
 
-engine::Routine GameControllerBattle::LoadAdRoutine() {
-    Show(pleaseWait, true);
-    co_await engine::Wait{kInterstitialPause};
-    ShowFullAd();
-    Show(pleaseWait, false);
-}
+engine::Routine GameControllerBattle::LoadAdRoutine() { return adverts_.InterstitialPause(); }
 
-void GameControllerBattle::ShowFullAd() {
-    if (interstitial && interstitial->IsLoaded())
-        interstitial->Show();
-    else
-        Log().Write("Ad not loaded");
-}
+void GameControllerBattle::ShowFullAd() { adverts_.ShowInterstitial(); }
 
-void GameControllerBattle::RequestAd() {
-    engine::AdService& ads = Service<engine::AdService>();
-    interstitial = ads.CreateInterstitial(adID);
-    interstitial->Load(ads.BuildRequest());
-}
+void GameControllerBattle::RequestAd() { adverts_.RequestInterstitial(); }
 
 // ---------------------------------------------------------------- the revive offer
 
-engine::Routine GameControllerBattle::WaitTimerForLoadAd() {
-    co_await engine::Wait{kInterstitialPause};
-    StartRoutine(RestartTimerAd());
-}
+engine::Routine GameControllerBattle::WaitTimerForLoadAd() { return revive_.OpenAfter(kInterstitialPause); }
 
-engine::Routine GameControllerBattle::RestartTimerAd() {
-    Show(gameOverReviveTab, true);
-    SetFill(0.0f);
-    reviveButtonPressed = false;
-    canPressReviveButton = true;
-    Show(reloadButtonObject, false);
-    StartRoutine(IncreaseFill());
-    co_await engine::Wait{kReviveOffer};
-    if (reviveButtonPressed)
-        Show(reloadButtonObject, true);
-    else
-        GetScene().RequestLoad(GetScene().Name());
-}
+engine::Routine GameControllerBattle::RestartTimerAd() { return revive_.Open(); }
 
-engine::Routine GameControllerBattle::IncreaseFill() {
-    // The fill lives in the bar's image as a 32-bit float: 250 steps of 0.004 reach 1.
-    for (;;) {
-        SetFill(Fill() + kFillStep);
-        co_await engine::Wait{kFillWait};
-        if (Fill() >= 1.0f || !canPressReviveButton) break;
-    }
-    canPressReviveButton = false;
-}
+engine::Routine GameControllerBattle::IncreaseFill() { return revive_.Fill(); }
 
-float GameControllerBattle::Fill() const {
-    const engine::Image* timer = reviveTimer.Get();
-    return timer ? timer->FillAmount() : fillWithoutTimer_;
-}
-
-void GameControllerBattle::SetFill(float fill) {
-    // A scene without its bar still times the offer.
-    fillWithoutTimer_ = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
-    if (engine::Image* timer = reviveTimer.Get()) timer->SetFillAmount(fill);
-}
-
-void GameControllerBattle::RevivePressButton() {
-    if (!canPressReviveButton) return;
-    reviveButtonPressed = true;
-    canPressReviveButton = false;
-    SetFill(1.0f);
-    RewardVideoAdButton();
-}
+void GameControllerBattle::RevivePressButton() { revive_.Press(); }
 
 void GameControllerBattle::RewardVideoAdButton() {
-    if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) {
-        rewardBasedVideo->Show();
-        CheckClosestCheckpoint();
-    } else {
-        LoadRewardBasedAd();
-    }
+    // The revive does not wait for the video to end or for its reward.
+    if (adverts_.ShowRewarded()) CheckClosestCheckpoint();
 }
 
 void GameControllerBattle::CheckClosestCheckpoint() {
     Show(playerObject, true);
     isGameOver = false;
-    Show(gameOverReviveTab, false);
-    SetFill(0.0f);
+    revive_.Close();
     Play(reviveAudio);
     if (PlayerBattleMovement* hero = playerBattleMovement.Get()) hero->RevivedPlayerSetHpToMax();
     // A minion battle has no boss; its reference may well be unset.
@@ -231,27 +161,22 @@ void GameControllerBattle::ReloadCurrentLevel() { GetScene().RequestLoad(GetScen
 
 // ---------------------------------------------------------------- adverts
 
-void GameControllerBattle::LoadRewardBasedAd() {
-    engine::AdService& ads = Service<engine::AdService>();
-    if (!rewardBasedVideo) rewardBasedVideo = &ads.Rewarded();
-    rewardBasedVideo->Load(ads.BuildRequest(), adUnitId);
-}
+void GameControllerBattle::LoadRewardBasedAd() { adverts_.LoadRewarded(); }
 
 void GameControllerBattle::HandleRewardBasedVideoFailedToLoad(engine::RewardedVideo&,
                                                               const engine::AdFailedToLoad& args) {
     if (ended_) return;
-    Log().Write("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
-    LoadRewardBasedAd();
+    adverts_.OnFailedToLoad(args);
 }
 
 void GameControllerBattle::HandleRewardBasedVideoRewarded(engine::RewardedVideo&, const engine::AdReward& args) {
     if (ended_) return;
-    Log().Write("HandleRewardBasedVideoRewarded event received for " + Decimal(args.amount) + " " + args.type);
+    adverts_.OnRewarded(args);
 }
 
 void GameControllerBattle::HandleRewardBasedVideoClosed(engine::RewardedVideo&) {
     if (ended_) return;
-    LoadRewardBasedAd();
+    adverts_.OnClosed();
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // death animation or the spawner's goal reports a win, the hero's last hit
 // point a loss, and it runs what follows — 3 stars and the win panel, or the
 // five-second revive offer and the revive on the spot — with an interstitial
-// 2.25 s after every end of a battle.
+// 2.25 s after every end of a battle. The revive offer and the adverts are the
+// shared ReviveOffer and AdvertFlow (game/core), as in the level controller.
 #pragma once
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
 #include "engine/ui/image.h"
+#include "game/core/advert_flow.h"
+#include "game/core/revive_offer.h"
 #include "game/level/camera_follow.h"
 
 namespace game {
@@ -26,10 +29,8 @@ class BossAttacks;
 
 class GameControllerBattle : public engine::Component {
 public:
-    static constexpr float kInterstitialPause = 2.25f;
-    static constexpr float kReviveOffer = 5.0f;
-    static constexpr float kFillStep = 0.004f;
-    static constexpr float kFillWait = 0.01f;
+    static constexpr float kInterstitialPause = AdvertFlow::kInterstitialPause;
+    static constexpr float kReviveOffer = ReviveOffer::kWindow;
     static constexpr int32_t kWinStars = 3;
 
     // --- advert settings, taken from the advert service on creation
@@ -63,6 +64,7 @@ public:
     bool reviveButtonPressed = false;
     bool canPressReviveButton = true;
 
+    GameControllerBattle();
     static void Describe(engine::Schema<GameControllerBattle>& s);
 
     void OnCreate() override;
@@ -93,11 +95,9 @@ public:
     void AuthorProblems(std::vector<std::string>& problems) const;
 
 private:
-    float Fill() const;
-    void SetFill(float fill);
-
     bool ended_ = false;
-    float fillWithoutTimer_ = 0.0f;
+    AdvertFlow adverts_;
+    ReviveOffer revive_;
 };
 
 }  // namespace game

@@ -76,7 +76,9 @@ TEST(HeroHealth, IconsByHitPoints) {
         EXPECT_EQ(b.Shown("HpIcon3"), c.icons[2]);
         EXPECT_EQ(b.Gc().isGameOver, c.dead);
         EXPECT_EQ(b.Hero().ActiveSelf(), !c.dead);
-        if (c.dead) EXPECT_EQ(b.Named("HeroEffect2").Position(), glm::vec3(2.0f, 0.0f, 1.0f));
+        if (c.dead) {
+            EXPECT_EQ(b.Named("HeroEffect2").Position(), glm::vec3(2.0f, 0.0f, 1.0f));
+        }
     }
 }
 

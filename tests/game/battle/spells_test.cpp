@@ -63,7 +63,9 @@ TEST(SpellSelect, SoundsForSpellsZeroToFourOnly) {
         (b.Spells().*c.select)();
         EXPECT_EQ(b.Spells().currentSpellInUse, c.spell);
         EXPECT_EQ(b.Trace({"\"sound\"", "Select", "play"}).size(), c.sound ? 1u : 0u);
-        if (c.sound) EXPECT_TRUE(b.Playing(c.sound));
+        if (c.sound) {
+            EXPECT_TRUE(b.Playing(c.sound));
+        }
         b.Spells().PlayerAttackCastSpell();
         EXPECT_EQ(b.Trace({"\"sound\"", "CastSound", "play"}).size(), c.spell <= 4 ? 1u : 0u)
             << "the Z spells cast without a sound";
