@@ -29,25 +29,28 @@ constexpr float kDodgeDistance = 1.5f;
 // How fast a fire wall sweeps toward the hero (the sweep clip: 19 units in 4.6 s).
 constexpr float kWallSpeed = 19.0f / 4.6f;
 
-uint64_t Key(const engine::Entity& e) { return (uint64_t(e.Id().index) << 32) | e.Id().generation; }
 
 float StickAxis(float delta) { return std::clamp(delta * 2.5f, -1.0f, 1.0f); }
 
 }  // namespace
 
-BattleAutopilot::BattleAutopilot(engine::Runtime& runtime) : runtime_(runtime) {}
+BattleAutopilot::BattleAutopilot(engine::Runtime& runtime) : runtime_(runtime) { tracks_.reserve(4096); }
 
 void BattleAutopilot::SceneClearing() {
-    seen_.clear();
-    velocity_.clear();
+    tracks_.clear();
     lastHp_ = -1;
     panelStep_ = 0;
 }
 
-glm::vec3 BattleAutopilot::VelocityOf(const engine::Entity& e) {
-    const auto it = velocity_.find(Key(e));
-    return it == velocity_.end() ? glm::vec3(0.0f) : it->second;
+BattleAutopilot::Track& BattleAutopilot::TrackOf(const engine::Entity& e) {
+    const size_t i = e.Id().index;
+    if (i >= tracks_.size()) tracks_.resize(i + 1);
+    Track& t = tracks_[i];
+    if (t.generation != e.Id().generation) t = Track{e.Id().generation};
+    return t;
 }
+
+glm::vec3 BattleAutopilot::VelocityOf(const engine::Entity& e) { return TrackOf(e).velocity; }
 
 void BattleAutopilot::Input() {
     auto* input = runtime_.Find<engine::InputState>();
@@ -63,14 +66,15 @@ void BattleAutopilot::Input() {
     scene.ForEachEntity([&](engine::Entity& e) {
         if (!e.ActiveInHierarchy()) return;
         if (!e.CompareTag("EnemyProjectile") && e.Get<SmallEnemyControler>() == nullptr) return;
-        auto& last = seen_[Key(e)];
-        if (e.Position() == last.first) return;
+        Track& t = TrackOf(e);
+        if (e.Position() == t.position) return;
         // A jump of more than a few units is a pooled spell thrown anew.
-        if (last.second > 0.0 && now > last.second && glm::length(e.Position() - last.first) < 3.0f)
-            velocity_[Key(e)] = (e.Position() - last.first) / float(now - last.second);
+        if (t.seenAt > 0.0 && now > t.seenAt && glm::length(e.Position() - t.position) < 3.0f)
+            t.velocity = (e.Position() - t.position) / float(now - t.seenAt);
         else
-            velocity_[Key(e)] = glm::vec3(0.0f);
-        last = {e.Position(), now};
+            t.velocity = glm::vec3(0.0f);
+        t.position = e.Position();
+        t.seenAt = now;
     });
 
     engine::Entity* controller = scene.FindByUniqueName("GameController");
@@ -162,7 +166,7 @@ bool BattleAutopilot::Clear(const glm::vec3& p, float x, const std::vector<engin
 }
 
 void BattleAutopilot::Dodge(const glm::vec3& p, const char* tag, Plan& plan) {
-    std::vector<engine::Entity*> shots;
+    std::vector<engine::Entity*>& shots = shots_;
     runtime_.GetScene().FindAllWithTag(tag, shots);
     const float want = plan.x;
     if (Clear(p, want, shots)) return;
@@ -220,9 +224,10 @@ void BattleAutopilot::PlanBoss(engine::Entity& hero, const PlayerBattle&, Plan& 
         return;
     }
     // A wall is coming: the gap nearest the hero that no spell flies through.
-    std::vector<engine::Entity*> shots;
+    std::vector<engine::Entity*>& shots = shots_;
     runtime_.GetScene().FindAllWithTag("EnemyProjectile", shots);
-    std::vector<float> gaps;
+    std::vector<float>& gaps = gaps_;
+    gaps.clear();
     for (const engine::EntityRef& ref : *wall)
         if (const engine::Entity* seg = ref.Get(); seg && !seg->ActiveSelf()) gaps.push_back(seg->Position().x);
     std::sort(gaps.begin(), gaps.end(), [&](float a, float b) { return std::fabs(a - p.x) < std::fabs(b - p.x); });
@@ -234,7 +239,8 @@ void BattleAutopilot::PlanBoss(engine::Entity& hero, const PlayerBattle&, Plan& 
         return run <= 0.0f || run / heroSpeed_ + 0.2f < wallTime;
     };
     // The wall after this one: prefer the gap that leaves the shortest run to one of its gaps.
-    std::vector<float> nextGaps;
+    std::vector<float>& nextGaps = nextGaps_;
+    nextGaps.clear();
     if (next != nullptr)
         for (const engine::EntityRef& ref : *next)
             if (const engine::Entity* seg = ref.Get(); seg && !seg->ActiveSelf()) nextGaps.push_back(seg->Position().x);
@@ -246,7 +252,7 @@ void BattleAutopilot::PlanBoss(engine::Entity& hero, const PlayerBattle&, Plan& 
         }
         return std::fabs(g - p.x) + 0.8f * onward;
     };
-    std::stable_sort(gaps.begin(), gaps.end(), [&](float a, float b) { return cost(a) < cost(b); });
+    std::sort(gaps.begin(), gaps.end(), [&](float a, float b) { return cost(a) < cost(b); });
     for (float g : gaps) {
         if (!reachable(g)) continue;
         if (Clear(p, g, shots)) {

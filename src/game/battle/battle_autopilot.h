@@ -13,7 +13,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -81,9 +80,19 @@ private:
     int castsAtPick_ = 0;
     double nextJumpAt_ = 0.0;
     float heroSpeed_ = 6.0f;
-    // Last positions of moving things, by entity id, for their velocities.
-    std::unordered_map<uint64_t, std::pair<glm::vec3, double>> seen_;
-    std::unordered_map<uint64_t, glm::vec3> velocity_;
+    // Where moving things (spells, minions) were last seen, by entity slot,
+    // for their velocities.
+    struct Track {
+        uint32_t generation = 0;
+        glm::vec3 position{0.0f};
+        double seenAt = 0.0;
+        glm::vec3 velocity{0.0f};
+    };
+    Track& TrackOf(const engine::Entity& e);
+    std::vector<Track> tracks_;
+    // Kept between frames so a frame allocates nothing.
+    std::vector<engine::Entity*> shots_;
+    std::vector<float> gaps_, nextGaps_;
 };
 
 }  // namespace game

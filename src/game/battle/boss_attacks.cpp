@@ -3,6 +3,7 @@
 #include "engine/platform/random.h"
 #include "engine/scene/entity.h"
 #include "game/battle/enemy_boss.h"
+#include "game/battle/enemy_projectile.h"
 #include "game/battle/game_controller_battle.h"
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
@@ -62,6 +63,15 @@ void BossAttacks::Describe(engine::Schema<BossAttacks>& s) {
 
 void BossAttacks::OnCreate() {
     if (const EnemyBoss* boss = enemyBoss.Get()) startingHp = boss->totalHp;
+    // Everything the attacks show, brought in once now rather than mid-fight.
+    for (const auto* pool : {&groundSlamEffect, &spinningEffect, &spellCastEffect, &spellCastAttack})
+        WarmUp(*pool);
+    for (const engine::EntityRef& ref : spellCastAttack)
+        if (const engine::Entity* shot = ref.Get())
+            if (const EnemyProjectile* p = shot->Get<EnemyProjectile>()) WarmUp(p->explosionEffect);
+    for (const engine::EntityRef* one : {&gameOverEffect, &groundParentObject, &groundParent02Object,
+                                         &groundParent03Object, &improvedSpinningAttack})
+        WarmUp(*one);
     StartRoutine(WhichAttackLoop());
 }
 

@@ -33,6 +33,8 @@ void EnemyBoss::OnCreate() {
     startingHp = totalHp;
     if (engine::Image* bar = hpImageEnemy.Get()) bar->SetFillAmount(1.0f);
     Show(hpImageObject, false);
+    for (const auto* pool : {&basicHitEffect, &fireHitEffect, &iceHitEffect, &poisonHitEffect, &thunderHitEffect})
+        WarmUp(*pool);
 }
 
 void EnemyBoss::OnTriggerEnter(engine::Entity& other) {

@@ -26,6 +26,7 @@ void EnemySpawnCount::Describe(engine::Schema<EnemySpawnCount>& s) {
 }
 
 void EnemySpawnCount::OnCreate() {
+    WarmUp(spawnVFX);
     if (goalDefeatedEnemies < 1) {
         // A goal of nothing would be won by the first defeat, or read as no
         // goal at all; the battle needs at least one.

@@ -9,6 +9,7 @@
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
 #include "game/core/progress_keys.h"
+#include "game/battle/player_projectile.h"
 
 namespace game {
 
@@ -88,7 +89,17 @@ PlayerBattle::SpellPools PlayerBattle::PoolsOf(int32_t n) {
     }
 }
 
-void PlayerBattle::OnCreate() { DetermineWhichSpellUnlocked(); }
+void PlayerBattle::OnCreate() {
+    DetermineWhichSpellUnlocked();
+    for (int32_t n = 0; n < kSpellCount; ++n) {
+        SpellPools p = PoolsOf(n);
+        WarmUp(*p.projectiles);
+        WarmUp(*p.castEffects);
+        for (const engine::EntityRef& ref : *p.projectiles)
+            if (const engine::Entity* shot = ref.Get())
+                if (const PlayerProjectile* spell = shot->Get<PlayerProjectile>()) WarmUp(spell->explosionEffect);
+    }
+}
 
 void PlayerBattle::DetermineWhichSpellUnlocked() {
     engine::KeyValueStore& store = Service<engine::KeyValueStore>();

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_service.h"
 #include "game/battle/game_controller_battle.h"
 #include "game/core/author_refs.h"
+#include "game/core/effect_pool.h"
 #include "game/core/progress_keys.h"
 
 namespace game {
@@ -90,6 +91,10 @@ void PlayerBattleMovement::OnCreate() {
                     "; no outfit switched");
     }
     currentOutfitNumber = outfit;
+    for (const engine::EntityRef* e : {&minusHpEffect, &healEffect, &gameOverEffect, &reviveEffect, &shieldObject,
+                                       &jumpVFXRedPlayer, &jumpVFXBat, &jumpVFXDruid, &jumpVFXKnight, &jumpVFXWerewolf,
+                                       &jumpVFXWizard})
+        WarmUp(*e);
 }
 
 bool PlayerBattleMovement::GameIsOver() const {

@@ -68,6 +68,19 @@ inline engine::Entity* UseEffectAt(const std::vector<engine::EntityRef>& pool, i
     return e;
 }
 
+// Brings every entity of a pool into the scene once, hidden again at once, so
+// its components are created, its clips bound and its files read when the
+// battle starts rather than at its first use in the middle of a fight.
+inline void WarmUp(const std::vector<engine::EntityRef>& pool) {
+    for (const engine::EntityRef& ref : pool) {
+        engine::Entity* e = ref.Get();
+        if (e == nullptr || e->ActiveSelf()) continue;
+        e->SetActive(true);
+        e->SetActive(false);
+    }
+}
+inline void WarmUp(const engine::EntityRef& one) { WarmUp(std::vector<engine::EntityRef>{one}); }
+
 // One use of a pool of sound sources: the next one played.
 inline engine::AudioSource* UseSound(const std::vector<engine::ComponentRef<engine::AudioSource>>& pool,
                                      int32_t& index) {
