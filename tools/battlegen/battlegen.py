@@ -220,7 +220,7 @@ def hud():
         ent('CastButton', [rect('BottomRight', (-232, -84), (176, 176)), image('icon_cast.png'),
                            button('PlayerBattle.PlayerAttackCastSpell', 'Player', 'Cast', True)], [
             ent('CastFill', [rect('Stretch', (6, 6), (100, 100)),
-                             image(None, '#0d1430b8', fillMethod='Radial', fillAmount=0, blocksPointer=False)]),
+                             image('icon_cast.png', '#0d1430c8', fillMethod='Radial', fillAmount=0, blocksPointer=False)]),
             ent('SelectedSpell', [rect('TopLeft', (-26, -26), (74, 74)), image('spell_basic.png', blocksPointer=False)]),
         ]),
         ent('SpellSelectButton', [rect('BottomRight', (-66, -236), (112, 112)), image('icon_spell_select.png'),
@@ -284,10 +284,10 @@ def battle_rig():
          'hurtSound': 'HeroSounds/Hurt', 'healSound': 'HeroSounds/Heal'},
         spell_fields]}
     camera = ent('MainCamera', [
-        {'type': 'Camera', 'fieldOfView': 55},
+        {'type': 'Camera', 'fieldOfView': 60},
         {'type': 'AudioListener'},
-        {'type': 'CameraFollow', 'followSpeed': 3, 'offsetX': 0, 'offsetY': 10.5, 'offsetZ': -9.5},
-    ], position=[0, 10.5, -13.5], rotation=[45, 0, 0])
+        {'type': 'CameraFollow', 'followSpeed': 3, 'offsetX': 0, 'offsetY': 14, 'offsetZ': -10.5},
+    ], position=[0, 14, -16], rotation=[46, 0, 0])
     rig = ent('BattleRig', None, [
         camera,
         ent('Sun', [{'type': 'DirectionalLight', 'intensity': 1.1}], rotation=[55, -25, 0]),
@@ -395,7 +395,8 @@ def boss_rig():
         sound('BossHurt', 'hurt.wav', 0.8), sound('BossDeath', 'explosion.wav'),
         sound('GroundStomp', 'fire_wall.wav'), sound('FireStomp', 'stomp.wav'), sound('BossCast', 'fireball.wav'),
         ent('BossHpBar', [rect('Top', (0, 74), (520, 34)), image(None, '#1b1030cc')], [
-            ent('BossHpFill', [rect('Stretch', (4, 4), (100, 100)), image(None, '#e8304a', fillAmount=1)]),
+            ent('BossHpFill', [rect('Stretch', (4, 4), (100, 100)),
+                               image('button_red.png', fillMethod='Horizontal', fillAmount=1, blocksPointer=False)]),
             ent('BossHpCaption', [rect('Stretch', (0, 0), (100, 100)), label('Boss', 24)])], active=False),
     ]
     walls = [fire_wall_set(n) for n in (1, 2, 3)]
@@ -510,7 +511,8 @@ def arena(kind):
             position=[0, top - 0.5, 3.5], scale=[19, 1, 27]),
     ]
     # Walls that catch every spell that misses.
-    for name, pos, size in [('WallBack', (0, top + 2, 17.5), (20, 4, 1)), ('WallFront', (0, top + 2, -10.5), (20, 4, 1)),
+    # The front wall is low, so the camera behind the hero sees over it.
+    for name, pos, size in [('WallBack', (0, top + 2, 17.5), (20, 4, 1)), ('WallFront', (0, top + 0.6, -10.5), (20, 1.2, 1)),
                             ('WallLeft', (-10, top + 2, 3.5), (1, 4, 28)), ('WallRight', (10, top + 2, 3.5), (1, 4, 28))]:
         parts.append(ent(name, [{'type': 'BoxCollider', 'size': [1, 1, 1]},
                                 {'type': 'MeshRenderer', 'mesh': 'box', 'color': rim}], position=list(pos),
@@ -551,7 +553,7 @@ def scene(n, b):
             {'type': 'GameOverBattleScript', 'loadNextLevel': nxt}]},
         'Player': {'position': [0, top, -5], 'components': [
             {'type': 'PlayerBattleMovement', 'rotateTarget': 'Boss' if boss else 'AimPoint'}]},
-        'MainCamera': {'position': [0, top + 10.5, -14.5],
+        'MainCamera': {'position': [0, top + 14, -16],
                        'components': [{'type': 'Camera', 'clearColor': b['sky'][0], 'skyColor': b['sky'][1]}]},
         'BattleTitle': {'components': [{'type': 'Label', 'text': b['title']}]},
     }}
