@@ -7,6 +7,7 @@
 #include "game/battle/game_controller_battle.h"
 #include "game/battle/player_projectile.h"
 #include "game/core/author_refs.h"
+#include "game/core/tags.h"
 #include "game/core/effect_pool.h"
 
 namespace game {
@@ -38,7 +39,7 @@ void EnemyBoss::OnCreate() {
 }
 
 void EnemyBoss::OnTriggerEnter(engine::Entity& other) {
-    if (!other.CompareTag("PlayerProjectile")) return;
+    if (!other.CompareTag(tags::kPlayerProjectile)) return;
     const BossAttacks* attacks = bossAttacks.Get();
     if ((attacks && attacks->isAttacking) || isGameOverEnemy) return;
     ChangeHp(-1);

@@ -4,6 +4,7 @@
 #include "game/battle/boss_attacks.h"
 #include "game/battle/player_battle_movement.h"
 #include "game/core/author_refs.h"
+#include "game/core/tags.h"
 #include "game/core/effect_pool.h"
 
 namespace game {
@@ -21,7 +22,7 @@ void EnemyProjectile::OnTriggerEnter(engine::Entity& other) {
     // Two volumes in one step: the first contact already spent the projectile.
     if (!self.ActiveInHierarchy()) return;
     if (BossAttacks* boss = bossAttacks.Get()) boss->SetSpellCastAttackToFalse();
-    if (other.CompareTag("Player")) {
+    if (other.CompareTag(tags::kPlayer)) {
         if (PlayerBattleMovement* hero = playerBattleMovement.Get()) hero->DecreaseHpPlayer();
         SpawnAndPlayExplosion();
         return;

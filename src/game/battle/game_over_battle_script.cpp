@@ -3,12 +3,9 @@
 #include "engine/platform/debug_log.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "game/core/tags.h"
 
 namespace game {
-
-namespace {
-constexpr const char* kMenuScene = "Start";
-}
 
 void GameOverBattleScript::Describe(engine::Schema<GameOverBattleScript>& s) {
     s.Field("loadNextLevel", &GameOverBattleScript::loadNextLevel);
@@ -17,7 +14,7 @@ void GameOverBattleScript::Describe(engine::Schema<GameOverBattleScript>& s) {
     s.Op("ReturnHomeButton", &GameOverBattleScript::ReturnHomeButton);
 }
 
-std::string GameOverBattleScript::BattleScene(int32_t number) { return "Battle-" + std::to_string(number); }
+std::string GameOverBattleScript::BattleScene(int32_t number) { return scenes::Battle(number); }
 
 void GameOverBattleScript::LoadNewBattleLevel() {
     const std::string next = BattleScene(loadNextLevel);
@@ -25,7 +22,7 @@ void GameOverBattleScript::LoadNewBattleLevel() {
     if (source && !source->Exists(next)) {
         // After the last battle the button leads home rather than to a load error.
         Log().Write("GameOverBattleScript: no scene " + next + "; back to the menu");
-        GetScene().RequestLoad(kMenuScene);
+        GetScene().RequestLoad(std::string(scenes::kMenu));
         return;
     }
     GetScene().RequestLoad(next);
@@ -33,6 +30,6 @@ void GameOverBattleScript::LoadNewBattleLevel() {
 
 void GameOverBattleScript::ReloadCurrentLevel() { GetScene().RequestLoad(GetScene().Name()); }
 
-void GameOverBattleScript::ReturnHomeButton() { GetScene().RequestLoad(kMenuScene); }
+void GameOverBattleScript::ReturnHomeButton() { GetScene().RequestLoad(std::string(scenes::kMenu)); }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_service.h"
 #include "game/battle/game_controller_battle.h"
 #include "game/core/author_refs.h"
+#include "game/core/tags.h"
 #include "game/core/effect_pool.h"
 #include "game/core/progress_keys.h"
 
@@ -65,7 +66,7 @@ void PlayerBattleMovement::Describe(engine::Schema<PlayerBattleMovement>& s) {
 void PlayerBattleMovement::OnCreate() {
     rb = GetEntity().Get<engine::RigidBody>();
     Show(footSteps, false);
-    if (engine::Entity* cam = GetScene().FindByUniqueName("MainCamera")) {
+    if (engine::Entity* cam = GetScene().FindByUniqueName(tags::kMainCamera)) {
         mainCamListener = cam->Get<engine::AudioListener>();
         if (engine::AudioListener* l = mainCamListener.Get()) l->SetEnabled(false);
     }
@@ -201,7 +202,7 @@ engine::Routine PlayerBattleMovement::ResetJump() {
 }
 
 void PlayerBattleMovement::OnTriggerEnter(engine::Entity& other) {
-    if (!other.CompareTag("Spikes") || !canTakeDamage) return;
+    if (!other.CompareTag(tags::kSpikes) || !canTakeDamage) return;
     // A contact in the step of the death finds the hero gone.
     if (!GetEntity().ActiveInHierarchy()) return;
     canTakeDamage = false;

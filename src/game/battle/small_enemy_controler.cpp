@@ -13,6 +13,7 @@
 #include "game/battle/player_projectile.h"
 #include "game/battle/small_projectile_enemy.h"
 #include "game/core/author_refs.h"
+#include "game/core/tags.h"
 #include "game/core/effect_pool.h"
 
 namespace game {
@@ -48,7 +49,7 @@ void SmallEnemyControler::Describe(engine::Schema<SmallEnemyControler>& s) {
 }
 
 void SmallEnemyControler::OnCreate() {
-    if (engine::Entity* spawner = GetScene().FindWithTag("SpawnController"))
+    if (engine::Entity* spawner = GetScene().FindWithTag(tags::kSpawnController))
         enemySpawnCountScript = spawner->Get<EnemySpawnCount>();
     if (!enemySpawnCountScript) Log().Write("SmallEnemyControler: no spawner tagged \"SpawnController\"");
     // The minion's spells fly on their own: they leave the minion's tree so
@@ -152,7 +153,7 @@ void SmallEnemyControler::StopIsAttacking() {
 }
 
 void SmallEnemyControler::OnTriggerEnter(engine::Entity& other) {
-    if (!other.CompareTag("PlayerProjectile") || isSmallAttacking || isGameOverEnemy) return;
+    if (!other.CompareTag(tags::kPlayerProjectile) || isSmallAttacking || isGameOverEnemy) return;
     ChangeHp(-1);
     const PlayerProjectile* spell = other.Get<PlayerProjectile>();
     SpawnHitEffect(spell ? spell->projectileNumber : -1);

@@ -5,6 +5,7 @@
 #include "game/battle/player_battle_movement.h"
 #include "game/battle/small_enemy_controler.h"
 #include "game/core/author_refs.h"
+#include "game/core/tags.h"
 #include "game/core/effect_pool.h"
 
 namespace game {
@@ -19,14 +20,14 @@ void SmallProjectileEnemy::Describe(engine::Schema<SmallProjectileEnemy>& s) {
 void SmallProjectileEnemy::OnCreate() {
     // The hero may be down (hidden) when this spell is first cast; then the
     // hero is taken from the contact itself.
-    if (engine::Entity* hero = GetScene().FindWithTag("Player")) playerBattleMovement = hero->Get<PlayerBattleMovement>();
+    if (engine::Entity* hero = GetScene().FindWithTag(tags::kPlayer)) playerBattleMovement = hero->Get<PlayerBattleMovement>();
 }
 
 void SmallProjectileEnemy::OnTriggerEnter(engine::Entity& other) {
     engine::Entity& self = GetEntity();
     if (!self.ActiveInHierarchy()) return;
     if (SmallEnemyControler* caster = smallEnemyControler.Get()) caster->StopIsAttacking();
-    if (other.CompareTag("Player")) {
+    if (other.CompareTag(tags::kPlayer)) {
         if (!playerBattleMovement) playerBattleMovement = other.Get<PlayerBattleMovement>();
         if (PlayerBattleMovement* hero = playerBattleMovement.Get()) hero->DecreaseHpPlayer();
         SpawnAndPlayExplosion();
