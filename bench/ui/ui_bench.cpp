@@ -36,19 +36,20 @@ struct Hud {
         for (int i = 0; i < 3000; ++i) s.CreateEntity("Rock").Add<Prop>();
         engine::Entity& controller = s.CreateEntity("GameController");
         controller.Add<Sink>();
-        const char* anchors[] = {"TopLeft", "Top", "TopRight", "Left", "Right", "BottomLeft"};
+        const engine::Anchor anchors[] = {engine::Anchor::TopLeft, engine::Anchor::Top,   engine::Anchor::TopRight,
+                                          engine::Anchor::Left,    engine::Anchor::Right, engine::Anchor::BottomLeft};
         for (int p = 0; p < 6; ++p) {
             engine::Entity& panel = s.CreateEntity("Panel");
             auto& pr = panel.Add<engine::RectTransform>();
             pr.anchor = anchors[p];
-            pr.size = {300, 200, 0};
+            pr.size = {300, 200};
             panel.Add<engine::Image>();
             for (int w = 0; w < 9; ++w) {
                 engine::Entity& e = s.CreateEntity("Widget", &panel);
                 auto& r = e.Add<engine::RectTransform>();
-                r.anchor = "TopLeft";
-                r.offset = {static_cast<float>(w % 3) * 100.0f, static_cast<float>(w / 3) * 60.0f, 0};
-                r.size = {90, 50, 0};
+                r.anchor = engine::Anchor::TopLeft;
+                r.offset = {static_cast<float>(w % 3) * 100.0f, static_cast<float>(w / 3) * 60.0f};
+                r.size = {90, 50};
                 if (w % 4 == 0) {
                     auto& b = e.Add<engine::Button>();
                     b.target = &controller;
@@ -59,11 +60,11 @@ struct Hud {
             }
         }
         engine::Entity& st = s.CreateEntity("Joystick");
-        st.Add<engine::RectTransform>().anchor = "BottomLeft";
+        st.Add<engine::RectTransform>().anchor = engine::Anchor::BottomLeft;
         stick = &st.Add<engine::Joystick>();
         engine::Entity& fx = s.CreateEntity("FixedJoystick");
-        fx.Add<engine::RectTransform>().anchor = "BottomRight";
-        fx.Add<engine::Joystick>().kind = "Fixed";
+        fx.Add<engine::RectTransform>().anchor = engine::Anchor::BottomRight;
+        fx.Add<engine::Joystick>().kind = engine::JoystickKind::Fixed;
         s.FinishBuild();
         buttonCentre = ui.RectOf(*s.FindByUniqueName("Widget")).Center();
     }

@@ -16,8 +16,10 @@ void Store(const FieldInfo& field, void* p, const FieldValue& v, const std::vect
         case FieldKind::Float: *static_cast<float*>(p) = v.f; break;
         case FieldKind::Bool: *static_cast<bool*>(p) = v.b; break;
         case FieldKind::Text: *static_cast<std::string*>(p) = v.text; break;
+        case FieldKind::Vec2: *static_cast<glm::vec2*>(p) = glm::vec2(v.v); break;
         case FieldKind::Vec3: *static_cast<glm::vec3*>(p) = glm::vec3(v.v); break;
         case FieldKind::Color: *static_cast<glm::vec4*>(p) = v.v; break;
+        case FieldKind::Enum: field.storeEnum(p, v.i); break;
         case FieldKind::Entity:
             *static_cast<EntityRef*>(p) = v.node >= 0 ? entities[v.node]->Ref() : EntityRef();
             break;

@@ -21,11 +21,11 @@ class PrefabTemplate;
 
 // One field value (or one element of a list field), already checked.
 struct FieldValue {
-    int32_t i = 0;
+    int32_t i = 0;                // Int; Enum: the value of the name
     float f = 0.0f;
     bool b = false;
     std::string text;             // Text; Asset path
-    glm::vec4 v{0.0f};            // Vec3 (xyz) and Color
+    glm::vec4 v{0.0f};            // Vec2 (xy), Vec3 (xyz) and Color
     int node = -1;                // Entity / Component: node index, -1 = none
     const PrefabTemplate* prefab = nullptr;  // Template: null = none
 };

@@ -70,6 +70,17 @@ std::optional<float> AsFloat(const json& v) {
     return f;
 }
 
+std::optional<glm::vec2> AsVec2(const json& v) {
+    if (!v.is_array() || v.size() != 2) return std::nullopt;
+    glm::vec2 out;
+    for (int i = 0; i < 2; ++i) {
+        auto f = AsFloat(v[i]);
+        if (!f) return std::nullopt;
+        out[i] = *f;
+    }
+    return out;
+}
+
 std::optional<glm::vec3> AsVec3(const json& v) {
     if (!v.is_array() || v.size() != 3) return std::nullopt;
     glm::vec3 out;
@@ -607,6 +618,27 @@ private:
                 if (!v.is_string()) return Expected(field, v, path);
                 out.text = v.get<std::string>();
                 return true;
+            case FieldKind::Vec2: {
+                auto p = AsVec2(v);
+                if (!p) return Expected(field, v, path);
+                out.v = glm::vec4(*p, 0.0f, 0.0f);
+                return true;
+            }
+            case FieldKind::Enum: {
+                if (v.is_string()) {
+                    const std::string& name = v.get_ref<const std::string&>();
+                    for (const auto& [known, value] : field.enumNames) {
+                        if (known == name) {
+                            out.i = value;
+                            return true;
+                        }
+                    }
+                }
+                std::vector<std::string> names;
+                for (const auto& n : field.enumNames) names.push_back(n.first);
+                Problem(path, "expected one of " + JoinNames(names) + ", found " + Found(v));
+                return false;
+            }
             case FieldKind::Vec3: {
                 auto p = AsVec3(v);
                 if (!p) return Expected(field, v, path);

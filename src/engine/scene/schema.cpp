@@ -8,8 +8,10 @@ const char* FieldKindName(FieldKind k) {
         case FieldKind::Float: return "a number";
         case FieldKind::Bool: return "true or false";
         case FieldKind::Text: return "a text";
+        case FieldKind::Vec2: return "two numbers [x, y]";
         case FieldKind::Vec3: return "three numbers [x, y, z]";
         case FieldKind::Color: return "a colour [r, g, b] or [r, g, b, a]";
+        case FieldKind::Enum: return "one of the field's names";
         case FieldKind::Entity: return "the name of an entity of this scene";
         case FieldKind::Component: return "the name of an entity carrying the component";
         case FieldKind::Template: return "the name of a prefab";

@@ -5,15 +5,29 @@
 //
 //   static void Describe(Schema<Crystal>& s) {
 //       s.Field("spinSpeed", &Crystal::spinSpeed);
+//       s.Field("spin", &Crystal::spin, kSpinNames);  // an enum: its names
 //       s.Op("Collect", &Crystal::Collect);
 //   }
+//
+// An enum field is written in files as one of its names and stored as the
+// value the name stands for; a name that is not in its table is a load error
+// with the field's JSON path, so an enum field never holds an unknown value.
+//
+//   enum class Spin : int32_t { Still, Slow, Fast };
+//   inline constexpr std::array<EnumName<Spin>, 3> kSpinNames{{
+//       {"Still", Spin::Still}, {"Slow", Spin::Slow}, {"Fast", Spin::Fast}}};
 #pragma once
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -32,8 +46,30 @@ struct AssetPath {
 template <class Tag>
 struct Asset : AssetPath {};
 
-enum class FieldKind { Int, Float, Bool, Text, Vec3, Color, Entity, Component, Template, Asset };
+enum class FieldKind { Int, Float, Bool, Text, Vec2, Vec3, Color, Enum, Entity, Component, Template, Asset };
 const char* FieldKindName(FieldKind k);
+
+// One name of an enum field and the value it stands for.
+template <class E>
+struct EnumName {
+    std::string_view name;
+    E value;
+};
+
+// The value a name stands for in `names`, or nothing.
+template <class E, size_t N>
+constexpr std::optional<E> EnumValueOf(const std::array<EnumName<E>, N>& names, std::string_view name) {
+    for (const auto& n : names)
+        if (n.name == name) return n.value;
+    return std::nullopt;
+}
+// The name of `value` in `names` ("" when it has none).
+template <class E, size_t N>
+constexpr std::string_view EnumNameOf(const std::array<EnumName<E>, N>& names, E value) {
+    for (const auto& n : names)
+        if (n.value == value) return n.name;
+    return {};
+}
 
 struct FieldInfo {
     std::string name;
@@ -44,6 +80,10 @@ struct FieldInfo {
     std::function<Component*(Entity&)> findComponent;
     // Asset references: the folder under assets/ the path is relative to.
     std::string assetDir;
+    // Enums: the names an author may write, with the values they stand for,
+    // and how a value is stored into the field.
+    std::vector<std::pair<std::string, int32_t>> enumNames;
+    std::function<void(void*, int32_t)> storeEnum;
     // Address of the field (a std::vector<...> for lists) inside a component.
     std::function<void*(Component&)> address;
     // Lists: resize the vector, address of element i.
@@ -74,6 +114,7 @@ template <> struct FieldTraits<int32_t> { static constexpr FieldKind kind = Fiel
 template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
 template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
 template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::Text; };
+template <> struct FieldTraits<glm::vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
 template <> struct FieldTraits<glm::vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
 template <> struct FieldTraits<glm::vec4> { static constexpr FieldKind kind = FieldKind::Color; };
 template <> struct FieldTraits<EntityRef> { static constexpr FieldKind kind = FieldKind::Entity; };
@@ -125,6 +166,20 @@ public:
         } else {
             detail::DescribeElement<M>(f);
         }
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An enum field, read by name from `names`.
+    template <class E, size_t N>
+        requires std::is_enum_v<E>
+    Schema& Field(std::string name, E T::*member, const std::array<EnumName<E>, N>& names) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldKind::Enum;
+        f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        for (const auto& n : names) f.enumNames.emplace_back(std::string(n.name), static_cast<int32_t>(n.value));
+        f.storeEnum = [](void* p, int32_t v) { *static_cast<E*>(p) = static_cast<E>(v); };
         type_.fields.push_back(std::move(f));
         return *this;
     }

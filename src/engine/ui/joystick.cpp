@@ -2,7 +2,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/platform/debug_log.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_service.h"
@@ -10,16 +9,9 @@
 namespace engine {
 
 void Joystick::Describe(Schema<Joystick>& s) {
-    s.Field("kind", &Joystick::kind);
-    s.Field("control", &Joystick::control);
+    s.Field("kind", &Joystick::kind, kJoystickKindNames);
+    s.Field("control", &Joystick::control, kStickControlNames);
     s.Field("handleRange", &Joystick::handleRange);
-}
-
-void Joystick::OnCreate() {
-    if (kind != "Floating" && kind != "Fixed")
-        Log().Write("Joystick " + GetEntity().UniqueName() + ": unknown kind \"" + kind + "\", used as Floating");
-    if (control != "Steer" && control != "Second")
-        Log().Write("Joystick " + GetEntity().UniqueName() + ": unknown control \"" + control + "\", used as Steer");
 }
 
 void Joystick::OnEnable() {

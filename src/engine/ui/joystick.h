@@ -4,7 +4,7 @@
 // pointer holds it, it reads the held stick of its control (keyboard, pad or
 // script) from InputState.
 #pragma once
-#include <string>
+#include <array>
 
 #include <glm/vec2.hpp>
 
@@ -14,18 +14,27 @@
 
 namespace engine {
 
+enum class JoystickKind : int32_t { Floating, Fixed };
+inline constexpr std::array<EnumName<JoystickKind>, 2> kJoystickKindNames{{
+    {"Floating", JoystickKind::Floating},
+    {"Fixed", JoystickKind::Fixed},
+}};
+inline constexpr std::array<EnumName<StickControl>, 2> kStickControlNames{{
+    {"Steer", StickControl::Steer},
+    {"Second", StickControl::Second},
+}};
+
 class Joystick : public Component {
 public:
     // "Floating" or "Fixed".
-    std::string kind = "Floating";
+    JoystickKind kind = JoystickKind::Floating;
     // "Steer" (the steering stick: script `stick`, WASD, left pad stick) or
     // "Second" (script `fixedstick`, Q/E, right pad stick).
-    std::string control = "Steer";
+    StickControl control = StickControl::Steer;
     // Finger travel, in reference pixels, that gives a full deflection.
     float handleRange = 90.0f;
 
     static void Describe(Schema<Joystick>& s);
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -33,8 +42,8 @@ public:
     float Vertical() const { return axes_.y; }
     glm::vec2 Direction() const { return axes_; }
 
-    bool IsFloating() const { return kind != "Fixed"; }
-    StickControl Control() const { return control == "Second" ? StickControl::Second : StickControl::Steer; }
+    bool IsFloating() const { return kind == JoystickKind::Floating; }
+    StickControl Control() const { return control; }
     // Whether a pointer holds the stick, and the stick's base centre in screen
     // pixels while it does (for drawing).
     bool IsHeld() const { return pointer_ != kNoPointer; }

@@ -3,21 +3,34 @@
 // stretched over it. Sizes and offsets are in pixels of the 1280x720
 // reference screen and scale with the screen height.
 #pragma once
+#include <array>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
 #include "engine/scene/schema.h"
 
 namespace engine {
 
-enum class Anchor { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight, Stretch };
+enum class Anchor : int32_t { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight, Stretch };
 
-// "TopLeft", "Top", ..., "Center", ..., "BottomRight", "Stretch".
+// The names files use for the anchors.
+inline constexpr std::array<EnumName<Anchor>, 10> kAnchorNames{{
+    {"TopLeft", Anchor::TopLeft},
+    {"Top", Anchor::Top},
+    {"TopRight", Anchor::TopRight},
+    {"Left", Anchor::Left},
+    {"Center", Anchor::Center},
+    {"Right", Anchor::Right},
+    {"BottomLeft", Anchor::BottomLeft},
+    {"Bottom", Anchor::Bottom},
+    {"BottomRight", Anchor::BottomRight},
+    {"Stretch", Anchor::Stretch},
+}};
+
+// "TopLeft", "Top", ..., "Center", ..., "BottomRight", "Stretch" (exact names).
 std::optional<Anchor> ParseAnchor(std::string_view name);
 
 // A rectangle in screen pixels: origin top-left, +y down.
@@ -34,19 +47,17 @@ public:
     // Which point of the parent the rectangle hangs from; the rectangle's own
     // matching point sits there (a "TopRight" widget's top-right corner sits
     // at the parent's top-right corner, moved by `offset`).
-    std::string anchor = "Center";
+    Anchor anchor = Anchor::Center;
     // x, y in reference pixels, +x right, +y down; for "Stretch" the margin
     // kept from each side of the parent (x left and right, y top and bottom).
-    glm::vec3 offset{0.0f};
-    // Width and height in reference pixels (z unused); ignored by "Stretch".
-    glm::vec3 size{100.0f, 100.0f, 0.0f};
+    glm::vec2 offset{0.0f};
+    // Width and height in reference pixels; ignored by "Stretch".
+    glm::vec2 size{100.0f, 100.0f};
 
     static void Describe(Schema<RectTransform>& s);
-    void OnCreate() override;
 
     // The rectangle inside `parent` at `scale` screen pixels per reference pixel.
     static ScreenRect Place(Anchor anchor, glm::vec2 offset, glm::vec2 size, const ScreenRect& parent, float scale);
-    // An unknown anchor name places as "Center" (and was reported at creation).
     ScreenRect Resolve(const ScreenRect& parent, float scale) const;
 };
 

@@ -22,17 +22,9 @@ void CheckUiScene(const Scene& scene, std::vector<std::string>& problems) {
             const std::string error = b->Bind();
             if (!error.empty()) problems.push_back(who + "Button: " + error);
         }
-        if (auto* r = e.Get<RectTransform>(); r && !ParseAnchor(r->anchor))
-            problems.push_back(who + "RectTransform: unknown anchor \"" + r->anchor + "\"");
         if (auto* l = e.Get<Label>();
             l && l->alignment != "Left" && l->alignment != "Center" && l->alignment != "Right")
             problems.push_back(who + "Label: alignment \"" + l->alignment + "\" is not Left, Center or Right");
-        if (auto* j = e.Get<Joystick>()) {
-            if (j->kind != "Floating" && j->kind != "Fixed")
-                problems.push_back(who + "Joystick: kind \"" + j->kind + "\" is not Floating or Fixed");
-            if (j->control != "Steer" && j->control != "Second")
-                problems.push_back(who + "Joystick: control \"" + j->control + "\" is not Steer or Second");
-        }
         if (auto* i = e.Get<Image>();
             i && i->fillMethod != "Horizontal" && i->fillMethod != "Vertical" && i->fillMethod != "Radial")
             problems.push_back(who + "Image: fill method \"" + i->fillMethod + "\" is not Horizontal, Vertical or Radial");

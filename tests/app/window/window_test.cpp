@@ -294,15 +294,15 @@ public:
         }
         engine::Entity& label = s.CreateEntity("LevelText");
         auto& rect = label.Add<engine::RectTransform>();
-        rect.anchor = "Top";
-        rect.offset = {0, 20, 0};
-        rect.size = {600, 80, 0};
+        rect.anchor = engine::Anchor::Top;
+        rect.offset = {0, 20};
+        rect.size = {600, 80};
         label.Add<engine::Label>().SetText("Level 1");
         engine::Entity& star = s.CreateEntity("Star");
         auto& starRect = star.Add<engine::RectTransform>();
-        starRect.anchor = "TopLeft";
-        starRect.offset = {20, 20, 0};
-        starRect.size = {90, 90, 0};
+        starRect.anchor = engine::Anchor::TopLeft;
+        starRect.offset = {20, 20};
+        starRect.size = {90, 90};
         star.Add<engine::Image>().SetPicture("star_yellow.png");
     }
     bool Exists(const std::string& name) const override { return name == "Tiny"; }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/assets/assets.h"
+#include "engine/ui/ui.h"
 #include "temp_assets.h"
 #include "test_components.h"
 
@@ -76,6 +77,31 @@ const BadCase kBadCases[] = {
      {"/components/0/label: expected a text, found 5"}},
     {"two numbers for a vector", "{\"entities\": [{\"components\": [{\"type\": \"Mover\", \"offset\": [1, 2]}]}]}",
      {}, {"/components/0/offset: expected three numbers [x, y, z], found a list of 2"}},
+    {"one number for a 2-vector", "{\"entities\": [{\"components\": [{\"type\": \"Mover\", \"drift\": 1}]}]}",
+     {}, {"/components/0/drift: expected two numbers [x, y], found 1"}},
+    {"three numbers for a 2-vector",
+     "{\"entities\": [{\"components\": [{\"type\": \"Mover\", \"drift\": [1, 2, 0]}]}]}", {},
+     {"/components/0/drift: expected two numbers [x, y], found a list of 3"}},
+    {"unknown enum name lists the names",
+     "{\"entities\": [{\"components\": [{\"type\": \"Mover\", \"gait\": \"Sprint\"}]}]}", {},
+     {"/entities/0/components/0/gait: expected one of Walk, Run, Crawl, found the text \"Sprint\""}},
+    {"enum names are exact", "{\"entities\": [{\"components\": [{\"type\": \"Mover\", \"gait\": \"run\"}]}]}",
+     {}, {"/components/0/gait: expected one of Walk, Run, Crawl, found the text \"run\""}},
+    {"number for an enum", "{\"entities\": [{\"components\": [{\"type\": \"Mover\", \"gait\": 1}]}]}", {},
+     {"/components/0/gait: expected one of Walk, Run, Crawl, found 1"}},
+    {"misspelt anchor",
+     "{\"entities\": [{}, {\"name\": \"Jump\", \"components\": [{\"type\": \"RectTransform\", \"anchor\": \"Centre\"}]}]}",
+     {}, {"scenes/Bad.json: /entities/1/components/0/anchor: expected one of TopLeft, Top, TopRight, Left, Center,",
+          "Stretch, found the text \"Centre\""}},
+    {"misspelt joystick kind",
+     "{\"entities\": [{\"components\": [{\"type\": \"Joystick\", \"kind\": \"Floatin\"}]}]}", {},
+     {"/entities/0/components/0/kind: expected one of Floating, Fixed, found the text \"Floatin\""}},
+    {"unknown joystick control",
+     "{\"entities\": [{\"components\": [{\"type\": \"Joystick\", \"control\": \"Left\"}]}]}", {},
+     {"/entities/0/components/0/control: expected one of Steer, Second, found the text \"Left\""}},
+    {"widget offset with a third number",
+     "{\"entities\": [{\"components\": [{\"type\": \"RectTransform\", \"offset\": [0, 20, 0]}]}]}", {},
+     {"/entities/0/components/0/offset: expected two numbers [x, y], found a list of 3"}},
     {"bad colour", "{\"entities\": [{\"components\": [{\"type\": \"Mover\", \"tint\": \"#12345\"}]}]}", {},
      {"/components/0/tint: expected a colour"}},
     {"missing entity", "{\"entities\": [{\"components\": [{\"type\": \"Link\", \"other\": \"Ghost\"}]}]}", {},
@@ -168,6 +194,7 @@ TEST(BadFiles, EachNamesFilePathAndExpectation) {
 
         engine::Runtime runtime;
         RegisterTestComponents(runtime.Registry());
+        engine::RegisterUiComponents(runtime.Registry());
         engine::JsonSceneSource source(assets.Root(), runtime.Registry());
         runtime.SetSceneSource(&source);
         try {

@@ -87,6 +87,8 @@ TEST_F(LoaderTest, PlainFieldKindsAndShortForms) {
     EXPECT_TRUE(m->loop);
     EXPECT_EQ(m->label, "walker");
     ExpectVec(m->offset, {1, 2, 3});
+    EXPECT_EQ(m->drift, glm::vec2(4, -5));
+    EXPECT_EQ(m->gait, Gait::Crawl);
     EXPECT_FLOAT_EQ(m->tint.x, 1.0f);
     EXPECT_FLOAT_EQ(m->tint.y, 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(m->tint.z, 0.0f);
@@ -102,6 +104,7 @@ TEST_F(LoaderTest, PlainFieldKindsAndShortForms) {
     auto* second = static_cast<Mover*>(plain.Components()[1].get());
     EXPECT_FLOAT_EQ(first->speed, 1.0f);
     EXPECT_EQ(first->label, "none");
+    EXPECT_EQ(first->gait, Gait::Walk);
     EXPECT_EQ(first->tint, glm::vec4(1.0f));
     EXPECT_EQ(second->tint, glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
     EXPECT_FALSE(second->target);

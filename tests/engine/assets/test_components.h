@@ -1,5 +1,6 @@
 // Small component types the scene-file tests load, one for each field kind.
 #pragma once
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,12 +21,18 @@ struct Health : engine::Component {
     static void Describe(engine::Schema<Health>& s) { s.Field("hp", &Health::hp); }
 };
 
+enum class Gait : int32_t { Walk, Run, Crawl };
+inline constexpr std::array<engine::EnumName<Gait>, 3> kGaitNames{{
+    {"Walk", Gait::Walk}, {"Run", Gait::Run}, {"Crawl", Gait::Crawl}}};
+
 struct Mover : engine::Component {
     float speed = 1.0f;
     int32_t laps = 0;
     bool loop = false;
     std::string label = "none";
     glm::vec3 offset{0.0f};
+    glm::vec2 drift{0.0f};
+    Gait gait = Gait::Walk;
     glm::vec4 tint{1.0f};
     engine::EntityRef target;
     engine::Asset<SoundClip> clip;
@@ -35,6 +42,8 @@ struct Mover : engine::Component {
             .Field("loop", &Mover::loop)
             .Field("label", &Mover::label)
             .Field("offset", &Mover::offset)
+            .Field("drift", &Mover::drift)
+            .Field("gait", &Mover::gait, kGaitNames)
             .Field("tint", &Mover::tint)
             .Field("target", &Mover::target)
             .Field("clip", &Mover::clip);

@@ -66,13 +66,13 @@ public:
         engine::Entity& hero = scene.CreateEntity("Hero");
         Hero& h = hero.Add<Hero>();
         engine::Entity& stick = scene.CreateEntity("Joystick");
-        stick.Add<engine::RectTransform>().anchor = "BottomLeft";
+        stick.Add<engine::RectTransform>().anchor = engine::Anchor::BottomLeft;
         h.steerStick = &stick.Add<engine::Joystick>();
         engine::Entity& fixed = scene.CreateEntity("FixedJoystick");
-        fixed.Add<engine::RectTransform>().anchor = "BottomRight";
+        fixed.Add<engine::RectTransform>().anchor = engine::Anchor::BottomRight;
         auto& j = fixed.Add<engine::Joystick>();
-        j.kind = "Fixed";
-        j.control = "Second";
+        j.kind = engine::JoystickKind::Fixed;
+        j.control = engine::StickControl::Second;
         h.secondStick = &j;
         engine::Entity& jump = scene.CreateEntity("JumpButton");
         jump.Add<engine::RectTransform>();

@@ -18,8 +18,8 @@ struct StickScene : UiFixture {
         Entity& b = Widget("FixedJoystick", "BottomRight", {-20, -20}, {200, 200});
         b.SetTag("FixedJoy");
         second = &b.Add<Joystick>();
-        second->kind = "Fixed";
-        second->control = "Second";
+        second->kind = JoystickKind::Fixed;
+        second->control = StickControl::Second;
         S().FinishBuild();
     }
     void Step() { rt.Frame(1.0f / 60.0f); }

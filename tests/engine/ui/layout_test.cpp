@@ -63,17 +63,14 @@ TEST(Layout, ChildrenArePlacedInsideTheirNearestParentRectangle) {
     ExpectRect(f.ui.RectOf(plain), {0, 0}, {1280, 720});
 }
 
-TEST(Layout, UnknownAnchorIsReportedAndPlacedAtTheCentre) {
-    UiFixture f;
-    std::vector<std::string> lines;
-    f.rt.Log().AddSink([&](std::string_view l) { lines.emplace_back(l); });
-    f.S().BeginBuild("Test");
-    Entity& e = f.Widget("Odd", "Middle", {0, 0}, {100, 100});
-    f.S().FinishBuild();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("unknown anchor \"Middle\""), std::string::npos);
-    ExpectRect(f.ui.RectOf(e), {590, 310}, {100, 100});
-    EXPECT_FALSE(ParseAnchor("center").has_value());  // names are exact
+// A file naming an anchor that is not in the table is refused when it is read
+// (tests/engine/assets/bad_files_test.cpp); the names themselves are exact.
+TEST(Layout, AnchorNamesAreExact) {
+    for (const auto& n : kAnchorNames) {
+        EXPECT_EQ(ParseAnchor(n.name), n.value) << n.name;
+        EXPECT_EQ(EnumNameOf(kAnchorNames, n.value), n.name);
+    }
+    for (const char* wrong : {"center", "Centre", "Middle", "", "TopLeft "}) EXPECT_FALSE(ParseAnchor(wrong)) << wrong;
 }
 
 TEST(UiCheck, ValidatorReportsEveryBadWidget) {
@@ -82,11 +79,8 @@ TEST(UiCheck, ValidatorReportsEveryBadWidget) {
     Entity& good = f.Widget("JumpButton", "BottomRight", {0, 0}, {100, 100});
     good.Add<uitest::Target>();
     good.Add<Button>().operation = "Target.Hit";
-    Entity& bad = f.Widget("ReviveButton", "Centre", {0, 0}, {100, 100});
+    Entity& bad = f.Widget("ReviveButton", "Center", {0, 0}, {100, 100});
     bad.Add<Button>().operation = "Target.Hit";  // no Target on its entity
-    auto& j = f.S().CreateEntity("Stick").Add<Joystick>();
-    j.kind = "Wobbly";
-    j.control = "Left";
     f.S().CreateEntity("Ring").Add<Image>().fillMethod = "Spiral";
     f.S().CreateEntity("Title").Add<Label>().alignment = "Middle";
     // Checked without running creation callbacks, as the validator loads scenes.
@@ -94,9 +88,6 @@ TEST(UiCheck, ValidatorReportsEveryBadWidget) {
     CheckUiScene(f.S(), problems);
     const std::vector<std::string> expected{
         "entity \"ReviveButton\": Button: entity ReviveButton has no Target",
-        "entity \"ReviveButton\": RectTransform: unknown anchor \"Centre\"",
-        "entity \"Stick\": Joystick: kind \"Wobbly\" is not Floating or Fixed",
-        "entity \"Stick\": Joystick: control \"Left\" is not Steer or Second",
         "entity \"Ring\": Image: fill method \"Spiral\" is not Horizontal, Vertical or Radial",
         "entity \"Title\": Label: alignment \"Middle\" is not Left, Center or Right",
     };

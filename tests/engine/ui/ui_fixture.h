@@ -2,7 +2,10 @@
 // tests can read back.
 #pragma once
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,14 +56,16 @@ struct UiFixture {
     }
     engine::Scene& S() { return rt.GetScene(); }
 
-    // A widget entity with a rectangle.
-    engine::Entity& Widget(const std::string& name, const std::string& anchor, glm::vec2 offset, glm::vec2 size,
+    // A widget entity with a rectangle; `anchor` is one of the anchor names.
+    engine::Entity& Widget(const std::string& name, std::string_view anchor, glm::vec2 offset, glm::vec2 size,
                            engine::Entity* parent = nullptr) {
         engine::Entity& e = S().CreateEntity(name, parent);
         auto& rt = e.Add<engine::RectTransform>();
-        rt.anchor = anchor;
-        rt.offset = glm::vec3(offset, 0.0f);
-        rt.size = glm::vec3(size, 0.0f);
+        const std::optional<engine::Anchor> a = engine::ParseAnchor(anchor);
+        if (!a) throw std::invalid_argument("no anchor named " + std::string(anchor));
+        rt.anchor = *a;
+        rt.offset = offset;
+        rt.size = size;
         return e;
     }
 

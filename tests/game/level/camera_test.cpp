@@ -124,8 +124,8 @@ LevelLayout OrbitLevel(bool lookAtPlayer) {
         engine::Entity& joy = s.CreateEntity("FixedJoystick");
         joy.SetTag("FixedJoy");
         auto& j = joy.Add<engine::Joystick>();
-        j.kind = "Fixed";
-        j.control = "Second";
+        j.kind = engine::JoystickKind::Fixed;
+        j.control = engine::StickControl::Second;
         engine::Entity& orbit = s.CreateEntity("OrbitCamera");
         orbit.SetPosition(glm::vec3(0.0f, 5.0f, -6.0f));
         orbit.SetEulerAngles(glm::vec3(30.0f, 0.0f, 0.0f));
