@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
@@ -18,9 +20,11 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> RunLevel(const std::string& scene, const std::string& script, const std::string& tag) {
-    const std::string dir = ::testing::TempDir();
-    const std::string scriptPath = dir + "hero_run_" + tag + ".txt";
-    const std::string tracePath = dir + "hero_run_" + tag + ".jsonl";
+    // The temporary folder is shared with other runs of this test (other
+    // build trees): the process id keeps the files apart.
+    const std::string stem = ::testing::TempDir() + "hero_run_" + std::to_string(getpid()) + "_" + tag;
+    const std::string scriptPath = stem + ".txt";
+    const std::string tracePath = stem + ".jsonl";
     std::ofstream(scriptPath) << script;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
