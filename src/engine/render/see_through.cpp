@@ -43,7 +43,8 @@ void PrimitiveBounds(std::string_view mesh, glm::vec3& lo, glm::vec3& hi) {
         std::map<std::string, Bounds, std::less<>> t;
         for (std::string_view name : PrimitiveNames()) {
             Bounds b{glm::vec3(1e30f), glm::vec3(-1e30f)};
-            for (const MeshVertex& v : BuildPrimitive(name)->vertices) {
+            const auto mesh = BuildPrimitive(name);  // kept alive for the loop below
+            for (const MeshVertex& v : mesh->vertices) {
                 b.lo = glm::min(b.lo, v.position);
                 b.hi = glm::max(b.hi, v.position);
             }

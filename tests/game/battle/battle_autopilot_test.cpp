@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "app/app.h"
 
 namespace {
@@ -24,7 +26,8 @@ struct BattleRun {
 
 BattleRun Play(int battle, int seed, bool bought) {
     const std::string name = "Battle-" + std::to_string(battle);
-    const std::string stem = ::testing::TempDir() + "pilot_" + name + "_" + std::to_string(seed) + (bought ? "_b" : "_f");
+    // The process id keeps runs of two builds at once from sharing files.
+    const std::string stem = ::testing::TempDir() + "pilot_" + std::to_string(getpid()) + "_" + name + "_" + std::to_string(seed) + (bought ? "_b" : "_f");
     {
         std::ofstream script(stem + ".script");
         script << "0 ads interstitial ready\n";
