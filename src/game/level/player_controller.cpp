@@ -213,7 +213,16 @@ engine::Routine PlayerController::ResetJump() {
     isJumping = false;
 }
 
-void PlayerController::ResetJumpRevive() { StartRoutine(ResetJump()); }
+void PlayerController::ResetJumpRevive() {
+    // A finger lifted while the hero was gone went unseen: the hero walks on
+    // after the revive only while the pointer is still held.
+    auto* ui = GetRuntime().Find<engine::Ui>();
+    if (isWalking && ui != nullptr && !ui->PrimaryHeld()) {
+        isWalking = false;
+        Show(footSteps, false);
+    }
+    StartRoutine(ResetJump());
+}
 
 void PlayerController::CloneAt(const engine::TemplateRef& t, const glm::vec3& pos) {
     if (const engine::Template* tp = t.Get()) GetScene().Clone(*tp, pos);

@@ -86,7 +86,8 @@ public:
 
     // Jump button.
     void JumpPlayer();
-    // After a revive: clears a jump lock left from before the death, 0.8 s on.
+    // After a revive: clears a jump lock left from before the death, 0.8 s on,
+    // and stops walking if the pointer was lifted while the hero was gone.
     void ResetJumpRevive();
 
     void PlayWalkingAudio();

@@ -57,6 +57,9 @@ const WalkCase kWalks[] = {
     {"is revived with the finger still down",
      "0 ads rewarded ready\n0.2 pointer down\n0.5 warp Player tag:Spikes\n1 tap ReviveButton\n3 quit\n", 0.5,
      1.0},
+    {"is revived after the finger left the screen while it was gone",
+     "0 ads rewarded ready\n0.2 pointer down\n0.5 warp Player tag:Spikes\n0.7 pointer up\n1 tap ReviveButton\n3 quit\n",
+     0.5, std::nullopt},
 };
 
 TEST(HeroInLevel, FootstepsEndWithTheWalking) {
