@@ -89,7 +89,7 @@ def burst(name, colour, count=14, speed=3.0, spread=1.0, lifetime=0.5, size=0.18
 
 
 def rect(anchor, offset, size):
-    return {'type': 'RectTransform', 'anchor': anchor, 'offset': [offset[0], offset[1], 0], 'size': [size[0], size[1], 0]}
+    return {'type': 'RectTransform', 'anchor': anchor, 'offset': [offset[0], offset[1]], 'size': [size[0], size[1]]}
 
 
 def image(picture=None, colour='#ffffff', **kw):
