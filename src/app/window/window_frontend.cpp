@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "app/window/advert_card.h"
+#include "app/window/frame_stats.h"
 #include "app/window/pause_panel.h"
 #include "app/window/sdl_input.h"
 #include "app/window/user_settings.h"
@@ -137,7 +138,8 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--frames" && a != "--window" && a != "--ads") {
+        if (a != "--screenshot" && a != "--frames" && a != "--window" && a != "--ads" &&
+            a != "--frame-log") {
             rest.push_back(a);
             continue;
         }
@@ -165,6 +167,12 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
                 return false;
             }
             window.adverts = v;
+        } else if (a == "--frame-log") {
+            if (v.empty()) {
+                error = "--frame-log needs a file path";
+                return false;
+            }
+            window.frameLogPath = v;
         } else {
             size_t x = v.find('x');
             int32_t w = 0, h = 0;
@@ -191,8 +199,11 @@ Window options (play only):
   --ads simulated|none
                     show the game's stand-in adverts, or none (also the
                     "adverts" key of settings.json)
+  --frame-log FILE  write each frame's figures (milliseconds of input, logic,
+                    physics, animation and rendering; draw calls; entities)
+                    as tab-separated lines
 In play: WASD or the arrows steer, space jumps, Q/E turn the camera,
-Escape or the pad's start button pauses.
+Escape or the pad's start button pauses; F3 shows the frame figures.
 )";
 }
 
@@ -277,7 +288,7 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     s.animations = std::make_unique<engine::AnimationLibrary>(o.assetDir);
     runtime.Provide(s.animations.get());
     s.sound = std::make_unique<engine::SdlMixerBackend>();
-    if (!s.sound->Ok()) std::fprintf(err, "shardhop: no sound (%s)\n", s.sound->Error().c_str());
+    if (!s.sound->Ok()) std::fprintf(err, "shardhop: no sound device, playing silently (%s)\n", s.sound->Error().c_str());
     s.audio = std::make_unique<engine::AudioSystem>(*s.sound, o.assetDir);
     s.audio->SetSoundVolume(settings.soundVolume);
     s.audio->SetMusicVolume(settings.musicVolume);
@@ -325,16 +336,29 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         }
     };
 
+    FrameLog frameLog;
+    if (wo.frameLogPath && !frameLog.Open(*wo.frameLogPath, error)) {
+        std::fprintf(err, "shardhop: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    bool showStats = false;
+    FrameStats stats;
+
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     int32_t frames = 0;
     bool running = true;
     bool wasHalted = false;
     while (running) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         glm::vec2 drawable = window.Drawable(), size = window.Size();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+                showStats = !showStats;
+                continue;
+            }
             // A screenshot run must not stop because a virtual display hands
             // focus around.
             bool lostFocus = (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -411,10 +435,18 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
 
         // --- the picture
         glm::ivec2 pixels(drawable);
+        const Uint64 renderStart = SDL_GetPerformanceCounter();
         renderer.DrawFrame(*s.renderList, s.ui.get(), runtime.StepAlpha(), pixels);
         renderer.BeginOverlay();
         if (s.ads->IsShowing()) AdvertCard::Draw(renderer, AdvertCard::LayoutFor(drawable, *s.ads));
         pause.Draw(renderer, drawable, settings);
+        if (showStats) {
+            const float k = drawable.y / 720.0f;
+            const engine::ScreenRect box{{drawable.x * 0.5f - 260 * k, 120 * k}, glm::vec2(520, 150) * k};
+            renderer.OverlayRect(box, {0.05f, 0.05f, 0.1f, 0.72f}, 14 * k);
+            renderer.OverlayText(FrameOverlayText(stats), {box.min + glm::vec2(16, 10) * k, box.size - glm::vec2(32, 20) * k},
+                                 26 * k, {1, 1, 1, 1}, "Left");
+        }
         renderer.EndOverlay();
         renderer.EndFrame();
         ++frames;
@@ -430,6 +462,7 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             running = false;
         }
         SDL_GL_SwapWindow(window.window);
+        const Uint64 renderEnd = SDL_GetPerformanceCounter();
         // Without vertical sync (or while minimised) a frame would spin the
         // processor; keep play at most at kMaxFramesPerSecond.
         if (!fixedFrames) {
@@ -437,9 +470,27 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             double least = 1.0 / kMaxFramesPerSecond;
             if (spent < least) SDL_Delay(static_cast<Uint32>((least - spent) * 1000.0));
         }
+        // --- the frame's figures (the overlay shows them next frame)
+        const Uint64 frameEnd = SDL_GetPerformanceCounter();
+        const engine::FrameTimings& t = runtime.Timings();
+        const bool ran = !halted;
+        stats.frame = frames;
+        stats.frameMs = static_cast<double>(frameEnd - frameStart) / ticks * 1000.0;
+        stats.input = static_cast<double>(now - frameStart) / ticks * 1000.0 + (ran ? t.input * 1000.0 : 0.0);
+        stats.logic = ran ? t.logic * 1000.0 : 0.0;
+        stats.physics = ran ? t.physics * 1000.0 : 0.0;
+        stats.animation = ran ? t.animation * 1000.0 : 0.0;
+        stats.rendering = static_cast<double>(renderEnd - renderStart) / ticks * 1000.0;
+        stats.drawCalls = renderer.DrawCalls();
+        stats.entities = runtime.GetScene().EntityCount();
+        frameLog.Write(stats);
     }
     runtime.GetTrace().Flush();
     settingsFile.Flush();
+    if (!frameLog.Close(error)) {
+        std::fprintf(err, "shardhop: %s\n", error.c_str());
+        return kExitBadInput;
+    }
     return kExitDone;
 }
 

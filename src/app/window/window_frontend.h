@@ -25,10 +25,12 @@ struct WindowOptions {
     int32_t height = 720;
     // --ads simulated|none: this run's choice over the settings file's.
     std::optional<std::string> adverts;
+    // --frame-log FILE: one line of frame figures per frame.
+    std::optional<std::string> frameLogPath;
 };
 
-// Takes --screenshot FILE, --frames N, --window WxH and --ads simulated|none
-// out of `args` (the
+// Takes --screenshot FILE, --frames N, --window WxH, --ads simulated|none and
+// --frame-log FILE out of `args` (the
 // rest goes to ParseOptions). False with `error` set on a bad value.
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, std::string& error);
 // The --help lines of the options above.

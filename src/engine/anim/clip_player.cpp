@@ -53,6 +53,7 @@ void ClipPlayer::Stop() {
 
 void ClipPlayer::Update() {
     if (!playing_) return;
+    ScopedStageTime timed(GetRuntime().Timings().animation);
     const BoundClip* b = playback_.Bound();
     playback_.Advance(Clock().FrameTime(), GetEntity(), Clock().Frame());
     // A clip that ran out stops here, keeping its last pose; an event may

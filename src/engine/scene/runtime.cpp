@@ -58,7 +58,12 @@ void Runtime::LoadScene(const std::string& name) {
 
 void Runtime::Frame(float seconds) {
     clock_.BeginFrame(seconds);
-    for (EngineSystem* s : systems_) s->Input();
+    timings_ = {};
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ScopedStageTime t(timings_.input);
+        for (EngineSystem* s : systems_) s->Input();
+    }
     accumulator_ += seconds;
     // A step is due when a whole 0.02 s has built up; the tolerance keeps
     // 50 frames per second at exactly one step a frame despite float dust.
@@ -66,6 +71,7 @@ void Runtime::Frame(float seconds) {
         accumulator_ -= kFixedStep;
         if (accumulator_ < 0.0) accumulator_ = 0.0;
         scene_->RunFixedUpdate();
+        ScopedStageTime t(timings_.physics);
         for (EngineSystem* s : systems_) s->PhysicsStep(kFixedStep);
     }
     for (EngineSystem* s : systems_) s->Buttons();
@@ -75,6 +81,8 @@ void Runtime::Frame(float seconds) {
     for (EngineSystem* s : systems_) s->EndOfFrame();
     scene_->FinishFrame();
     if (!scene_->PendingLoad().empty()) LoadScene(scene_->TakePendingLoad());
+    const double all = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timings_.logic = std::max(0.0, all - timings_.input - timings_.physics - timings_.animation);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // audio, ui, input, store, ads, platform) that the app plugs in. Frame() runs
 // one frame in the documented order.
 #pragma once
+#include <chrono>
 #include <cassert>
 #include <functional>
 #include <memory>
@@ -23,6 +24,32 @@
 namespace engine {
 
 // A service that takes part in the frame. Every hook is optional.
+// Where the last frame's processor time went, in seconds: the systems'
+// input stage, the physics steps, the components' code and routines (logic),
+// and the animators and clip players within it (animation, also counted in
+// nothing else). For the frame overlay and the frame log.
+struct FrameTimings {
+    double input = 0.0;
+    double physics = 0.0;
+    double logic = 0.0;
+    double animation = 0.0;
+};
+
+// Adds the seconds of its scope to a figure of FrameTimings.
+class ScopedStageTime {
+public:
+    explicit ScopedStageTime(double& into) : into_(into), start_(std::chrono::steady_clock::now()) {}
+    ~ScopedStageTime() {
+        into_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    ScopedStageTime(const ScopedStageTime&) = delete;
+    ScopedStageTime& operator=(const ScopedStageTime&) = delete;
+
+private:
+    double& into_;
+    std::chrono::steady_clock::time_point start_;
+};
+
 class EngineSystem {
 public:
     EngineSystem() = default;
@@ -111,6 +138,9 @@ public:
     // Seconds accumulated towards the next physics step, as a 0..1 fraction
     // (for drawing bodies between steps).
     float StepAlpha() const { return accumulator_ / kFixedStep; }
+    // The current (during a frame) or last frame's timings.
+    FrameTimings& Timings() { return timings_; }
+    const FrameTimings& Timings() const { return timings_; }
 
     // Discards the scene while the services still exist, then forgets the
     // services. Whoever owns services destroys them only after this (the
@@ -121,6 +151,7 @@ public:
     std::function<void(const std::string&)> onSceneLoaded;
 
 private:
+    FrameTimings timings_;
     GameClock clock_;
     Random random_;
     DebugLog log_;

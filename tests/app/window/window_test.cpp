@@ -18,6 +18,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "app/window/frame_stats.h"
 #include "app/window/pause_panel.h"
 #include "app/window/sdl_input.h"
 #include "app/window/user_settings.h"
@@ -370,4 +371,35 @@ TEST(WindowedRun, ScreenshotShowsTheSceneOverTheSky) {
     stbi_image_free(pixels);
 }
 
+}  // namespace
+
+namespace {
+TEST(FrameLog, OneTabSeparatedLinePerFrameUnderItsHeader) {
+    fs::path dir = TempDir("frame_log");
+    const std::string path = (dir / "frames.tsv").string();
+    {
+        app::FrameLog log;
+        std::string error;
+        ASSERT_TRUE(log.Open(path, error)) << error;
+        log.Write({1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420});
+        log.Write({2, 17.0, 0.5, 2.0, 0.0, 0.5, 14.0, 91, 419});
+        EXPECT_TRUE(log.Close(error)) << error;
+    }
+    std::ifstream in(path);
+    std::string header, first, second, extra;
+    std::getline(in, header);
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_FALSE(std::getline(in, extra));
+    EXPECT_EQ(header, "frame\tframe_ms\tinput_ms\tlogic_ms\tphysics_ms\tanimation_ms\trendering_ms\tdraw_calls\tentities");
+    EXPECT_EQ(first, "1\t16.500\t0.500\t2.250\t1.000\t0.750\t12.000\t90\t420");
+    EXPECT_EQ(second.substr(0, 2), "2\t");
+    EXPECT_NE(app::FrameOverlayText({1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420}).find("90 draw calls  420 entities"),
+              std::string::npos);
+
+    app::FrameLog bad;
+    std::string error;
+    EXPECT_FALSE(bad.Open((dir / "missing" / "frames.tsv").string(), error));
+    EXPECT_NE(error.find("frames.tsv"), std::string::npos);
+}
 }  // namespace

@@ -40,6 +40,9 @@ public:
     void Text(const Texture& t, glm::vec2 topLeft, float scale, glm::vec4 color);
     // Draws whatever is batched.
     void End();
+    // GL draw calls made since the last reset.
+    size_t DrawCalls() const { return drawCalls_; }
+    void ResetDrawCalls() { drawCalls_ = 0; }
 
 private:
     struct Vertex {
@@ -58,6 +61,7 @@ private:
     GLuint boundTexture_ = 0;
     glm::vec2 screen_{1.0f};
     std::vector<Vertex> vertices_;
+    size_t drawCalls_ = 0;
 };
 
 }  // namespace engine

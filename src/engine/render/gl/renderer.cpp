@@ -49,6 +49,7 @@ bool Renderer::Init(std::string& error, std::vector<std::string>& warnings) {
 void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2 size) {
     Impl& m = *impl_;
     m.size = glm::max(size, glm::ivec2(1));
+    m.painter.ResetDrawCalls();
     m.scene.Draw(list, alpha, m.size);
     if (ui) {
         m.painter.Begin(glm::vec2(m.size));
@@ -85,6 +86,7 @@ bool Renderer::Screenshot(const std::string& path, std::string& error) const {
 
 size_t Renderer::PictureCount() const { return impl_->textures.Size(); }
 size_t Renderer::DrawnMeshes() const { return impl_->scene.DrawnMeshes(); }
+size_t Renderer::DrawCalls() const { return impl_->scene.DrawCalls() + impl_->painter.DrawCalls(); }
 void Renderer::SetLog(const DebugLog* log) { impl_->log = log; }
 
 }  // namespace engine

@@ -56,6 +56,8 @@ public:
     // Pictures loaded from assets/textures, meshes drawn in the last frame.
     size_t PictureCount() const;
     size_t DrawnMeshes() const;
+    // GL draw calls since the last DrawFrame began (scene, UI and overlay).
+    size_t DrawCalls() const;
     // Lines about missing pictures go here (optional).
     void SetLog(const DebugLog* log);
 

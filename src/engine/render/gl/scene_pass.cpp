@@ -169,6 +169,7 @@ int ScenePass::PrimitiveIndex(const std::string& name) const {
 
 void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     drawn_ = 0;
+    drawCalls_ = 1;  // the sky
     const Camera* camera = list.MainCamera();
     Camera fallback;
     const Camera& cam = camera ? *camera : fallback;
@@ -283,6 +284,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    drawCalls_ += drawn_;
 }
 
 void ScenePass::DrawBursts(RenderList& list, const Frustum& frustum, const MeshUniforms& u) {
@@ -355,6 +357,7 @@ void ScenePass::DrawShadows(RenderList& list, const glm::mat4& viewProj) {
         glUniformMatrix3fv(shadowProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
         glUniform1f(shadowProgram_.Uniform("uStrength"), strength);
         primitives_[PrimitiveIndex("plane")].mesh->Draw();
+        ++drawCalls_;
     }
     if (any) {
         glDisable(GL_POLYGON_OFFSET_FILL);

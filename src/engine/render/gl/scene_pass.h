@@ -36,6 +36,8 @@ public:
     void Draw(RenderList& list, float alpha, glm::ivec2 size);
     // Meshes drawn in the last Draw (those inside the view).
     size_t DrawnMeshes() const { return drawn_; }
+    // GL draw calls of the last Draw (sky, meshes, pieces, shadows).
+    size_t DrawCalls() const { return drawCalls_; }
 
 private:
     struct Primitive {
@@ -64,6 +66,7 @@ private:
     std::vector<Item> items_;
     std::vector<size_t> transparent_;
     size_t drawn_ = 0;
+    size_t drawCalls_ = 0;
 };
 
 }  // namespace engine
