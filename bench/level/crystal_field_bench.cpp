@@ -11,11 +11,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/engine_services.h"
-#include "app/runner.h"
-#include "app/ui_commands.h"
+#include "app/game_builder.h"
 #include "engine/assets/assets.h"
-#include "engine/platform/service_settings.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
@@ -59,18 +56,18 @@ struct Figures {
 constexpr int kFrames = 240;
 
 Figures PlayField(int extra) {
-    engine::Runtime runtime(1);
-    app::RegisterAllComponents(runtime.Registry());
-    engine::MemoryStore store;
-    runtime.Provide<engine::KeyValueStore>(&store);
+    app::Options options;
+    options.assetDir = SHARDHOP_ASSET_DIR;
+    app::GameBuilder builder(options, stdout, stderr);
+    engine::Runtime& runtime = builder.Runtime();
+    builder.OpenTrace();
     engine::JsonSceneSource files(SHARDHOP_ASSET_DIR, runtime.Registry());
     FieldSource source(files, extra);
-    runtime.SetSceneSource(&source);
+    builder.UseSceneSource(&source);
     files.Prefab("Crystal");  // read the prefab before the clock runs
-    game::Autopilot pilot(runtime, ReadRoute("Level-3"));
-    runtime.AddSystem(&pilot);
-    app::HeadlessServices devices(runtime, engine::ServiceSettings{});
-    app::HeadlessEngineServices engine(runtime, SHARDHOP_ASSET_DIR);
+    app::GameBackends backends = app::HeadlessBackends(builder, std::make_unique<engine::MemoryStore>());
+    backends.input.emplace_back("autopilot", std::make_unique<game::Autopilot>(runtime, ReadRoute("Level-3")));
+    builder.Build(std::move(backends));
     Figures f;
     auto t0 = Clock::now();
     runtime.LoadScene("Field");

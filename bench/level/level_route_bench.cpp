@@ -1,6 +1,7 @@
 // Level-3 (and Level-10) played headless along its route, as `shardhop --headless --scene
-// Level-3 --autopilot` runs it: input, UI, physics, the hero, the cameras,
-// the level controller, animation and the silent sound system. Reports
+// Level-3 --autopilot` runs it (assembled by the same GameBuilder): input, UI,
+// physics, the hero, the cameras, the level controller, animation, the silent
+// sound system and the render list. Reports
 // microseconds and heap allocations per frame, over all frames and split by
 // what the frame held: clone frames (a crystal pickup, a crate burst, the
 // finish: the clones the rules ask for), effect frames (a cloned effect or a
@@ -14,11 +15,8 @@
 #include <sstream>
 
 #include "../alloc_counter.h"
-#include "app/engine_services.h"
-#include "app/runner.h"
-#include "app/ui_commands.h"
+#include "app/game_builder.h"
 #include "engine/assets/assets.h"
-#include "engine/platform/service_settings.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
@@ -66,16 +64,16 @@ void BM_LevelRoute(benchmark::State& state, const std::string& scene) {
     Tally all, warm, steady, jumps, clones, effects;
     long long unfinished = 0;
     for (auto _ : state) {
-        engine::Runtime runtime(1);
-        app::RegisterAllComponents(runtime.Registry());
-        engine::MemoryStore store;
-        runtime.Provide<engine::KeyValueStore>(&store);
-        engine::JsonSceneSource files(SHARDHOP_ASSET_DIR, runtime.Registry());
-        runtime.SetSceneSource(&files);
-        game::Autopilot pilot(runtime, route);
-        runtime.AddSystem(&pilot);
-        app::HeadlessServices devices(runtime, engine::ServiceSettings{});
-        app::HeadlessEngineServices engine(runtime, SHARDHOP_ASSET_DIR);
+        app::Options options;
+        options.assetDir = SHARDHOP_ASSET_DIR;
+        app::GameBuilder builder(options, stdout, stderr);
+        engine::Runtime& runtime = builder.Runtime();
+        builder.OpenTrace();
+        app::GameBackends backends = app::HeadlessBackends(builder, std::make_unique<engine::MemoryStore>());
+        auto autopilot = std::make_unique<game::Autopilot>(runtime, route);
+        game::Autopilot& pilot = *autopilot;
+        backends.input.emplace_back("autopilot", std::move(autopilot));
+        builder.Build(std::move(backends));
         runtime.LoadScene(scene);
         engine::Scene& s = runtime.GetScene();
         engine::ComponentRef<game::PlayerController> hero = s.FindByUniqueName("Player")->Get<game::PlayerController>();

@@ -20,6 +20,8 @@ void BM_RenderListFrame(benchmark::State& state) {
     constexpr int kRenderers = 5000;
     engine::Runtime rt;
     engine::RenderList list(rt);
+    rt.Provide(&list);
+    rt.AddSystem(&list);
     engine::Scene& s = rt.GetScene();
     s.BeginBuild("Bench");
     for (int i = 0; i < kRenderers; ++i) {

@@ -29,6 +29,9 @@ struct Hud {
     glm::vec2 buttonCentre{0.0f};
 
     Hud() {
+        rt.Provide(&input);
+        rt.Provide(&ui);
+        rt.AddSystem(&ui);
         engine::RegisterUiComponents(rt.Registry());
         rt.Registry().Register<Sink>("Sink");
         engine::Scene& s = rt.GetScene();
@@ -143,6 +146,8 @@ public:
 void BM_AdsFrame(benchmark::State& state) {
     engine::Runtime rt;
     engine::ScriptedAdNetwork ads(rt);
+    rt.Provide<engine::AdService>(&ads);
+    rt.AddSystem(&ads);
     engine::Scene& s = rt.GetScene();
     auto& l = s.CreateEntity("GameController").Add<AdListener>();
     auto& v = ads.Rewarded();

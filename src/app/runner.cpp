@@ -9,7 +9,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/engine_services.h"
+#include "app/game_builder.h"
 #include "app/script.h"
 #include "app/script_commands.h"
 #include "app/script_player.h"
@@ -27,15 +27,6 @@ namespace {
 
 // --seconds 0.5 at 60 fps is exactly 30 frames, despite the decimal fraction.
 constexpr double kEndTolerance = 1e-6;
-
-void TraceStoreWrite(engine::Trace& trace, std::string_view key, const engine::KeyValueStore::Value& value) {
-    auto ev = trace.Emit("store");
-    ev.Str("key", key);
-    if (const int32_t* i = std::get_if<int32_t>(&value))
-        ev.Int("int", *i);
-    else
-        ev.Str("text", std::get<std::string>(value));
-}
 
 std::string StoreAsJson(const engine::KeyValueStore& store) {
     std::string out = "{";
@@ -58,24 +49,6 @@ bool OutputWritten(bool ok, const std::string& what, std::FILE* err) {
     if (!ok && !what.empty()) std::fprintf(err, "shardhop: cannot write %s: %s\n", what.c_str(), std::strerror(errno));
     return ok || what.empty();
 }
-
-void PrintAssetError(std::FILE* err, const engine::AssetError& e) {
-    if (e.Problems().empty()) {
-        std::fprintf(err, "shardhop: %s\n", e.what());
-        return;
-    }
-    for (const std::string& p : e.Problems()) std::fprintf(err, "shardhop: %s\n", p.c_str());
-}
-
-// Everything a headless run owns. The runtime shuts down (discarding the
-// scene while the services still exist) before the store goes.
-struct Session {
-    engine::Runtime runtime;
-    std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::JsonSceneSource> scenes;
-    explicit Session(uint64_t seed) : runtime(seed) {}
-    ~Session() { runtime.Shutdown(); }
-};
 
 }  // namespace
 
@@ -118,94 +91,56 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
         }
     }
 
-    Session s(o.seed);
-    engine::Runtime& runtime = s.runtime;
-    RegisterAllComponents(runtime.Registry());
-    if (hooks.registerComponents) hooks.registerComponents(runtime.Registry());
-
-    ScriptPlayer player(runtime, std::move(script));
-    player.SetFrameRate(o.fps);
+    // Command handlers outlive the player, which the builder owns.
     CoreScriptCommands coreCommands;
-    coreCommands.RegisterOn(player);
     UiScriptCommands uiCommands;
-    uiCommands.RegisterOn(player);
-    if (auto problems = player.Check(); !problems.empty()) {
+    GameBuilder game(o, out, err, hooks);
+    engine::Runtime& runtime = game.Runtime();
+
+    auto player = std::make_unique<ScriptPlayer>(runtime, std::move(script));
+    ScriptPlayer& lines = *player;
+    lines.SetFrameRate(o.fps);
+    coreCommands.RegisterOn(lines);
+    uiCommands.RegisterOn(lines);
+    if (auto problems = lines.Check(); !problems.empty()) {
         for (const ScriptError& e : problems)
             std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), e.line, e.reason.c_str());
         return kExitBadInput;
     }
 
-    // --- trace, log, store: the trace first, so the store's own log lines
-    // (a damaged file set aside) are in it.
-    engine::Trace& trace = runtime.GetTrace();
-    if (o.tracePath) {
-        if (*o.tracePath == "-") {
-            trace.Attach(out);
-        } else if (!trace.Open(*o.tracePath)) {
-            std::fprintf(err, "shardhop: cannot write the trace \"%s\"\n", o.tracePath->c_str());
-            return kExitBadInput;
-        }
-    } else {
-        // Without a trace the log would be lost.
-        runtime.Log().AddSink([err](std::string_view line) {
-            std::fprintf(err, "log: %.*s\n", static_cast<int>(line.size()), line.data());
-        });
+    // --- the trace first, so the store's own log lines (a damaged file set
+    // aside) are in it.
+    if (!game.OpenTrace()) return kExitBadInput;
+    std::unique_ptr<engine::KeyValueStore> store = game.OpenStore(o.storePath, engine::StoreFile::Given);
+    if (!store) return kExitBadInput;
+    GameBackends backends = HeadlessBackends(game, std::move(store));
+    // The script's lines come first in a frame; the autopilot steers like a
+    // player, after the script.
+    backends.input.emplace_back("script", std::move(player));
+    game::Autopilot* autopilot = nullptr;
+    game::BattleAutopilot* battleAutopilot = nullptr;
+    if (battlePilot) {
+        auto pilot = std::make_unique<game::BattleAutopilot>(runtime);
+        battleAutopilot = pilot.get();
+        backends.input.emplace_back("autopilot", std::move(pilot));
+    } else if (o.autopilot) {
+        auto pilot = std::make_unique<game::Autopilot>(runtime, std::move(route));
+        autopilot = pilot.get();
+        backends.input.emplace_back("autopilot", std::move(pilot));
     }
-    if (o.storePath) {
-        auto file = std::make_unique<engine::SqliteStore>(*o.storePath, runtime.Log(), engine::StoreFile::Given);
-        if (!file->Refusal().empty()) {
-            std::fprintf(err, "shardhop: the store %s\n", file->Refusal().c_str());
-            return kExitBadInput;
-        }
-        s.store = std::move(file);
-    } else
-        s.store = std::make_unique<engine::MemoryStore>();
-    s.store->onWrite = [&trace](std::string_view key, const engine::KeyValueStore::Value& v) {
-        TraceStoreWrite(trace, key, v);
-    };
-    runtime.Provide<engine::KeyValueStore>(s.store.get());
+    game.Build(std::move(backends));
 
     auto finish = [&](int code) {
         // An output that could not be written is a failed run, never a silent one.
-        bool written = OutputWritten(trace.Flush(), o.tracePath ? "the trace \"" + *o.tracePath + "\"" : "", err);
-        if (o.dumpStore) std::fprintf(out, "%s\n", StoreAsJson(*s.store).c_str());
+        bool written =
+            OutputWritten(runtime.GetTrace().Flush(), o.tracePath ? "the trace \"" + *o.tracePath + "\"" : "", err);
+        if (o.dumpStore) std::fprintf(out, "%s\n", StoreAsJson(game.Store()).c_str());
         written = OutputWritten(std::fflush(out) == 0 && !std::ferror(out), "standard output", err) && written;
         return code == kExitDone && !written ? kExitBadInput : code;
     };
 
-    // --- scenes
-    engine::SceneSource* source = hooks.sceneSource;
-    if (!source) {
-        s.scenes = std::make_unique<engine::JsonSceneSource>(o.assetDir, runtime.Registry());
-        source = s.scenes.get();
-    }
-    runtime.SetSceneSource(source);
-    // The script player comes first, so its lines run before any other
-    // system's input of the frame.
-    runtime.AddSystem(&player);
-    // The autopilot steers like a player: after the script, before the UI reads the input.
-    std::unique_ptr<game::Autopilot> autopilot;
-    std::unique_ptr<game::BattleAutopilot> battleAutopilot;
-    if (battlePilot) {
-        battleAutopilot = std::make_unique<game::BattleAutopilot>(runtime);
-        runtime.AddSystem(battleAutopilot.get());
-    } else if (o.autopilot) {
-        autopilot = std::make_unique<game::Autopilot>(runtime, std::move(route));
-        runtime.AddSystem(autopilot.get());
-    }
-    // Input, UI, scripted adverts and platform services: after the player,
-    // so each frame's script lines come before the UI reads the input.
-    HeadlessServices devices(runtime, engine::ServiceSettings{});
-    // Physics, sound and animation: after the devices, as on the phone.
-    HeadlessEngineServices engineServices(runtime, o.assetDir);
-    if (hooks.prepare) hooks.prepare(runtime);
-
-    player.RunBeforeLoad();
-    if (!source->Exists(o.scene)) {
-        std::string where = s.scenes ? " (no file " + s.scenes->SceneFile(o.scene) + ")" : "";
-        std::fprintf(err, "shardhop: there is no scene \"%s\"%s\n", o.scene.c_str(), where.c_str());
-        return finish(kExitAssetError);
-    }
+    lines.RunBeforeLoad();
+    if (!game.HasScene(o.scene)) return finish(kExitAssetError);
 
     // --- the run
     double end = o.seconds ? *o.seconds : (hasQuit ? INFINITY : lastLine + 1.0);
@@ -223,20 +158,12 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     // The run's length in frames: a sum of float frame times drifts on long runs.
     const double frames = std::ceil(end * o.fps - kEndTolerance);
     const int64_t endFrame = frames < 1e18 ? static_cast<int64_t>(frames) : std::numeric_limits<int64_t>::max();
-    try {
-        runtime.LoadScene(o.scene);
-        while (!player.Finished() && !autopilotDone() && runtime.Clock().Frame() < endFrame)
-            runtime.Frame(frameTime);
-    } catch (const engine::AssetError& e) {
-        PrintAssetError(err, e);
-        return finish(kExitAssetError);
-    } catch (const std::exception& e) {
-        std::fprintf(err, "shardhop: internal error at frame %lld: %s\n",
-                     static_cast<long long>(runtime.Clock().Frame()), e.what());
-        return finish(kExitInternal);
-    }
-    if (player.Failed()) {
-        const ScriptError& f = player.Failure();
+    int code = game.LoadScene(o.scene);
+    while (code == kExitDone && !lines.Finished() && !autopilotDone() && runtime.Clock().Frame() < endFrame)
+        code = game.Frame(frameTime);
+    if (code != kExitDone) return finish(code);
+    if (lines.Failed()) {
+        const ScriptError& f = lines.Failure();
         std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), f.line, f.reason.c_str());
         return finish(kExitBadInput);
     }

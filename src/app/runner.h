@@ -1,5 +1,6 @@
 // The program's modes: the headless run (scene, store, script, trace, store
 // dump), scene validation, and the component registration every mode shares.
+// Both playing modes assemble the game with the GameBuilder (game_builder.h).
 #pragma once
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,8 @@
 #include "engine/scene/runtime.h"
 
 namespace app {
+
+class GameBuilder;
 
 // Exit codes of the program.
 inline constexpr int kExitDone = 0;
@@ -26,6 +29,8 @@ struct HeadlessHooks {
     // Called once the runtime has its store and scene source, before the
     // first scene loads (to provide more services or systems).
     std::function<void(engine::Runtime&)> prepare;
+    // Called once the game is assembled, before the first scene loads.
+    std::function<void(const GameBuilder&)> assembled;
 };
 
 // Registers the component types of every engine and game module in this build.

@@ -28,7 +28,7 @@ void TapCommand::Run(const ScriptLine& line, ScriptPlayer& player) {
 }
 
 void AdsCommand::Run(const ScriptLine& line, ScriptPlayer& player) {
-    auto* ads = player.GetRuntime().Find<engine::ScriptedAdNetwork>();
+    auto* ads = dynamic_cast<engine::ScriptedAdNetwork*>(player.GetRuntime().Find<engine::AdService>());
     if (!ads) return player.Fail(line, "this run has no scripted advert network");
     if (line.adsFormat == "close") {
         // Nothing on screen is no error: a real viewer's close can come late.
@@ -51,21 +51,5 @@ void UiScriptCommands::RegisterOn(ScriptPlayer& player) {
     player.SetHandler(ScriptCommand::Tap, &tap);
     player.SetHandler(ScriptCommand::Ads, &ads);
 }
-
-namespace {
-// Headless runs never start a browser: a link is "opened" and traced.
-bool RecordOnly(const std::string&, std::string&) { return true; }
-}  // namespace
-
-HeadlessServices::HeadlessServices(engine::Runtime& rt, const engine::ServiceSettings& settings)
-    : runtime(rt),
-      ui(rt, input),
-      ads(rt, settings.ads),
-      platform(rt, settings.applicationId, RecordOnly) {
-    rt.Provide(&input);
-    rt.Provide(&ads);  // also as the scripted network, for the `ads` lines
-}
-
-HeadlessServices::~HeadlessServices() { runtime.Shutdown(); }
 
 }  // namespace app

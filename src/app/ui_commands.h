@@ -1,13 +1,10 @@
-// The script commands of input, buttons and adverts - `stick`, `fixedstick`,
-// `pointer`, `tap` and `ads` - and the device-side services a headless run
-// stands in for the phone with: scripted input, the UI, the scripted advert
-// network, and platform services that record links instead of opening them.
+// The script commands of input, buttons and adverts: `stick`, `fixedstick`,
+// `pointer`, `tap` and `ads` (which needs the run's advert network to be the
+// scripted one).
 #pragma once
 #include "app/script_player.h"
 #include "engine/ads/ads.h"
 #include "engine/input/input.h"
-#include "engine/platform/platform_services.h"
-#include "engine/platform/service_settings.h"
 #include "engine/ui/ui.h"
 
 namespace app {
@@ -44,24 +41,6 @@ struct UiScriptCommands {
     TapCommand tap;
     AdsCommand ads;
     void RegisterOn(ScriptPlayer& player);
-};
-
-// The services of a headless run. Create them after the script player has
-// joined the runtime (so script lines come before the UI's input stage) and
-// before the first scene loads. The destructor shuts the runtime down while
-// they still exist.
-class HeadlessServices {
-public:
-    HeadlessServices(engine::Runtime& runtime, const engine::ServiceSettings& settings);
-    ~HeadlessServices();
-    HeadlessServices(const HeadlessServices&) = delete;
-    HeadlessServices& operator=(const HeadlessServices&) = delete;
-
-    engine::Runtime& runtime;
-    engine::InputState input;
-    engine::Ui ui;
-    engine::ScriptedAdNetwork ads;
-    engine::PlatformServices platform;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "app/game_builder.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/runtime.h"
@@ -64,6 +67,14 @@ public:
     }
 };
 
+// Asks for a service no run provides.
+struct NeverProvided {};
+class Needy : public engine::Component {
+public:
+    static void Describe(engine::Schema<Needy>&) {}
+    void Update() override { Service<NeverProvided>(); }
+};
+
 // Writes the name of whatever enters its entity's trigger to the store.
 class TriggerRecorder : public engine::Component {
 public:
@@ -102,6 +113,8 @@ public:
             zone.Add<TriggerRecorder>();
         } else if (name == "Faulty") {
             scene.CreateEntity("Faulty").Add<Thrower>();
+        } else if (name == "Needy") {
+            scene.CreateEntity("Needy").Add<Needy>();
         } else if (name == "Broken") {
             throw engine::AssetError({"scenes/Broken.json: /entities/0/components/0: a component type name"});
         } else {
@@ -109,7 +122,7 @@ public:
         }
     }
     bool Exists(const std::string& name) const override {
-        return name == "Arena" || name == "Gate" || name == "Faulty" || name == "Broken";
+        return name == "Arena" || name == "Gate" || name == "Faulty" || name == "Needy" || name == "Broken";
     }
 };
 
@@ -199,6 +212,7 @@ RunResult RunShardhop(const std::vector<std::string>& args, bool codeScenes = tr
         hooks.registerComponents = [](engine::ComponentRegistry& reg) {
             reg.Register<Bumper>("Bumper");
             reg.Register<Thrower>("Thrower");
+            reg.Register<Needy>("Needy");
             reg.Register<TriggerRecorder>("TriggerRecorder");
         };
         hooks.prepare = [&r](engine::Runtime& runtime) { runtime.Provide<Observed>(&r.observed); };
@@ -251,6 +265,8 @@ TEST(HeadlessRun, ExitCodes) {
         {"broken scene", {"--headless", "--scene", "Broken"}, nullptr, 3,
          "scenes/Broken.json: /entities/0/components/0: a component type name"},
         {"fault in the game", {"--headless", "--scene", "Faulty"}, nullptr, 1, "internal error at frame 3: thrown on purpose"},
+        {"a service never provided", {"--headless", "--scene", "Needy"}, nullptr, 1,
+         "internal error at frame 1: the service (anonymous namespace)::NeverProvided was never provided"},
         {"trace cannot be written", {"--headless", "--scene", "Arena", "--trace", "/nonexistent-dir/t.jsonl"}, nullptr, 2,
          "cannot write the trace"},
     };
@@ -332,13 +348,31 @@ TEST(HeadlessRun, TraceToStandardOutputThenDump) {
     EXPECT_EQ(last, "{\"K\":4}\n");
 }
 
-TEST(HeadlessRun, LogWithoutTraceGoesToStandardError) {
-    TempDir dir;
-    // A store in a folder that does not exist logs that progress stays in memory.
-    std::string store = dir / "no-such-folder/progress.db";
-    RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--store", store});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.err.find("log: store: cannot open \"" + store + "\""), std::string::npos) << r.err;
+// The debug log (Level-1's camera switcher writes "45" at every load) is for
+// the trace; of its lines only the store's, about the player's own progress
+// file, are also printed, with or without a trace. A store in a folder that
+// does not exist logs that progress stays in memory.
+TEST(HeadlessRun, OnlyTheStoresLogLinesArePrinted) {
+    for (bool traced : {false, true}) {
+        TempDir dir;
+        std::string store = dir / "no-such-folder/progress.db";
+        std::vector<std::string> args{"--headless", "--scene", "Level-1", "--seconds", "0.1", "--store", store};
+        if (traced) args.insert(args.end(), {"--trace", dir / "trace.jsonl"});
+        RunResult r = RunShardhop(args, false);
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::string stored = "store: cannot open \"" + store + "\"";
+        EXPECT_EQ(r.err.rfind("shardhop: " + stored, 0), 0u) << r.err;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("shardhop: store: ", 0), 0u) << "not the store's: " << line;
+        EXPECT_EQ(r.out, "");
+        if (!traced) continue;
+        std::vector<std::string> logged;
+        for (const json& e : Events(ParseTrace(ReadFile(dir / "trace.jsonl")), "log")) logged.push_back(e["text"]);
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged[0].rfind(stored, 0), 0u);
+        EXPECT_NE(std::find(logged.begin(), logged.end(), "45"), logged.end()) << testing::PrintToString(logged);
+    }
 }
 
 // ---------------------------------------------------------------- timing
@@ -700,3 +734,29 @@ TEST(Registration, EveryComponentTypeOnceIncludingStartScript) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- assembly
+
+// The runtime's systems, as a headless run has them: its input sources, then
+// the builder's own in frame order, nothing else (the window's are compared
+// with these in the window test).
+TEST(GameAssembly, HeadlessSystemsAreTheInputSourcesThenTheBuildersOwn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> input;
+    };
+    for (const Case& c : {Case{{"--seconds", "0.1"}, {"script"}},
+                          Case{{"--seconds", "0.1", "--autopilot"}, {"script", "autopilot"}}}) {
+        std::vector<std::string> order;
+        app::HeadlessHooks hooks;
+        hooks.assembled = [&order](const app::GameBuilder& game) { order = game.SystemOrder(); };
+        std::vector<std::string> args{"--headless", "--scene", "Level-1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Capture out, err;
+        EXPECT_EQ(app::Main(args, out.File(), err.File(), hooks), 0) << err.Text();
+        std::vector<std::string> expected = c.input;
+        const auto& own = app::GameBuilder::EngineSystemNames();
+        expected.insert(expected.end(), own.begin(), own.end());
+        EXPECT_EQ(order, expected);
+    }
+}

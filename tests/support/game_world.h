@@ -70,6 +70,8 @@ public:
         runtime.Provide(&physics);
         runtime.Provide(&audio);
         runtime.Provide(&animations);
+        runtime.Provide<engine::AdService>(&ads);
+        runtime.AddSystem(&ads);
         runtime.AddSystem(&physics);
         runtime.AddSystem(&audio);
         traceFile_ = open_memstream(&traceText_, &traceSize_);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <variant>
 
+#include "app/game_builder.h"
 #include "app/window/advert_card.h"
 #include "app/window/frame_stats.h"
 #include "app/window/pause_panel.h"
@@ -100,24 +101,16 @@ bool OpenWindow(Window& w, const WindowOptions& options, std::string& error) {
     return true;
 }
 
-// Everything a windowed run owns. The runtime is shut down (the scene
-// discarded while every service still exists) before the services go.
-struct Session {
-    engine::Runtime runtime;
-    std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::JsonSceneSource> scenes;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::unique_ptr<engine::AnimationLibrary> animations;
-    std::unique_ptr<engine::SdlMixerBackend> sound;
-    std::unique_ptr<engine::AudioSystem> audio;
-    engine::InputState input;
-    engine::DeviceControls controls;
-    std::unique_ptr<engine::Ui> ui;
-    std::unique_ptr<engine::SimulatedAdNetwork> ads;
-    std::unique_ptr<engine::PlatformServices> platform;
-    std::unique_ptr<engine::RenderList> renderList;
-    explicit Session(uint64_t seed) : runtime(seed) {}
-    ~Session() { runtime.Shutdown(); }
+// The devices' side of the input stage: keys and pads reach the controls
+// first in every frame, where a headless run's script lines come.
+class DeviceInput : public engine::EngineSystem {
+public:
+    DeviceInput(engine::DeviceControls& controls, engine::InputState& input) : controls_(controls), input_(input) {}
+    void Input() override { controls_.Apply(input_); }
+
+private:
+    engine::DeviceControls& controls_;
+    engine::InputState& input_;
 };
 
 engine::ServiceSettings ReadServiceSettings(const std::string& assetDir, std::FILE* err) {
@@ -245,86 +238,38 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     UserSettings settings = settingsFile.Load(settingsError);
     if (!settingsError.empty()) std::fprintf(err, "shardhop: %s\n", settingsError.c_str());
 
-    // --- the services, in frame order: physics, sound, UI, adverts; the
-    // render list last, so its step hook sees each physics step's result.
-    Session s(o.seed);
-    engine::Runtime& runtime = s.runtime;
-    RegisterAllComponents(runtime.Registry());
-    if (hooks.registerComponents) hooks.registerComponents(runtime.Registry());
-    // A trace of play, as in headless runs (store writes, sounds, texts, ...).
-    if (o.tracePath) {
-        engine::Trace& trace = runtime.GetTrace();
-        if (*o.tracePath == "-") {
-            trace.Attach(out);
-        } else if (!trace.Open(*o.tracePath)) {
-            std::fprintf(err, "shardhop: cannot write the trace \"%s\"\n", o.tracePath->c_str());
-            return kExitBadInput;
-        }
-    }
-    runtime.Log().AddSink([err](std::string_view line) {
-        std::fprintf(err, "log: %.*s\n", static_cast<int>(line.size()), line.data());
-    });
+    // --- the game, assembled on the play backends
+    engine::DeviceControls controls;
+    GameBuilder game(o, out, err, hooks);
+    engine::Runtime& runtime = game.Runtime();
+    if (!game.OpenTrace()) return kExitBadInput;
     renderer.SetLog(&runtime.Log());
-    s.store = std::make_unique<engine::SqliteStore>(storePath, runtime.Log());
-    s.store->onWrite = [&runtime](std::string_view key, const engine::KeyValueStore::Value& value) {
-        auto ev = runtime.GetTrace().Emit("store");
-        ev.Str("key", key);
-        if (const int32_t* i = std::get_if<int32_t>(&value))
-            ev.Int("int", *i);
-        else
-            ev.Str("text", std::get<std::string>(value));
-    };
-    runtime.Provide<engine::KeyValueStore>(s.store.get());
-    engine::SceneSource* source = hooks.sceneSource;
-    if (!source) {
-        s.scenes = std::make_unique<engine::JsonSceneSource>(o.assetDir, runtime.Registry());
-        source = s.scenes.get();
-    }
-    runtime.SetSceneSource(source);
-
-    s.physics = std::make_unique<engine::PhysicsWorld>(runtime);
-    runtime.Provide(s.physics.get());
-    runtime.AddSystem(s.physics.get());
-    s.animations = std::make_unique<engine::AnimationLibrary>(o.assetDir);
-    runtime.Provide(s.animations.get());
-    s.sound = std::make_unique<engine::SdlMixerBackend>();
-    if (!s.sound->Ok()) std::fprintf(err, "shardhop: no sound device, playing silently (%s)\n", s.sound->Error().c_str());
-    s.audio = std::make_unique<engine::AudioSystem>(*s.sound, o.assetDir);
-    s.audio->SetSoundVolume(settings.soundVolume);
-    s.audio->SetMusicVolume(settings.musicVolume);
-    runtime.Provide(s.audio.get());
-    runtime.AddSystem(s.audio.get());
-    runtime.Provide(&s.input);
-    s.ui = std::make_unique<engine::Ui>(runtime, s.input);
+    GameBackends backends;
+    // The game's own save is mended when damaged; a file named with --store
+    // is the player's, refused as a headless run refuses it.
+    backends.store = game.OpenStore(storePath, o.storePath ? engine::StoreFile::Given : engine::StoreFile::OwnSave);
+    if (!backends.store) return kExitBadInput;
+    auto sound = std::make_unique<engine::SdlMixerBackend>();
+    if (!sound->Ok()) std::fprintf(err, "shardhop: no sound (%s)\n", sound->Error().c_str());
+    backends.audio = std::move(sound);
     engine::ServiceSettings services = ReadServiceSettings(o.assetDir, err);
     services.simulatedAds.off = wo.adverts.value_or(settings.adverts) == kAdvertsNone;
-    s.ads = std::make_unique<engine::SimulatedAdNetwork>(runtime, services.ads, services.simulatedAds);
-    runtime.Provide(s.ads.get());
-    s.platform = std::make_unique<engine::PlatformServices>(runtime, services.applicationId);
-    s.renderList = std::make_unique<engine::RenderList>(runtime);
-    if (hooks.prepare) hooks.prepare(runtime);
+    auto network = std::make_unique<engine::SimulatedAdNetwork>(runtime, services.ads, services.simulatedAds);
+    engine::SimulatedAdNetwork& ads = *network;
+    backends.adverts = std::move(network);
+    backends.openLink = engine::PlatformServices::SdlOpenUrl;
+    backends.applicationId = services.applicationId;
+    backends.input.emplace_back("devices", std::make_unique<DeviceInput>(controls, game.Input()));
+    game.Build(std::move(backends));
+    engine::AudioSystem& audio = game.Audio();
+    audio.SetSoundVolume(settings.soundVolume);
+    audio.SetMusicVolume(settings.musicVolume);
 
-    SdlInput devices(s.input, s.controls);
+    SdlInput devices(game.Input(), controls);
     PausePanel pause;
 
-    auto loadScene = [&](const std::string& name) -> int {
-        try {
-            runtime.LoadScene(name);
-        } catch (const engine::AssetError& e) {
-            for (const std::string& p : e.Problems()) std::fprintf(err, "shardhop: %s\n", p.c_str());
-            if (e.Problems().empty()) std::fprintf(err, "shardhop: %s\n", e.what());
-            return kExitAssetError;
-        } catch (const std::exception& e) {
-            std::fprintf(err, "shardhop: cannot load the scene \"%s\": %s\n", name.c_str(), e.what());
-            return kExitAssetError;
-        }
-        return kExitDone;
-    };
-    if (!source->Exists(o.scene)) {
-        std::fprintf(err, "shardhop: there is no scene \"%s\"\n", o.scene.c_str());
-        return kExitAssetError;
-    }
-    if (int code = loadScene(o.scene); code != kExitDone) return code;
+    if (!game.HasScene(o.scene)) return kExitAssetError;
+    if (int code = game.LoadScene(o.scene); code != kExitDone) return code;
 
     auto setPaused = [&](bool paused) {
         if (paused == pause.IsOpen()) return;
@@ -368,11 +313,11 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             bool toggle = (e.type == SDL_KEYDOWN && !e.key.repeat &&
                            (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_P)) ||
                           (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START);
-            if (s.ads->IsShowing()) {
+            if (ads.IsShowing()) {
                 glm::vec2 at;
-                AdvertCard::Layout card = AdvertCard::LayoutFor(drawable, *s.ads);
+                AdvertCard::Layout card = AdvertCard::LayoutFor(drawable, ads);
                 if (SdlInput::PressPosition(e, drawable, size, at) && card.closeShown && card.close.Contains(at))
-                    s.ads->Close();
+                    ads.Close();
                 continue;
             }
             if (toggle) {
@@ -388,11 +333,11 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
                         break;
                     case PausePanel::Action::Home:
                         setPaused(false);
-                        if (int code = loadScene("Start"); code != kExitDone) return code;
+                        if (int code = game.LoadScene("Start"); code != kExitDone) return code;
                         break;
                     case PausePanel::Action::VolumeChanged:
-                        s.audio->SetSoundVolume(settings.soundVolume);
-                        s.audio->SetMusicVolume(settings.musicVolume);
+                        audio.SetSoundVolume(settings.soundVolume);
+                        audio.SetMusicVolume(settings.musicVolume);
                         settingsFile.Save(settings);
                         break;
                     case PausePanel::Action::None:
@@ -408,37 +353,27 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         Uint64 now = SDL_GetPerformanceCounter();
         float seconds = static_cast<float>(static_cast<double>(now - last) / ticks);
         last = now;
-        bool halted = pause.IsOpen() || s.ads->IsShowing();
-        if (halted != wasHalted) s.audio->SetPaused(halted);
+        bool halted = pause.IsOpen() || ads.IsShowing();
+        if (halted != wasHalted) audio.SetPaused(halted);
         // Presses that the advert card or the panel swallow must not leave a
         // finger on the joystick.
         if (halted && !wasHalted) devices.ReleaseAll();
         wasHalted = halted;
         if (!halted) {
             float dt = fixedFrames ? kFixedFrameSeconds : std::clamp(seconds, 0.0f, kMaxFrameSeconds);
-            s.controls.Apply(s.input);
-            s.ui->SetScreenSize(drawable);
-            try {
-                runtime.Frame(dt);
-            } catch (const engine::AssetError& e) {
-                for (const std::string& p : e.Problems()) std::fprintf(err, "shardhop: %s\n", p.c_str());
-                return kExitAssetError;
-            } catch (const std::exception& e) {
-                std::fprintf(err, "shardhop: internal error at frame %lld: %s\n",
-                             static_cast<long long>(runtime.Clock().Frame()), e.what());
-                return kExitInternal;
-            }
+            game.GetUi().SetScreenSize(drawable);
+            if (int code = game.Frame(dt); code != kExitDone) return code;
         }
 
         // A scene's pause button (PauseRequest) opens the panel after its frame.
-        if (s.ui->TakePauseRequest()) setPaused(true);
+        if (game.GetUi().TakePauseRequest()) setPaused(true);
 
         // --- the picture
         glm::ivec2 pixels(drawable);
         const Uint64 renderStart = SDL_GetPerformanceCounter();
-        renderer.DrawFrame(*s.renderList, s.ui.get(), runtime.StepAlpha(), pixels);
+        renderer.DrawFrame(game.Render(), &game.GetUi(), runtime.StepAlpha(), pixels);
         renderer.BeginOverlay();
-        if (s.ads->IsShowing()) AdvertCard::Draw(renderer, AdvertCard::LayoutFor(drawable, *s.ads));
+        if (ads.IsShowing()) AdvertCard::Draw(renderer, AdvertCard::LayoutFor(drawable, ads));
         pause.Draw(renderer, drawable, settings);
         if (showStats) {
             const float k = drawable.y / 720.0f;

@@ -120,10 +120,7 @@ void RewardedVideo::OnClosed(Component& owner, ClosedHandler handler) {
 // ---------------------------------------------------------------- service
 
 AdService::AdService(Runtime& runtime, AdIdentifiers ids)
-    : runtime_(runtime), ids_(std::move(ids)), rewarded_(*this) {
-    runtime.Provide(this);
-    runtime.AddSystem(this);
-}
+    : runtime_(runtime), ids_(std::move(ids)), rewarded_(*this) {}
 
 AdService::~AdService() = default;
 

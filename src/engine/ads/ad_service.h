@@ -113,7 +113,7 @@ private:
 
 class AdService : public EngineSystem {
 public:
-    // Provides itself to the runtime (as AdService) and joins its frame. The
+    // The app provides it (as AdService) and adds it to the frame. The
     // service must outlive the runtime's Shutdown() and every InterstitialAd.
     AdService(Runtime& runtime, AdIdentifiers ids);
     ~AdService() override;

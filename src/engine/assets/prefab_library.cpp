@@ -1,5 +1,6 @@
 #include "engine/assets/prefab_library.h"
 
+#include <cassert>
 #include <filesystem>
 #include <set>
 #include <sstream>

@@ -14,9 +14,7 @@ bool PlatformServices::SdlOpenUrl(const std::string& url, std::string& error) {
 }
 
 PlatformServices::PlatformServices(Runtime& runtime, std::string applicationId, UrlOpener opener)
-    : runtime_(runtime), applicationId_(std::move(applicationId)), opener_(std::move(opener)) {
-    runtime.Provide(this);
-}
+    : runtime_(runtime), applicationId_(std::move(applicationId)), opener_(std::move(opener)) {}
 
 std::string PlatformServices::StoreLink() const {
     static constexpr char kHex[] = "0123456789ABCDEF";

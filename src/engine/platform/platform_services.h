@@ -16,8 +16,8 @@ public:
     using UrlOpener = std::function<bool(const std::string& url, std::string& error)>;
     static bool SdlOpenUrl(const std::string& url, std::string& error);
 
-    // Provides itself to the runtime. Headless runs pass an opener that only
-    // records, so that tests never start a browser.
+    // The app provides it to the runtime. Headless runs pass an opener that
+    // only records, so that tests never start a browser.
     PlatformServices(Runtime& runtime, std::string applicationId, UrlOpener opener = SdlOpenUrl);
 
     // The application's own identifier, as the platform reports it.

@@ -11,11 +11,6 @@
 
 namespace engine {
 
-RenderList::RenderList(Runtime& runtime) : runtime_(runtime) {
-    runtime.Provide<RenderList>(this);
-    runtime.AddSystem(this);
-}
-
 void RenderList::Join(MeshRenderer& renderer) {
     if (renderer.listIndex >= 0) return;
     const Entity& e = renderer.GetEntity();

@@ -40,9 +40,9 @@ public:
         bool inFocus = false;
     };
 
-    // Provides itself to the runtime and joins its frame; must outlive the
-    // runtime's Shutdown().
-    explicit RenderList(Runtime& runtime);
+    // The app provides it and adds it to the frame after the physics world;
+    // it must outlive the runtime's Shutdown().
+    explicit RenderList(Runtime& runtime) : runtime_(runtime) {}
 
     void Join(MeshRenderer& renderer);
     void Leave(MeshRenderer& renderer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "engine/platform/game_math.h"
 #include "engine/scene/runtime.h"
@@ -97,7 +98,10 @@ void Entity::DeactivateComponents() {
 
 void Entity::SetParent(Entity* parent, bool keepWorld) {
     if (parent == parent_ || removed_) return;
-    for (Entity* p = parent; p; p = p->parent_) assert(p != this && "parenting would make a cycle");
+    for (Entity* p = parent; p; p = p->parent_)
+        if (p == this)
+            throw std::logic_error("cannot put " + uniqueName_ + " under " + parent->uniqueName_ +
+                                   ": it would be its own ancestor");
     glm::vec3 wp{}, ws{};
     glm::quat wr{};
     if (keepWorld) {

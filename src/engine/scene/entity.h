@@ -59,6 +59,8 @@ public:
     const std::vector<Entity*>& Children() const { return children_; }
     // Re-parents this entity (null: to the root). keepWorld keeps the world
     // position, rotation and scale; otherwise the local values are kept.
+    // Parenting an entity under itself or one of its descendants throws
+    // std::logic_error naming both, in every build, and changes nothing.
     void SetParent(Entity* parent, bool keepWorld = true);
     // First child (direct or deeper) with that name, or null.
     Entity* FindChild(std::string_view name) const;

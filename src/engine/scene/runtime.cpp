@@ -1,6 +1,10 @@
 #include "engine/scene/runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace engine {
@@ -15,6 +19,14 @@ EngineSystem::~EngineSystem() {
 }
 
 Runtime::~Runtime() { Shutdown(); }
+
+void Runtime::MissingService(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                    std::free);
+    const std::string name = status == 0 && readable ? readable.get() : type.name();
+    throw std::logic_error("the service " + name + " was never provided to the runtime");
+}
 
 void Runtime::AddSystem(EngineSystem* system) {
     if (system->runtime_ && system->runtime_ != this) system->runtime_->RemoveSystem(system);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -115,10 +116,13 @@ public:
         auto it = services_.find(typeid(S));
         return it == services_.end() ? nullptr : static_cast<S*>(it->second);
     }
+    // The service, which must have been provided: asking for one that never
+    // was is a fault of the app's wiring and throws std::logic_error naming
+    // the service, in every build.
     template <class S>
     S& Get() const {
         S* s = Find<S>();
-        assert(s && "service not provided");
+        if (!s) MissingService(typeid(S));
         return *s;
     }
 
@@ -126,6 +130,7 @@ public:
     // removes itself.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    const std::vector<EngineSystem*>& Systems() const { return systems_; }
     void SetSceneSource(SceneSource* source) { source_ = source; }
     SceneSource* GetSceneSource() const { return source_; }
 
@@ -152,6 +157,8 @@ public:
 
 private:
     FrameTimings timings_;
+    [[noreturn]] static void MissingService(const std::type_info& type);
+
     GameClock clock_;
     Random random_;
     DebugLog log_;

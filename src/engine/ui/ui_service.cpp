@@ -21,10 +21,7 @@ void Erase(std::vector<T*>& v, T* x) {
 }
 }  // namespace
 
-Ui::Ui(Runtime& runtime, InputState& input) : runtime_(runtime), input_(input) {
-    runtime.Provide(this);
-    runtime.AddSystem(this);
-}
+Ui::Ui(Runtime& runtime, InputState& input) : runtime_(runtime), input_(input) {}
 
 void Ui::SetScreenSize(glm::vec2 pixels) { screen_ = glm::max(pixels, glm::vec2(1.0f)); }
 

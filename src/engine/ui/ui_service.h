@@ -42,8 +42,8 @@ public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
 
-    // Provides itself to the runtime and joins its frame. Both must outlive
-    // the runtime's Shutdown().
+    // The app provides it and adds it to the frame (after the systems that
+    // fill `input`). Both must outlive the runtime's Shutdown().
     Ui(Runtime& runtime, InputState& input);
 
     void SetScreenSize(glm::vec2 pixels);

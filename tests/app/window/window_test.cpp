@@ -19,6 +19,7 @@
 #include <stb/stb_image.h>
 
 #include "app/window/frame_stats.h"
+#include "app/game_builder.h"
 #include "app/window/pause_panel.h"
 #include "app/window/sdl_input.h"
 #include "app/window/user_settings.h"
@@ -402,4 +403,37 @@ TEST(FrameLog, OneTabSeparatedLinePerFrameUnderItsHeader) {
     EXPECT_FALSE(bad.Open((dir / "missing" / "frames.tsv").string(), error));
     EXPECT_NE(error.find("frames.tsv"), std::string::npos);
 }
+
+// Play and a headless run are assembled by the same builder: the same systems
+// in the same order, only the input source differs (the devices or the script).
+TEST(WindowedRun, HasTheSystemsOfAHeadlessRunInTheSameOrder) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    fs::path dir = TempDir("systems");
+    app::Options o;
+    o.assetDir = SHARDHOP_ASSET_DIR;
+    o.scene = "Tiny";
+    o.storePath = (dir / "progress.db").string();
+    o.seconds = 0.05;
+    TinyScene scene;
+    std::vector<std::string> windowed, headless;
+    app::HeadlessHooks hooks;
+    hooks.sceneSource = &scene;
+    hooks.assembled = [&windowed](const app::GameBuilder& game) { windowed = game.SystemOrder(); };
+    app::WindowOptions w;
+    w.frames = 2;
+    w.width = 320;
+    w.height = 180;
+    ASSERT_EQ(app::RunWindowed(o, w, stdout, stderr, hooks), 0);
+    hooks.assembled = [&headless](const app::GameBuilder& game) { headless = game.SystemOrder(); };
+    ASSERT_EQ(app::RunHeadless(o, stdout, stderr, hooks), 0);
+
+    ASSERT_FALSE(windowed.empty());
+    ASSERT_FALSE(headless.empty());
+    EXPECT_EQ(windowed.front(), "devices");
+    EXPECT_EQ(headless.front(), "script");
+    EXPECT_EQ(std::vector<std::string>(windowed.begin() + 1, windowed.end()),
+              std::vector<std::string>(headless.begin() + 1, headless.end()));
+    EXPECT_EQ(std::vector<std::string>(windowed.begin() + 1, windowed.end()), app::GameBuilder::EngineSystemNames());
+}
+
 }  // namespace

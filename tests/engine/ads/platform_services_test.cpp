@@ -52,7 +52,6 @@ struct PlatformFixture {
 TEST(PlatformServices, StorePageIsTheMarketLinkOfTheOwnIdentifier) {
     PlatformFixture f;
     PlatformServices platform(f.rt, "com.shardhop.game", f.Opener());
-    EXPECT_EQ(&f.rt.Get<PlatformServices>(), &platform);
     EXPECT_EQ(platform.ApplicationId(), "com.shardhop.game");
     EXPECT_EQ(platform.StoreLink(), "market://details?id=com.shardhop.game");
     EXPECT_TRUE(platform.OpenStorePage());

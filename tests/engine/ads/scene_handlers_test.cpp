@@ -13,6 +13,8 @@ struct SceneFixture {
     Runtime rt;
     ScriptedAdNetwork ads{rt};
     SceneFixture() {
+        rt.Provide<AdService>(&ads);
+        rt.AddSystem(&ads);
         scenes.log = &log;
         rt.Registry().Register<Listener>("Listener");
         rt.SetSceneSource(&scenes);

@@ -15,6 +15,8 @@ struct ScriptedFixture {
     std::FILE* trace = std::tmpfile();
 
     ScriptedFixture() {
+        rt.Provide<AdService>(&ads);
+        rt.AddSystem(&ads);
         scenes.log = &log;
         rt.Registry().Register<Listener>("Listener");
         rt.SetSceneSource(&scenes);

@@ -17,6 +17,8 @@ struct SimulatedFixture {
     SimulatedAdNetwork ads{rt, AdIdentifiers{}, SimulatedAdSettings{1.5f, 5.0f, {"Stars", 2.0}},
                            [this] { return now; }};
     SimulatedFixture() {
+        rt.Provide<AdService>(&ads);
+        rt.AddSystem(&ads);
         scenes.log = &log;
         rt.Registry().Register<Listener>("Listener");
         rt.SetSceneSource(&scenes);
@@ -116,6 +118,8 @@ TEST(SimulatedAds, TurnedOffNothingEverFills) {
         Runtime rt;
         SimulatedAdNetwork ads;
         explicit OffFixture(SimulatedAdSettings s) : ads(rt, AdIdentifiers{}, s, [this] { return now; }) {
+            rt.Provide<AdService>(&ads);
+            rt.AddSystem(&ads);
             scenes.log = &log;
             rt.Registry().Register<Listener>("Listener");
             rt.SetSceneSource(&scenes);

@@ -20,6 +20,8 @@ public:
 class ParticleBurstTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        runtime.Provide(&list);
+        runtime.AddSystem(&list);
         runtime.SetSceneSource(&source);
         source.build = [this](engine::Scene& s) {
             engine::Entity& e = s.CreateEntity("Puff");

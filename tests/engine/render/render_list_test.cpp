@@ -75,6 +75,8 @@ public:
 class RenderListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        runtime.Provide(&list);
+        runtime.AddSystem(&list);
         runtime.SetSceneSource(&source);
         source.build = [this](engine::Scene& s) {
             body = &s.CreateEntity("Body");

@@ -44,6 +44,7 @@ class SeeThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
         runtime.Provide<engine::RenderList>(&list);
+        runtime.AddSystem(&list);
         runtime.SetSceneSource(&source);
         source.build = [this](engine::Scene& s) {
             Entity& cam = s.CreateEntity(engine::Camera::kMainCameraName);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/platform/game_math.h"
 #include "engine/scene/runtime.h"
 
@@ -70,4 +74,37 @@ TEST(Transform, LookAtAndRotateAround) {
     moon.SetPosition({1, 0, 0});
     moon.RotateAround({0, 0, 0}, {0, 1, 0}, 90.0f);
     ExpectVec(moon.Position(), {0, 0, -1});
+}
+
+// Parenting that would make an entity its own ancestor is refused loudly, in
+// every build, naming both entities, and leaves the hierarchy as it was.
+TEST(Transform, ParentingIntoOwnSubtreeThrowsAndChangesNothing) {
+    Runtime rt;
+    Scene& s = rt.GetScene();
+    Entity& root = s.CreateEntity("Root");
+    Entity& child = s.CreateEntity("Child", &root);
+    Entity& grandchild = s.CreateEntity("Grandchild", &child);
+    root.SetPosition({1, 2, 3});
+    struct Case {
+        Entity* entity;
+        Entity* parent;
+        const char* message;
+    };
+    for (Case c : {Case{&root, &root, "cannot put Root under Root"}, Case{&root, &child, "cannot put Root under Child"},
+                   Case{&root, &grandchild, "cannot put Root under Grandchild"},
+                   Case{&child, &grandchild, "cannot put Child under Grandchild"}}) {
+        SCOPED_TRACE(c.message);
+        Entity* parentBefore = c.entity->Parent();
+        try {
+            c.entity->SetParent(c.parent);
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(c.entity->Parent(), parentBefore);
+    }
+    EXPECT_EQ(root.Children(), std::vector<Entity*>{&child});
+    EXPECT_EQ(child.Children(), std::vector<Entity*>{&grandchild});
+    EXPECT_TRUE(grandchild.Children().empty());
+    ExpectVec(grandchild.Position(), {1, 2, 3});
 }

@@ -47,6 +47,9 @@ struct UiFixture {
     std::FILE* traceFile = nullptr;
 
     UiFixture() {
+        rt.Provide(&input);
+        rt.Provide(&ui);
+        rt.AddSystem(&ui);
         engine::RegisterUiComponents(rt.Registry());
         rt.Registry().Register<Target>("Target");
     }

@@ -116,6 +116,10 @@ public:
         runtime.Provide(&audio);
         runtime.Provide(&animations);
         runtime.Provide(&input);
+        runtime.Provide(&ui);
+        runtime.Provide<engine::AdService>(&ads);
+        runtime.AddSystem(&ui);
+        runtime.AddSystem(&ads);
         runtime.AddSystem(&audio);
         runtime.SetSceneSource(&source_);
         runtime.Log().AddSink([this](std::string_view l) { log.emplace_back(l); });

@@ -38,6 +38,8 @@ struct Fixture {
     Advertiser* a = nullptr;
     engine::Entity* wait = nullptr;
     Fixture() {
+        rt.Provide<engine::AdService>(&ads);
+        rt.AddSystem(&ads);
         rt.Log().AddSink([this](std::string_view line) { log.emplace_back(line); });
         engine::Scene& s = rt.GetScene();
         a = &s.CreateEntity("Controller").Add<Advertiser>();

@@ -80,6 +80,11 @@ public:
         runtime.Provide(&audio);
         runtime.Provide(&animations);
         runtime.Provide(&input);
+        runtime.Provide(&ui);
+        runtime.Provide<engine::AdService>(&ads);
+        runtime.Provide(&platform);
+        runtime.AddSystem(&ui);
+        runtime.AddSystem(&ads);
         runtime.AddSystem(&physics);
         runtime.AddSystem(&audio);
         runtime.SetSceneSource(&source_);

@@ -125,6 +125,9 @@ struct Game {
         files = std::make_unique<engine::JsonSceneSource>(SHARDHOP_ASSET_DIR, runtime.Registry());
         source.files = files.get();
         runtime.Provide<engine::KeyValueStore>(&store);
+        runtime.Provide<engine::AdService>(&ads);
+        runtime.Provide(&platform);
+        runtime.AddSystem(&ads);
         runtime.Provide(&audio);
         runtime.Provide(&animations);
         runtime.AddSystem(&audio);

@@ -34,7 +34,12 @@ struct PrefabGame : levelfx::Game {
     engine::Ui ui{runtime, input};
     engine::JsonSceneSource& json = *files;
 
-    PrefabGame() { Add("Level-9", levelfx::LevelLayout{.crystals = 4, .checkpoints = {{-6, 0, 0}, {8, 0, 0}}}); }
+    PrefabGame() {
+        runtime.Provide(&input);
+        runtime.Provide(&ui);
+        runtime.AddSystem(&ui);
+        Add("Level-9", levelfx::LevelLayout{.crystals = 4, .checkpoints = {{-6, 0, 0}, {8, 0, 0}}});
+    }
     ~PrefabGame() { runtime.Shutdown(); }
     // A tap as the player makes it: refused for a hidden or unbound button,
     // run in the next frame's button stage.

@@ -143,6 +143,9 @@ struct Menu {
     explicit Menu(const std::map<std::string, int32_t>& saved = {}) {
         game::RegisterGameComponents(runtime.Registry());
         runtime.Provide<engine::KeyValueStore>(&store);
+        runtime.Provide<engine::AdService>(&ads);
+        runtime.Provide(&platform);
+        runtime.AddSystem(&ads);
         runtime.Provide(&audio);
         runtime.AddSystem(&audio);
         runtime.SetSceneSource(&source);
