@@ -16,11 +16,8 @@
 #include <chrono>
 
 #include "../alloc_counter.h"
-#include "app/engine_services.h"
-#include "app/runner.h"
-#include "app/ui_commands.h"
+#include "app/game_builder.h"
 #include "engine/assets/assets.h"
-#include "engine/platform/service_settings.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
@@ -61,16 +58,16 @@ void PlayBattle(benchmark::State& state, const std::string& scene) {
     Tally all, heavy, steady, events, changes;
     long long unfinished = 0;
     for (auto _ : state) {
-        engine::Runtime runtime(1);
-        app::RegisterAllComponents(runtime.Registry());
-        engine::MemoryStore store;
-        runtime.Provide<engine::KeyValueStore>(&store);
-        engine::JsonSceneSource files(SHARDHOP_ASSET_DIR, runtime.Registry());
-        runtime.SetSceneSource(&files);
-        game::BattleAutopilot pilot(runtime);
-        runtime.AddSystem(&pilot);
-        app::HeadlessServices devices(runtime, engine::ServiceSettings{});
-        app::HeadlessEngineServices engine(runtime, SHARDHOP_ASSET_DIR);
+        app::Options options;
+        options.assetDir = SHARDHOP_ASSET_DIR;
+        app::GameBuilder builder(options, stdout, stderr);
+        engine::Runtime& runtime = builder.Runtime();
+        builder.OpenTrace();
+        app::GameBackends backends = app::HeadlessBackends(builder, std::make_unique<engine::MemoryStore>());
+        auto autopilot = std::make_unique<game::BattleAutopilot>(runtime);
+        game::BattleAutopilot& pilot = *autopilot;
+        backends.input.emplace_back("autopilot", std::move(autopilot));
+        builder.Build(std::move(backends));
         runtime.LoadScene(scene);
         engine::Scene& s = runtime.GetScene();
         engine::Entity* bossEntity = s.FindByUniqueName("Boss");
