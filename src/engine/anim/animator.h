@@ -39,6 +39,7 @@ public:
     void Load();
 
     void OnCreate() override;
+    void OnRemove() override { playback_.Settle(); }
     void Update() override;
 
 private:

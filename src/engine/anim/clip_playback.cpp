@@ -18,6 +18,7 @@ BoundClip::BoundClip(const AnimClip& clip, const Entity& owner, const ComponentR
         throw AnimError(clip.file + ": " + path + ": " + what + " (" + context + ")");
     };
     for (const AnimTrack& track : clip.tracks) {
+        if (track.property == TrackProperty::Active) posesOnly_ = false;
         const Entity* e = track.target.empty() ? &owner : owner.FindChild(track.target);
         if (!e) fail(track.jsonPath + "/target", "no child \"" + track.target + "\" under \"" + owner.UniqueName() + "\"");
         targets_.push_back({e->Ref(), e->LocalPosition(), e->LocalRotation(), e->LocalScale()});
@@ -101,12 +102,47 @@ void BoundClip::ApplyPose(float t) const {
     }
 }
 
+bool BoundClip::DeferPose(PendingPose& pose) const {
+    if (!posesOnly_) return false;
+    for (const Target& target : targets_) {
+        Entity* e = target.entity.Get();
+        if (e && !e->DeferPose(pose)) {
+            DropPose(pose);
+            return false;
+        }
+    }
+    return true;
+}
+
+void BoundClip::DropPose(const PendingPose& pose) const {
+    for (const Target& target : targets_)
+        if (Entity* e = target.entity.Get()) e->DropPose(pose);
+}
+
 void BoundClip::FireEvent(size_t index) const {
     const Receiver& r = receivers_[index];
     r.op->call(*r.component);
 }
 
+void ClipPlayback::WritePose() {
+    owing_ = false;
+    clip_->DropPose(*this);
+    clip_->ApplyPose(owedTime_);
+}
+
+void ClipPlayback::Pose() {
+    const float t = static_cast<float>(time_);
+    if (clip_->DeferPose(*this)) {
+        owing_ = true;
+        owedTime_ = t;
+        return;
+    }
+    owing_ = false;
+    clip_->ApplyPose(t);
+}
+
 void ClipPlayback::Start(const BoundClip& clip, bool loop, const Entity& owner, int64_t frame, bool fireNow) {
+    Settle();  // the clip played so far keeps its last pose
     clip_ = &clip;
     startFrame_ = frame;
     loop_ = loop && clip.Clip().length > 0.0f;
@@ -157,7 +193,7 @@ void ClipPlayback::Advance(double seconds, const Entity& owner, int64_t frame) {
         time_ = t;
         if (!FireUpTo(t, owner)) return;
     }
-    if (starts_ == me && clip_) clip_->ApplyPose(static_cast<float>(time_));
+    if (starts_ == me && clip_) Pose();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/anim_assets.h"
+#include "engine/scene/entity.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
 
@@ -30,6 +31,11 @@ public:
     const AnimClip& Clip() const { return *clip_; }
     // Puts every track's target in its pose at time t.
     void ApplyPose(float t) const;
+    // Leaves the pose to be written by `pose` when a target is looked at.
+    // False (and nothing left owed) when a target must be posed now or the
+    // clip shows and hides entities, which takes effect at once.
+    bool DeferPose(PendingPose& pose) const;
+    void DropPose(const PendingPose& pose) const;
     void FireEvent(size_t index) const;
 
 private:
@@ -44,6 +50,7 @@ private:
         const OpInfo* op = nullptr;
     };
     const AnimClip* clip_;
+    bool posesOnly_ = true;            // no track shows or hides
     std::vector<Target> targets_;      // one per track
     std::vector<Receiver> receivers_;  // one per event
 };
@@ -60,14 +67,34 @@ std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFi
 
 // One play of a bound clip. Events fire in the first advance whose time
 // reaches theirs (never earlier), each once per pass through the clip.
-class ClipPlayback {
+//
+// An advance's pose is written when something looks at a target (reads or
+// writes its transform or one below it), not when the clip advances: a clip
+// nobody looks at (a crystal spinning where no renderer, physics or game code
+// reads it) costs no pose writes. Whatever reads sees what an immediate write
+// would have shown, events included (they run before the advance's pose, as
+// ever). Targets with a watched entity at or below them (physics) and clips
+// that show or hide are posed at once.
+class ClipPlayback : public PendingPose {
 public:
+    ClipPlayback() = default;
+    ClipPlayback(const ClipPlayback&) = delete;
+    ClipPlayback& operator=(const ClipPlayback&) = delete;
+
     // Starts at time 0 in frame `frame` and applies the first pose. The events
     // at 0 fire now with `fireNow`, else in the next Advance (a clip started
     // while the scene is still being created must not call components that do
     // not exist yet).
     void Start(const BoundClip& clip, bool loop, const Entity& owner, int64_t frame, bool fireNow);
-    void Clear() { clip_ = nullptr; }
+    void Clear() {
+        Settle();
+        clip_ = nullptr;
+    }
+    // Writes the pose still owed, if any (the owner is going away).
+    void Settle() {
+        if (owing_) WritePose();
+    }
+    void WritePose() override;
     // Advances by `seconds`, firing the events reached and applying the pose.
     // Stops early when an event restarted this playback or took the owner out
     // of play (deactivated or removed).
@@ -85,6 +112,8 @@ public:
 private:
     // Fires events up to `time`; false when the playback must stop.
     bool FireUpTo(double time, const Entity& owner);
+    // The pose at the current time: owed, or written now.
+    void Pose();
 
     const BoundClip* clip_ = nullptr;
     bool loop_ = false;
@@ -93,6 +122,8 @@ private:
     bool reachedEnd_ = false;
     uint64_t starts_ = 0;
     int64_t startFrame_ = -1;
+    bool owing_ = false;
+    float owedTime_ = 0.0f;
 };
 
 }  // namespace engine

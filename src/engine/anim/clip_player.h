@@ -47,6 +47,7 @@ public:
     void Load();
 
     void OnCreate() override;
+    void OnRemove() override { playback_.Settle(); }
     void OnEnable() override;
     void Update() override;
 

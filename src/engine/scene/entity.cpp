@@ -109,12 +109,22 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
         wr = Rotation();
         ws = LossyScale();
     }
+    SettlePose();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        for (Entity* p = parent_; p; p = p->parent_) p->watchedBelow_ -= watchedBelow_;
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        // A pose owed above a watched entity would keep its move from the
+        // watcher: write it now.
+        for (Entity* p = parent_; p; p = p->parent_) {
+            p->watchedBelow_ += watchedBelow_;
+            if (watchedBelow_ > 0) p->SettlePose();
+        }
+    }
     if (keepWorld) {
         if (parent_) {
             const glm::vec3 ps = parent_->LossyScale();
@@ -149,10 +159,41 @@ void Entity::MarkDirty() {
     for (Entity* c : children_) c->MarkDirty();
 }
 
-uint64_t Entity::TransformVersion() const { return transformVersion_; }
+uint64_t Entity::TransformVersion() const {
+    // A pose owed here or above changes this entity once written.
+    for (const Entity* e = this; e; e = e->parent_) e->SettlePose();
+    return transformVersion_;
+}
+
+void Entity::Watch(TransformWatcher* watcher, int32_t token) {
+    const int32_t delta = int32_t(watcher != nullptr) - int32_t(watcher_ != nullptr);
+    watcher_ = watcher;
+    watchToken_ = token;
+    for (Entity* e = this; e; e = e->parent_) {
+        e->watchedBelow_ += delta;
+        if (delta > 0) e->SettlePose();
+    }
+}
+
+bool Entity::DeferPose(PendingPose& pose) {
+    if (watchedBelow_ > 0) return false;
+    if (pendingPose_ == &pose) return true;
+    SettlePose();  // another writer's pose comes first
+    // Reads below now pass through this entity, which writes the pose.
+    MarkDirty();
+    pendingPose_ = &pose;
+    return true;
+}
+
+void Entity::WriteOwedPose() const {
+    PendingPose* pose = pendingPose_;
+    pendingPose_ = nullptr;
+    pose->WritePose();
+}
 
 void Entity::UpdateWorld() const {
     if (!worldDirty_) return;
+    SettlePose();
     if (parent_) {
         parent_->UpdateWorld();
         worldRot_ = parent_->worldRot_ * localRot_;
@@ -167,18 +208,21 @@ void Entity::UpdateWorld() const {
 }
 
 void Entity::SetLocalPosition(const glm::vec3& p) {
+    SettlePose();
     localPos_ = p;
     MarkDirty();
 }
 void Entity::SetLocalRotation(const glm::quat& q) {
+    SettlePose();
     localRot_ = glm::normalize(q);
     MarkDirty();
 }
 void Entity::SetLocalScale(const glm::vec3& s) {
+    SettlePose();
     localScale_ = s;
     MarkDirty();
 }
-glm::vec3 Entity::LocalEulerAngles() const { return QuatToEuler(localRot_); }
+glm::vec3 Entity::LocalEulerAngles() const { return QuatToEuler(LocalRotation()); }
 void Entity::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
 const glm::vec3& Entity::Position() const {
@@ -195,6 +239,7 @@ const glm::vec3& Entity::LossyScale() const {
 }
 
 void Entity::SetPosition(const glm::vec3& p) {
+    SettlePose();
     if (parent_) {
         parent_->UpdateWorld();
         glm::vec3 local = glm::inverse(parent_->worldRot_) * (p - parent_->worldPos_);
@@ -208,6 +253,7 @@ void Entity::SetPosition(const glm::vec3& p) {
 }
 
 void Entity::SetRotation(const glm::quat& q) {
+    SettlePose();
     if (parent_) {
         parent_->UpdateWorld();
         localRot_ = glm::normalize(glm::inverse(parent_->worldRot_) * q);

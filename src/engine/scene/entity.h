@@ -30,6 +30,17 @@ protected:
     ~TransformWatcher() = default;
 };
 
+// A pose an entity is owed: a clip's pose for this frame that nothing has
+// looked at yet. Its writer puts it in place when asked, which the entity
+// does before its transform is read or written.
+class PendingPose {
+public:
+    virtual void WritePose() = 0;
+
+protected:
+    ~PendingPose() = default;
+};
+
 class Entity {
 public:
     Entity(const Entity&) = delete;
@@ -66,9 +77,18 @@ public:
     Entity* FindChild(std::string_view name) const;
 
     // --- transform (world unless named Local)
-    const glm::vec3& LocalPosition() const { return localPos_; }
-    const glm::quat& LocalRotation() const { return localRot_; }
-    const glm::vec3& LocalScale() const { return localScale_; }
+    const glm::vec3& LocalPosition() const {
+        SettlePose();
+        return localPos_;
+    }
+    const glm::quat& LocalRotation() const {
+        SettlePose();
+        return localRot_;
+    }
+    const glm::vec3& LocalScale() const {
+        SettlePose();
+        return localScale_;
+    }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
@@ -93,12 +113,21 @@ public:
     // Monotonic counter bumped by every transform change of this entity or a parent.
     uint64_t TransformVersion() const;
     // One watcher at most (null: none); `token` is handed back with each call.
-    void Watch(TransformWatcher* watcher, int32_t token) {
-        watcher_ = watcher;
-        watchToken_ = token;
-    }
+    void Watch(TransformWatcher* watcher, int32_t token);
     TransformWatcher* Watcher() const { return watcher_; }
     int32_t WatchToken() const { return watchToken_; }
+
+    // --- poses written when looked at
+    // `pose` will write this entity's local transform. True when the entity
+    // takes it on: then the pose is written just before anything reads or
+    // writes the transform of the entity or of one below it, and never if
+    // nothing does. False when the pose must be written now: something at or
+    // below the entity is watched (a watcher hears of moves as they happen).
+    bool DeferPose(PendingPose& pose);
+    // `pose` has written itself or goes away.
+    void DropPose(const PendingPose& pose) {
+        if (pendingPose_ == &pose) pendingPose_ = nullptr;
+    }
 
     // --- components
     template <class T, class... Args>
@@ -130,6 +159,10 @@ private:
     void AttachComponent(std::unique_ptr<Component> c, uint8_t callbacks);
     void MarkDirty();
     void UpdateWorld() const;
+    void SettlePose() const {
+        if (pendingPose_) WriteOwedPose();
+    }
+    void WriteOwedPose() const;
     void RefreshActive(bool parentActive);
     void SetHierarchyFlag(bool value);
     void NotifyHierarchy(bool now);
@@ -158,6 +191,9 @@ private:
     uint64_t transformVersion_ = 1;
     TransformWatcher* watcher_ = nullptr;
     int32_t watchToken_ = -1;
+    int32_t watchedBelow_ = 0;  // watched entities here and below
+    // Owed a pose; its subtree's world values are marked out of date meanwhile.
+    mutable PendingPose* pendingPose_ = nullptr;
 };
 
 namespace detail {

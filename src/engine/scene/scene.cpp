@@ -101,6 +101,7 @@ void Scene::RemoveNow(Entity& root) {
     if (root.parent_) {
         auto& sib = root.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+        for (Entity* p = root.parent_; p; p = p->parent_) p->watchedBelow_ -= root.watchedBelow_;
         root.parent_ = nullptr;
     }
     std::vector<Entity*> subtree{&root};
