@@ -58,6 +58,8 @@ private:
 
 // Awaitable: suspends the routine for `seconds` of game time (at least a frame).
 struct Wait {
+    // A constructor, not an aggregate: `Wait(s)` then builds with every compiler.
+    constexpr Wait(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
