@@ -1,5 +1,5 @@
-// Scene and prefab files: the input is read as a scene file that may place the
-// shipped prefabs, and as a prefab file that a scene places. Every outcome must
+// Scene and prefab files: the input is read as a scene file that may place a
+// few shipped prefabs, and as a prefab file that a scene places. Every outcome must
 // be a clean load or a list of problems.
 #include <filesystem>
 
@@ -13,12 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::Runtime runtime;
     static const bool ready = [] {
         app::RegisterAllComponents(runtime.Registry());
-        // The shipped prefabs beside the input, as a level's file sees them.
+        // Two small shipped prefabs beside the input (a whole level kit per
+        // input would make the fuzzer crawl); other names are missing prefabs.
         std::error_code ec;
         fs::create_directories(fs::path(fuzz::WorkDir()) / "prefabs", ec);
-        for (const auto& e : fs::directory_iterator(SHARDHOP_ASSET_DIR "/prefabs", ec))
-            fs::copy(e.path(), fs::path(fuzz::WorkDir()) / "prefabs" / e.path().filename(),
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        for (const char* prefab : {"Crystal.json", "Checkpoint.json", "Spikes.json"})
+            fs::copy_file(fs::path(SHARDHOP_ASSET_DIR "/prefabs") / prefab,
+                          fs::path(fuzz::WorkDir()) / "prefabs" / prefab, fs::copy_options::overwrite_existing, ec);
         for (const char* dir : {"anim", "sounds", "music", "textures"})
             fs::create_directory_symlink(fs::path(SHARDHOP_ASSET_DIR) / dir, fs::path(fuzz::WorkDir()) / dir, ec);
         fuzz::WriteInput("scenes/Placer.json",

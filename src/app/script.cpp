@@ -334,6 +334,11 @@ Script ParseScript(std::string_view text) {
             script.errors.push_back({number, reason});
             continue;
         }
+        if (script.lines.size() == kMaxScriptLines) {
+            script.errors.push_back({number, "a script holds at most " + std::to_string(kMaxScriptLines) +
+                                                 " command lines"});
+            break;
+        }
         script.lines.push_back(std::move(line));
     }
     std::stable_sort(script.lines.begin(), script.lines.end(),

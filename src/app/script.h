@@ -66,6 +66,10 @@ struct Script {
     bool HasQuit() const;
 };
 
+// A script holds at most this many command lines (the rest is refused), so
+// that its parsed form stays small (a few tens of megabytes at most).
+inline constexpr size_t kMaxScriptLines = 50000;
+
 Script ParseScript(std::string_view text);
 
 // Splits a line into words: whitespace separates, "double quotes" keep spaces

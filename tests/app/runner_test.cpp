@@ -587,7 +587,7 @@ TEST(HeadlessRun, InputsThatCannotBeReadWithinBoundsAreRefused) {
     TempDir dir;
     const std::string folder = dir / "folder";
     fs::create_directory(folder);
-    const std::string big = dir.Write("big.txt", std::string(9u << 20, '#'));
+    const std::string big = dir.Write("big.txt", std::string(3u << 20, '#'));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -596,7 +596,7 @@ TEST(HeadlessRun, InputsThatCannotBeReadWithinBoundsAreRefused) {
     const Case cases[] = {
         {"a device as the script", {"--script", "/dev/zero"}, "cannot read the script \"/dev/zero\": it is not a regular file"},
         {"a folder as the script", {"--script", folder}, "it is a folder"},
-        {"a script beyond the size limit", {"--script", big}, "it is larger than 8388608 bytes"},
+        {"a script beyond the size limit", {"--script", big}, "it is larger than 2097152 bytes"},
         {"a folder as the route", {"--route", folder}, "cannot read the route"},
         {"a device as the route", {"--route", "/dev/zero"}, "it is not a regular file"},
     };

@@ -214,6 +214,15 @@ TEST(ScriptGrammar, LinesOrderedByTimeKeepingFileOrderWithinATime) {
     EXPECT_FALSE(s.HasQuit());
 }
 
+TEST(ScriptGrammar, AScriptHoldsABoundedNumberOfLines) {
+    std::string text;
+    for (size_t i = 0; i <= app::kMaxScriptLines; ++i) text += "1 quit\n";
+    app::Script s = ParseScript(text);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].line, static_cast<int>(app::kMaxScriptLines) + 1);
+    EXPECT_NE(s.errors[0].reason.find("at most 50000 command lines"), std::string::npos) << s.errors[0].reason;
+}
+
 TEST(ScriptGrammar, EmptyScript) {
     app::Script s = ParseScript("# nothing but comments\n\n  \n");
     EXPECT_TRUE(s.errors.empty());

@@ -10,7 +10,7 @@
 namespace engine {
 
 // Size limits of the files the game reads. Far above anything shipped.
-inline constexpr size_t kMaxScriptBytes = size_t{8} << 20;
+inline constexpr size_t kMaxScriptBytes = size_t{2} << 20;
 inline constexpr size_t kMaxRouteBytes = size_t{1} << 20;
 inline constexpr size_t kMaxJsonFileBytes = size_t{16} << 20;
 inline constexpr size_t kMaxSettingsBytes = size_t{64} << 10;
