@@ -226,6 +226,8 @@ def hud():
         ent('SpellSelectButton', [rect('BottomRight', (-66, -236), (112, 112)), image('icon_spell_select.png'),
                                   button('PlayerBattle.OpenSpellSelect', 'Player')]),
         panel,
+        # The arena has no view button: the pause button takes the corner.
+        {'prefab': 'PauseButton', 'components': [rect('TopRight', (-24, 16), (96, 96))]},
     ])
 
 
@@ -233,7 +235,7 @@ def panels():
     def card(name, title, colour, children, active=False, size=(600, 440)):
         return ent(name, [rect('Stretch', (0, 0), (100, 100)), image(None, '#0b1020b0')], [
             ent(name + 'Card', [rect('Center', (0, 0), size), image('panel.png')], [
-                ent(name + 'Title', [rect('Top', (0, 24), (540, 64)), label(title, 50, colour)])] + children)],
+                ent(name + 'Title', [rect('Top', (0, 40), (500, 64)), label(title, 50, colour)])] + children)],
             active=active)
     win = card('WinPanel', 'Victory!', '#ffd34a', [
         ent('WinReward', [rect('Center', (40, -40), (300, 60)), label('+3', 46, '#ffd34a', 'Left')]),
@@ -245,16 +247,24 @@ def panels():
         ent('HomeButton', [rect('Bottom', (-170, -40), (130, 130)), image('icon_home.png'),
                            button('GameOverBattleScript.ReturnHomeButton', 'GameController')]),
     ])
+    # The offer at a glance: the pie fills clockwise over a faint whole picture,
+    # the seconds left beside it, and the button shows the video it costs.
     revive = card('RevivePanel', 'Defeated!', '#ff6b6b', [
-        ent('ReviveTimer', [rect('Center', (0, -30), (170, 170)),
+        ent('ReviveTimerBack', [rect('Center', (-120, -24), (150, 150)),
+                                image('icon_revive.png', '#ffffff40', blocksPointer=False)]),
+        ent('ReviveTimer', [rect('Center', (-120, -24), (150, 150)),
                             image('icon_revive.png', fillMethod='Radial', fillAmount=0)]),
-        ent('ReviveButton', [rect('Bottom', (0, -36), (420, 84)), image('button_green.png'),
+        ent('ReviveSeconds', [rect('Center', (100, -40), (200, 110)), label('5', 96, '#ff6b6b'),
+                              {'type': 'Countdown', 'fill': 'ReviveTimer', 'seconds': 5}]),
+        ent('ReviveSecondsCaption', [rect('Center', (100, 32), (220, 36)), label('seconds left', 26, '#7a72b8')]),
+        ent('ReviveButton', [rect('Bottom', (0, -40), (420, 88)), image('button_green.png'),
                              button('GameControllerBattle.RevivePressButton', 'GameController')], [
-            ent('ReviveCaption', [rect('Stretch', (0, 0), (100, 100)), label('Revive (watch a video)', 30)])]),
+            ent('ReviveVideoIcon', [rect('Left', (12, -2), (66, 66)), image('icon_advert.png', blocksPointer=False)]),
+            ent('ReviveCaption', [rect('Center', (34, -2), (300, 60)), label('Revive', 36)])]),
     ])
     # Outside the revive panel: it stays on screen after the offer ends, also
-    # after a revive, as the way to start the battle over.
-    reload = ent('ReloadButton', [rect('TopRight', (-24, 104), (96, 96)), image('icon_reload.png'),
+    # after a revive, as the way to start the battle over. Below the pause button.
+    reload = ent('ReloadButton', [rect('TopRight', (-24, 128), (96, 96)), image('icon_reload.png'),
                                   button('GameControllerBattle.ReloadCurrentLevel', 'GameController')], [
         ent('ReloadCaption', [rect('Bottom', (0, 34), (160, 30)), label('Restart', 22)])], active=False)
     return [win, {'prefab': 'PleaseWait'}, revive, reload]

@@ -12,6 +12,7 @@
 
 #include "engine/ui/bar.h"
 #include "engine/ui/button.h"
+#include "engine/ui/countdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/label.h"
@@ -23,7 +24,8 @@ namespace engine {
 
 class ComponentRegistry;
 class Scene;
-// Registers RectTransform, Label, Image, Bar, Button, Joystick and PauseRequest.
+// Registers RectTransform, Label, Image, Bar, Button, Joystick, PauseRequest and
+// Countdown.
 void RegisterUiComponents(ComponentRegistry& registry);
 
 // The scene validator's check of the UI: every button binds to an existing

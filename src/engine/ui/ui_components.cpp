@@ -13,6 +13,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<Joystick>("Joystick");
     registry.Register<PauseRequest>("PauseRequest");
+    registry.Register<Countdown>("Countdown");
 }
 
 void CheckUiScene(const Scene& scene, std::vector<std::string>& problems) {
