@@ -94,11 +94,11 @@ void AudioSource::TraceStop() const {
 
 void AudioSource::OnCreate() {
     // A clip that cannot be played is a scene error: report it at creation,
-    // not the first time the game wants the sound.
-    const std::string path = ClipPath();
-    if (!path.empty()) {
+    // not the first time the game wants the sound. The info found is kept, so
+    // the first play allocates nothing either.
+    if (!clip.empty() || !musicClip.empty()) {
         try {
-            System().Clip(path);
+            Info();
         } catch (const AudioError& e) {
             throw AudioError(std::string(e.what()) + " (AudioSource on \"" + GetEntity().UniqueName() + "\")");
         }

@@ -2,10 +2,9 @@
 
 #include "engine/scene/entity.h"
 #include "game/battle/boss_attacks.h"
+#include "game/battle/enemy_spell_contact.h"
 #include "game/battle/player_battle_movement.h"
-#include "game/core/author_refs.h"
-#include "game/core/tags.h"
-#include "game/core/effect_pool.h"
+#include "game/core/projectile_burst.h"
 
 namespace game {
 
@@ -22,22 +21,9 @@ void EnemyProjectile::OnTriggerEnter(engine::Entity& other) {
     // Two volumes in one step: the first contact already spent the projectile.
     if (!self.ActiveInHierarchy()) return;
     if (BossAttacks* boss = bossAttacks.Get()) boss->SetSpellCastAttackToFalse();
-    if (other.CompareTag(tags::kPlayer)) {
-        if (PlayerBattleMovement* hero = playerBattleMovement.Get()) hero->DecreaseHpPlayer();
-        SpawnAndPlayExplosion();
-        return;
-    }
-    self.SetActive(false);
+    EnemySpellContact(self, other, playerBattleMovement.Get(), explosionEffect, explosionAudio);
 }
 
-void EnemyProjectile::SpawnAndPlayExplosion() {
-    engine::Entity& self = GetEntity();
-    if (engine::Entity* boom = explosionEffect.Get()) {
-        boom->SetPosition(self.Position());
-        ShowFromStart(*boom);
-    }
-    Play(explosionAudio);
-    self.SetActive(false);
-}
+void EnemyProjectile::SpawnAndPlayExplosion() { BurstProjectile(GetEntity(), explosionEffect, explosionAudio); }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #include "game/battle/player_projectile.h"
 
 #include "engine/scene/entity.h"
-#include "game/core/author_refs.h"
-#include "game/core/effect_pool.h"
+#include "game/core/projectile_burst.h"
 
 namespace game {
 
@@ -19,12 +18,7 @@ void PlayerProjectile::SpawnAndPlayExplosion() {
     engine::Entity& self = GetEntity();
     // Two volumes touched in one step: the first contact already spent the spell.
     if (!self.ActiveInHierarchy()) return;
-    if (engine::Entity* boom = explosionEffect.Get()) {
-        boom->SetPosition(self.Position());
-        ShowFromStart(*boom);
-    }
-    Play(explosionAudio);
-    self.SetActive(false);
+    BurstProjectile(self, explosionEffect, explosionAudio);
 }
 
 }  // namespace game

@@ -2,11 +2,11 @@
 
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/battle/enemy_spell_contact.h"
 #include "game/battle/player_battle_movement.h"
 #include "game/battle/small_enemy_controler.h"
-#include "game/core/author_refs.h"
+#include "game/core/projectile_burst.h"
 #include "game/core/tags.h"
-#include "game/core/effect_pool.h"
 
 namespace game {
 
@@ -27,23 +27,11 @@ void SmallProjectileEnemy::OnTriggerEnter(engine::Entity& other) {
     engine::Entity& self = GetEntity();
     if (!self.ActiveInHierarchy()) return;
     if (SmallEnemyControler* caster = smallEnemyControler.Get()) caster->StopIsAttacking();
-    if (other.CompareTag(tags::kPlayer)) {
-        if (!playerBattleMovement) playerBattleMovement = other.Get<PlayerBattleMovement>();
-        if (PlayerBattleMovement* hero = playerBattleMovement.Get()) hero->DecreaseHpPlayer();
-        SpawnAndPlayExplosion();
-        return;
-    }
-    self.SetActive(false);
+    if (other.CompareTag(tags::kPlayer) && !playerBattleMovement)
+        playerBattleMovement = other.Get<PlayerBattleMovement>();
+    EnemySpellContact(self, other, playerBattleMovement.Get(), explosionEffect, explosionAudio);
 }
 
-void SmallProjectileEnemy::SpawnAndPlayExplosion() {
-    engine::Entity& self = GetEntity();
-    if (engine::Entity* boom = explosionEffect.Get()) {
-        boom->SetPosition(self.Position());
-        ShowFromStart(*boom);
-    }
-    Play(explosionAudio);
-    self.SetActive(false);
-}
+void SmallProjectileEnemy::SpawnAndPlayExplosion() { BurstProjectile(GetEntity(), explosionEffect, explosionAudio); }
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #include "game/enemies/projectile_platform_enemy.h"
 
 #include "engine/scene/entity.h"
-#include "game/core/author_refs.h"
+#include "game/core/projectile_burst.h"
 
 namespace game {
+
+// The burst is first shown in the middle of play: its clips are read now, when
+// the projectile is first launched.
+void ProjectilePlatformEnemy::OnCreate() { PrepareEffectClips(explosionEffect); }
 
 void ProjectilePlatformEnemy::OnTriggerEnter(engine::Entity&) { SpawnAndPlayExplosion(); }
 
@@ -11,14 +15,7 @@ void ProjectilePlatformEnemy::SpawnAndPlayExplosion() {
     engine::Entity& self = GetEntity();
     // Two contacts in one step: the first one burst it already.
     if (!self.ActiveInHierarchy()) return;
-    if (engine::Entity* fx = explosionEffect.Get()) {
-        fx->SetPosition(self.Position());
-        // Shown again from hidden, so its clip plays from the start.
-        fx->SetActive(false);
-        fx->SetActive(true);
-    }
-    Play(explosionAudio);
-    self.SetActive(false);
+    BurstProjectile(self, explosionEffect, explosionAudio);
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ public:
         s.Field("explosionAudio", &ProjectilePlatformEnemy::explosionAudio);
     }
 
+    void OnCreate() override;
     void OnTriggerEnter(engine::Entity& other) override;
     void SpawnAndPlayExplosion();
 };
