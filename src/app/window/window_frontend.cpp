@@ -297,6 +297,9 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     while (running) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         glm::vec2 drawable = window.Drawable(), size = window.Size();
+        // The game's screen: the whole window, or a landscape band across an
+        // upright one. Panels are laid out in it; presses are moved into it.
+        const engine::ScreenRect screen = engine::Ui::ScreenIn(drawable);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -315,8 +318,9 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
                           (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START);
             if (ads.IsShowing()) {
                 glm::vec2 at;
-                AdvertCard::Layout card = AdvertCard::LayoutFor(drawable, ads);
-                if (SdlInput::PressPosition(e, drawable, size, at) && card.closeShown && card.close.Contains(at))
+                AdvertCard::Layout card = AdvertCard::LayoutFor(screen.size, ads);
+                if (SdlInput::PressPosition(e, drawable, size, at) && card.closeShown &&
+                    card.close.Contains(at - screen.min))
                     ads.Close();
                 continue;
             }
@@ -327,7 +331,7 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             if (pause.IsOpen()) {
                 glm::vec2 at;
                 if (!SdlInput::PressPosition(e, drawable, size, at)) continue;
-                switch (pause.Press(at, drawable, settings)) {
+                switch (pause.Press(at - screen.min, screen.size, settings)) {
                     case PausePanel::Action::Resume:
                         setPaused(false);
                         break;
@@ -361,7 +365,7 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         wasHalted = halted;
         if (!halted) {
             float dt = fixedFrames ? kFixedFrameSeconds : std::clamp(seconds, 0.0f, kMaxFrameSeconds);
-            game.GetUi().SetScreenSize(drawable);
+            game.GetUi().SetScreenRect(screen);
             if (int code = game.Frame(dt); code != kExitDone) return code;
         }
 
@@ -371,13 +375,13 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         // --- the picture
         glm::ivec2 pixels(drawable);
         const Uint64 renderStart = SDL_GetPerformanceCounter();
-        renderer.DrawFrame(game.Render(), &game.GetUi(), runtime.StepAlpha(), pixels);
+        renderer.DrawFrame(game.Render(), &game.GetUi(), runtime.StepAlpha(), pixels, screen);
         renderer.BeginOverlay();
-        if (ads.IsShowing()) AdvertCard::Draw(renderer, AdvertCard::LayoutFor(drawable, ads));
-        pause.Draw(renderer, drawable, settings);
+        if (ads.IsShowing()) AdvertCard::Draw(renderer, AdvertCard::LayoutFor(screen.size, ads));
+        pause.Draw(renderer, screen.size, settings);
         if (showStats) {
-            const float k = drawable.y / 720.0f;
-            const engine::ScreenRect box{{drawable.x * 0.5f - 260 * k, 120 * k}, glm::vec2(520, 150) * k};
+            const float k = screen.size.y / 720.0f;
+            const engine::ScreenRect box{{screen.size.x * 0.5f - 260 * k, 120 * k}, glm::vec2(520, 150) * k};
             renderer.OverlayRect(box, {0.05f, 0.05f, 0.1f, 0.72f}, 14 * k);
             renderer.OverlayText(FrameOverlayText(stats), {box.min + glm::vec2(16, 10) * k, box.size - glm::vec2(32, 20) * k},
                                  26 * k, {1, 1, 1, 1}, "Left");

@@ -19,6 +19,8 @@ glm::vec2 AnchorPoint(Anchor anchor) {
         case Anchor::Bottom: return {0.5f, 1.0f};
         case Anchor::BottomRight: return {1.0f, 1.0f};
         case Anchor::Stretch: return {0.0f, 0.0f};
+        case Anchor::TopStretch: return {0.0f, 0.0f};
+        case Anchor::BottomStretch: return {0.0f, 1.0f};
     }
     return {0.5f, 0.5f};
 }
@@ -42,6 +44,12 @@ ScreenRect RectTransform::Place(Anchor anchor, glm::vec2 offset, glm::vec2 size,
         return r;
     }
     const glm::vec2 point = AnchorPoint(anchor);
+    if (anchor == Anchor::TopStretch || anchor == Anchor::BottomStretch) {
+        r.size = glm::max(glm::vec2(parent.size.x - 2.0f * offset.x * scale, size.y * scale), glm::vec2(0.0f));
+        r.min = {parent.min.x + offset.x * scale,
+                 parent.min.y + parent.size.y * point.y + offset.y * scale - r.size.y * point.y};
+        return r;
+    }
     r.size = glm::max(size * scale, glm::vec2(0.0f));
     r.min = parent.min + parent.size * point + offset * scale - r.size * point;
     return r;

@@ -1,7 +1,9 @@
 // RectTransform: places a widget's rectangle against an edge, a corner, the
 // centre of the screen (or of its nearest parent with a RectTransform), or
 // stretched over it. Sizes and offsets are in pixels of the 1280x720
-// reference screen and scale with the screen height.
+// reference screen and scale with the screen height; "TopStretch" and
+// "BottomStretch" rows span the parent's width, so a title between two
+// corner widgets narrows (and its text shrinks) on a narrower screen.
 #pragma once
 #include <array>
 #include <optional>
@@ -14,10 +16,23 @@
 
 namespace engine {
 
-enum class Anchor : int32_t { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight, Stretch };
+enum class Anchor : int32_t {
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+    Stretch,
+    TopStretch,
+    BottomStretch
+};
 
 // The names files use for the anchors.
-inline constexpr std::array<EnumName<Anchor>, 10> kAnchorNames{{
+inline constexpr std::array<EnumName<Anchor>, 12> kAnchorNames{{
     {"TopLeft", Anchor::TopLeft},
     {"Top", Anchor::Top},
     {"TopRight", Anchor::TopRight},
@@ -28,9 +43,12 @@ inline constexpr std::array<EnumName<Anchor>, 10> kAnchorNames{{
     {"Bottom", Anchor::Bottom},
     {"BottomRight", Anchor::BottomRight},
     {"Stretch", Anchor::Stretch},
+    {"TopStretch", Anchor::TopStretch},
+    {"BottomStretch", Anchor::BottomStretch},
 }};
 
-// "TopLeft", "Top", ..., "Center", ..., "BottomRight", "Stretch" (exact names).
+// "TopLeft", "Top", ..., "Center", ..., "BottomRight", "Stretch",
+// "TopStretch", "BottomStretch" (exact names).
 std::optional<Anchor> ParseAnchor(std::string_view name);
 
 // A rectangle in screen pixels: origin top-left, +y down.
@@ -49,9 +67,12 @@ public:
     // at the parent's top-right corner, moved by `offset`).
     Anchor anchor = Anchor::Center;
     // x, y in reference pixels, +x right, +y down; for "Stretch" the margin
-    // kept from each side of the parent (x left and right, y top and bottom).
+    // kept from each side of the parent (x left and right, y top and bottom);
+    // for "TopStretch" / "BottomStretch" x is the margin left and right and y
+    // moves the row down from the top edge (up from the bottom one: negative).
     glm::vec2 offset{0.0f};
-    // Width and height in reference pixels; ignored by "Stretch".
+    // Width and height in reference pixels; "Stretch" ignores both, the
+    // stretched rows the width.
     glm::vec2 size{100.0f, 100.0f};
 
     static void Describe(Schema<RectTransform>& s);

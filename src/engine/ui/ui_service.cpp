@@ -1,6 +1,7 @@
 #include "engine/ui/ui_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -23,7 +24,16 @@ void Erase(std::vector<T*>& v, T* x) {
 
 Ui::Ui(Runtime& runtime, InputState& input) : runtime_(runtime), input_(input) {}
 
-void Ui::SetScreenSize(glm::vec2 pixels) { screen_ = glm::max(pixels, glm::vec2(1.0f)); }
+ScreenRect Ui::ScreenIn(glm::vec2 pixels) {
+    pixels = glm::max(pixels, glm::vec2(1.0f));
+    if (pixels.x >= pixels.y * kNarrowestAspect) return {{0.0f, 0.0f}, pixels};
+    const float height = std::max(1.0f, std::floor(pixels.x / kNarrowestAspect));
+    return {{0.0f, std::floor(0.5f * (pixels.y - height))}, {pixels.x, height}};
+}
+
+void Ui::SetScreenSize(glm::vec2 pixels) { SetScreenRect({{0.0f, 0.0f}, pixels}); }
+
+void Ui::SetScreenRect(const ScreenRect& rect) { screen_ = {rect.min, glm::max(rect.size, glm::vec2(1.0f))}; }
 
 ScreenRect Ui::RectOf(const Entity& entity) const {
     const Entity* holder = nullptr;
@@ -32,7 +42,7 @@ ScreenRect Ui::RectOf(const Entity& entity) const {
             holder = e;
             break;
         }
-    const ScreenRect parent = holder ? RectOf(*holder) : ScreenRect{{0.0f, 0.0f}, screen_};
+    const ScreenRect parent = holder ? RectOf(*holder) : screen_;
     const RectTransform* rt = entity.Get<RectTransform>();
     return rt ? rt->Resolve(parent, Scale()) : parent;
 }

@@ -41,16 +41,30 @@ class Ui : public EngineSystem {
 public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
+    // The narrowest screen the layouts are made for (4:3). A narrower window
+    // (a phone held upright) shows the game in a band of this shape across
+    // its middle.
+    static constexpr float kNarrowestAspect = 4.0f / 3.0f;
+
+    // Where the game's screen lies in a window of `pixels`: the whole window
+    // when it is at least kNarrowestAspect wide, else a centred band of that
+    // shape, as wide as the window (whole pixels).
+    static ScreenRect ScreenIn(glm::vec2 pixels);
 
     // The app provides it and adds it to the frame (after the systems that
     // fill `input`). Both must outlive the runtime's Shutdown().
     Ui(Runtime& runtime, InputState& input);
 
+    // The screen is `pixels` big with its top-left at (0, 0).
     void SetScreenSize(glm::vec2 pixels);
-    glm::vec2 ScreenSize() const { return screen_; }
+    // The screen is `rect` of a bigger window (ScreenIn): widgets are placed
+    // inside it, in the window's pixels, where pointer positions are too.
+    void SetScreenRect(const ScreenRect& rect);
+    glm::vec2 ScreenSize() const { return screen_.size; }
+    const ScreenRect& Screen() const { return screen_; }
     // Screen pixels per reference pixel: the layout keeps its proportions
     // against the screen's height (landscape).
-    float Scale() const { return screen_.y / kReferenceHeight; }
+    float Scale() const { return screen_.size.y / kReferenceHeight; }
     // The rectangle of an entity: its RectTransform placed inside the
     // rectangle of its nearest ancestor that has one, or the whole screen.
     ScreenRect RectOf(const Entity& entity) const;
@@ -105,7 +119,7 @@ private:
 
     Runtime& runtime_;
     InputState& input_;
-    glm::vec2 screen_{kReferenceWidth, kReferenceHeight};
+    ScreenRect screen_{{0.0f, 0.0f}, {kReferenceWidth, kReferenceHeight}};
     std::vector<Button*> buttons_;
     std::vector<Joystick*> joysticks_;
     // Visible widget entities in scene order, for drawing and hit tests;

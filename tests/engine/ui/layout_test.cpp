@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -48,6 +50,74 @@ TEST(Layout, ScaleFollowsTheScreenHeightAndStretchKeepsMargins) {
     // A rectangle bigger than its margins allow collapses to nothing, not below.
     Entity& tight = f.Widget("Tight", "Stretch", {2000, 0}, {0, 0});
     EXPECT_EQ(f.ui.RectOf(tight).size.x, 0.0f);
+}
+
+TEST(Layout, StretchedRowsSpanTheParentWidthAtTheirOwnHeight) {
+    struct Case {
+        const char* anchor;
+        float width, scale;
+        glm::vec2 min, size;  // offset (300, 14) or (300, -14), height 120
+    } cases[] = {
+        {"TopStretch", 1280, 1.0f, {300, 14}, {680, 120}},
+        {"TopStretch", 960, 1.0f, {300, 14}, {360, 120}},
+        {"BottomStretch", 960, 1.0f, {300, 720 - 14 - 120}, {360, 120}},
+        // Margins and height scale; a row narrower than its margins is empty.
+        {"TopStretch", 2560, 2.0f, {600, 28}, {1360, 240}},
+        {"TopStretch", 500, 1.0f, {300, 14}, {0, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.anchor) + " " + std::to_string(c.width));
+        const bool bottom = std::string(c.anchor) == "BottomStretch";
+        const ScreenRect parent{{0, 0}, {c.width, 720 * c.scale}};
+        ExpectRect(RectTransform::Place(*ParseAnchor(c.anchor), {300, bottom ? -14.0f : 14.0f}, {50, 120}, parent,
+                                        c.scale),
+                   c.min, c.size);
+    }
+}
+
+TEST(Layout, NarrowWindowsShowTheScreenInALandscapeBand) {
+    struct Case {
+        glm::vec2 window;
+        glm::vec2 min, size;
+    } cases[] = {
+        {{1280, 720}, {0, 0}, {1280, 720}},
+        {{1560, 720}, {0, 0}, {1560, 720}},  // wider than 16:9: all of it
+        {{960, 720}, {0, 0}, {960, 720}},    // 4:3 exactly: all of it
+        {{405, 720}, {0, 208}, {405, 303}},  // upright: a 4:3 band in the middle
+        {{720, 720}, {0, 90}, {720, 540}},
+        {{0, 0}, {0, 0}, {1, 1}},  // a window not there yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
+        ExpectRect(Ui::ScreenIn(c.window), c.min, c.size);
+    }
+}
+
+TEST(Layout, AScreenInsideTheWindowPlacesAndHitsWidgetsInWindowPixels) {
+    UiFixture f;
+    f.S().BeginBuild("Level-1");
+    f.S().CreateEntity("Controller").Add<uitest::Target>();
+    Entity& jump = f.Widget("JumpButton", "BottomRight", {-20, -20}, {100, 100});
+    Button& b = jump.Add<Button>();
+    b.target = f.S().FindByUniqueName("Controller");
+    b.operation = "Target.Hit";
+    b.pressOnDown = true;
+    f.S().FinishBuild();
+    // An upright 405x720 window: the screen is the band 405x303 at y 208.
+    f.ui.SetScreenRect(Ui::ScreenIn({405, 720}));
+    const float k = 303.0f / 720.0f;
+    EXPECT_FLOAT_EQ(f.ui.Scale(), k);
+    const ScreenRect r = f.ui.RectOf(jump);
+    ExpectRect(r, {405 - 120 * k, 208 + 303 - 120 * k}, {100 * k, 100 * k});
+    // A finger on the button as drawn presses it; one in the dark band below does not.
+    auto& target = *f.S().FindByUniqueName("Controller")->Get<uitest::Target>();
+    f.input.PointerDown(1, {405 - 20 * k - 2, 208 + 303 + 40});
+    f.rt.Frame(0.02f);
+    EXPECT_EQ(target.presses, 0);
+    f.input.PointerUp(1, {405 - 20 * k - 2, 208 + 303 + 40});
+    f.input.PointerDown(2, r.Center());
+    f.rt.Frame(0.02f);
+    EXPECT_EQ(target.presses, 1);
 }
 
 TEST(Layout, ChildrenArePlacedInsideTheirNearestParentRectangle) {

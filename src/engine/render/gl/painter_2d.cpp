@@ -94,8 +94,9 @@ bool Painter2D::Init(const Texture& white, std::string& error) {
     return true;
 }
 
-void Painter2D::Begin(glm::vec2 screenSize) {
+void Painter2D::Begin(glm::vec2 screenSize, glm::vec2 origin) {
     screen_ = glm::max(screenSize, glm::vec2(1.0f));
+    origin_ = origin;
     vertices_.clear();
     boundTexture_ = 0;
 }
@@ -103,6 +104,8 @@ void Painter2D::Begin(glm::vec2 screenSize) {
 void Painter2D::Quad(const Texture& t, glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
                      glm::vec2 local0, glm::vec2 local1, glm::vec2 size, glm::vec2 param) {
     if (max.x <= min.x || max.y <= min.y || color.w <= 0.0f) return;
+    min += origin_;
+    max += origin_;
     if (t.id != boundTexture_) {
         Flush();
         boundTexture_ = t.id;

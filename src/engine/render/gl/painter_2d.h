@@ -29,7 +29,9 @@ public:
 
     bool Init(const Texture& white, std::string& error);
 
-    void Begin(glm::vec2 screenSize);
+    // Drawing into a framebuffer of `screenSize` pixels; every position given
+    // until End is moved by `origin` (a panel laid out in a part of it).
+    void Begin(glm::vec2 screenSize, glm::vec2 origin = glm::vec2(0.0f));
     // A flat rectangle; cornerRadius in pixels rounds it (half the smaller
     // side makes a circle or a pill).
     void Rect(const ScreenRect& r, glm::vec4 color, float cornerRadius = 0.0f);
@@ -60,6 +62,7 @@ private:
     const Texture* white_ = nullptr;
     GLuint boundTexture_ = 0;
     glm::vec2 screen_{1.0f};
+    glm::vec2 origin_{0.0f};
     std::vector<Vertex> vertices_;
     size_t drawCalls_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/gl/renderer.h"
 
+#include <glm/common.hpp>
+
 #include "engine/render/gl/painter_2d.h"
 #include "engine/render/gl/scene_pass.h"
 #include "engine/render/gl/screenshot.h"
@@ -19,6 +21,7 @@ struct Renderer::Impl {
     ScenePass scene;
     UiPass ui;
     glm::ivec2 size{1, 1};
+    ScreenRect screen{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const DebugLog* log = nullptr;
 };
 
@@ -47,18 +50,37 @@ bool Renderer::Init(std::string& error, std::vector<std::string>& warnings) {
 }
 
 void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2 size) {
-    Impl& m = *impl_;
-    m.size = glm::max(size, glm::ivec2(1));
-    m.painter.ResetDrawCalls();
-    m.scene.Draw(list, alpha, m.size);
-    if (ui) {
-        m.painter.Begin(glm::vec2(m.size));
-        m.ui.Draw(*ui, m.painter, m.textures, m.text, m.log);
-        m.painter.End();
-    }
+    DrawFrame(list, ui, alpha, size, ScreenRect{{0.0f, 0.0f}, glm::vec2(glm::max(size, glm::ivec2(1)))});
 }
 
-void Renderer::BeginOverlay() { impl_->painter.Begin(glm::vec2(impl_->size)); }
+void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2 size, const ScreenRect& screen) {
+    Impl& m = *impl_;
+    m.size = glm::max(size, glm::ivec2(1));
+    // The game's screen in whole pixels, inside the framebuffer.
+    const glm::vec2 full(m.size);
+    const glm::vec2 min = glm::clamp(glm::floor(screen.min), glm::vec2(0.0f), full - 1.0f);
+    const glm::vec2 max = glm::clamp(glm::floor(screen.Max()), min + 1.0f, full);
+    m.screen = {min, max - min};
+    m.painter.ResetDrawCalls();
+    // GL counts rows from the bottom.
+    const glm::ivec2 origin(static_cast<int>(min.x), m.size.y - static_cast<int>(max.y));
+    m.scene.Draw(list, alpha, glm::ivec2(m.screen.size), origin);
+    glViewport(0, 0, m.size.x, m.size.y);
+    const bool banded = m.screen.size != full;
+    if (!banded && !ui) return;
+    m.painter.Begin(full);
+    if (banded) {
+        const glm::vec4 band(0.03f, 0.04f, 0.08f, 1.0f);
+        m.painter.Rect({{0.0f, 0.0f}, {full.x, min.y}}, band);
+        m.painter.Rect({{0.0f, max.y}, {full.x, full.y - max.y}}, band);
+        m.painter.Rect({{0.0f, min.y}, {min.x, max.y - min.y}}, band);
+        m.painter.Rect({{max.x, min.y}, {full.x - max.x, max.y - min.y}}, band);
+    }
+    if (ui) m.ui.Draw(*ui, m.painter, m.textures, m.text, m.log);
+    m.painter.End();
+}
+
+void Renderer::BeginOverlay() { impl_->painter.Begin(glm::vec2(impl_->size), impl_->screen.min); }
 
 void Renderer::OverlayRect(const ScreenRect& r, glm::vec4 color, float cornerRadius) {
     impl_->painter.Rect(r, color, cornerRadius);

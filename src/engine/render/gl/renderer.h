@@ -38,9 +38,12 @@ public:
     // The 3D scene and the UI (when `ui` is given) into the default
     // framebuffer of `size` pixels. `alpha`: Runtime::StepAlpha().
     void DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2 size);
+    // The same with the game's screen in `screen` of the framebuffer (pixels,
+    // origin top-left; Ui::ScreenIn): the rest is a dark band.
+    void DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2 size, const ScreenRect& screen);
 
     // --- frontend panels, drawn over the frame between BeginOverlay and
-    // EndOverlay (screen pixels, origin top-left)
+    // EndOverlay (pixels of the game's screen, origin at its top-left)
     void BeginOverlay();
     void OverlayRect(const ScreenRect& r, glm::vec4 color, float cornerRadius = 0.0f);
     // False when the picture is not loaded.

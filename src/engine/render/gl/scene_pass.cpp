@@ -167,7 +167,7 @@ int ScenePass::PrimitiveIndex(const std::string& name) const {
     return 0;  // an unknown mesh (reported at creation) draws as a box
 }
 
-void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
+void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin) {
     drawn_ = 0;
     drawCalls_ = 1;  // the sky
     const Camera* camera = list.MainCamera();
@@ -191,7 +191,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size) {
     }
     glm::vec3 horizon = Rgb(cam.clearColor), sky = Rgb(cam.skyColor);
 
-    glViewport(0, 0, size.x, size.y);
+    glViewport(origin.x, origin.y, size.x, size.y);
     glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

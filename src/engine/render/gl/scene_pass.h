@@ -33,7 +33,8 @@ public:
     bool Init(std::string& error);
     // Draws the list into the bound framebuffer of `size` pixels; `alpha`
     // is the runtime's StepAlpha.
-    void Draw(RenderList& list, float alpha, glm::ivec2 size);
+    // `origin`: the bottom-left corner of the picture in the framebuffer.
+    void Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin = glm::ivec2(0));
     // Meshes drawn in the last Draw (those inside the view).
     size_t DrawnMeshes() const { return drawn_; }
     // GL draw calls of the last Draw (sky, meshes, pieces, shadows).
