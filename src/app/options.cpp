@@ -95,6 +95,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
             if (!IsSceneName(v))
                 return fail("--validate " + Q(v) + " is not a scene name (a file name under assets/scenes/, no folder)");
             o.validate = v;
+        } else if (a == "--record") {
+            if (!value(v)) return r;
+            if (v.empty()) return fail("--record needs a file path");
+            o.recordPath = v;
         } else if (a == "--assets") {
             if (!value(v)) return r;
             if (v.empty()) return fail("--assets needs a folder");
@@ -103,6 +107,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
             return fail("unknown argument " + Q(a) + " (see --help)");
         }
     }
+    if (o.recordPath && (o.headless || o.validate))
+        return fail("--record records play in a window; a headless run or --validate has none");
     return r;
 }
 
@@ -135,6 +141,9 @@ Options:
                     its route, assets/routes/SCENE.route; the run ends one
                     second after the route is done or the hero has finished
   --route FILE      the same with another route file
+  --record FILE     play in a window and write what the player did (sticks,
+                    pointer, taps, jumps) to FILE as a script that
+                    --headless --script FILE replays frame for frame
 
 A headless run ends at the script's quit or at --seconds, whichever comes
 first; with neither, one second of game time after the script's last line

@@ -31,6 +31,8 @@ struct Options {
     // Play the scene from its route (assets/routes/SCENE.route, or routePath).
     bool autopilot = false;
     std::optional<std::string> routePath;
+    // Play in a window and write what the player did as a headless script.
+    std::optional<std::string> recordPath;
 };
 
 struct ParsedOptions {

@@ -35,6 +35,9 @@ TEST(Options, EveryValue) {
     EXPECT_EQ(o.tracePath, "-");
     EXPECT_TRUE(o.dumpStore);
     EXPECT_EQ(o.assetDir, "/x");
+    EXPECT_FALSE(o.recordPath);
+    EXPECT_EQ(app::ParseOptions({"--record", "run.script", "--scene", "Level-2"}, "/assets").options.recordPath,
+              "run.script");
 }
 
 TEST(Options, Refusals) {
@@ -65,6 +68,11 @@ TEST(Options, Refusals) {
         {{"--scene", "levels/Level-1"}, "is not a scene name"},
         {{"--scene", ".hidden"}, "is not a scene name"},
         {{"--validate", "../scenes/Start"}, "--validate \"../scenes/Start\" is not a scene name"},
+        // A recording is of play in a window.
+        {{"--record", ""}, "--record needs a file path"},
+        {{"--record"}, "--record needs a value"},
+        {{"--headless", "--record", "r.script"}, "--record records play in a window"},
+        {{"--record", "r.script", "--validate", "all"}, "--record records play in a window"},
         // A long value is quoted short.
         {{std::string(5000, 'z')}, "unknown argument \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\" (see --help)"},
     };
@@ -77,7 +85,7 @@ TEST(Options, Refusals) {
 TEST(Options, HelpNamesEveryOptionAndCommand) {
     std::string help = app::HelpText();
     for (const char* word : {"--headless", "--scene", "--store", "--fps", "--seed", "--script", "--seconds",
-                             "--trace", "--dump-store", "--assets", "--validate", "--help", "stick", "fixedstick",
+                             "--trace", "--dump-store", "--assets", "--validate", "--help", "--record", "stick", "fixedstick",
                              "pointer", "tap", "call", "warp", "name:ENTITY", "tag:TAG", "ads interstitial",
                              "ads rewarded", "ads close", "store set", "probe", "quit", "Exit codes"})
         EXPECT_NE(help.find(word), std::string::npos) << word;

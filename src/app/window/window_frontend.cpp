@@ -12,6 +12,7 @@
 #include "app/game_builder.h"
 #include "app/window/advert_card.h"
 #include "app/window/frame_stats.h"
+#include "app/window/input_recorder.h"
 #include "app/window/pause_panel.h"
 #include "app/window/sdl_input.h"
 #include "app/window/user_settings.h"
@@ -34,7 +35,9 @@ namespace app {
 namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
-constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+// While recording, at most this many game frames catch up with real time
+// between two pictures.
+constexpr int32_t kMaxFramesPerPicture = 4;
 constexpr int32_t kDefaultScreenshotFrames = 30;
 constexpr double kMaxFramesPerSecond = 144.0;
 
@@ -217,8 +220,32 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         }
     }
 
-    Window window;
+    // --- a recording is refused before anything opens
     std::string error;
+    InputRecorder recorder(out, err);
+    if (o.recordPath) {
+        if (wo.adverts == kAdvertsSimulated) {
+            std::fprintf(err, "shardhop: --record plays without the stand-in adverts (its replay has none); "
+                              "leave out --ads simulated\n");
+            return kExitBadInput;
+        }
+        std::error_code ec;
+        auto same = [&](const std::optional<std::string>& other) {
+            return other && std::filesystem::weakly_canonical(*other, ec) ==
+                                std::filesystem::weakly_canonical(*o.recordPath, ec);
+        };
+        if (same(std::optional<std::string>(storePath)) || same(o.tracePath) || same(wo.frameLogPath)) {
+            std::fprintf(err, "shardhop: --record \"%s\" names a file the run writes otherwise\n",
+                         o.recordPath->c_str());
+            return kExitBadInput;
+        }
+        if (!recorder.Open(*o.recordPath, error)) {
+            std::fprintf(err, "shardhop: %s\n", error.c_str());
+            return kExitBadInput;
+        }
+    }
+
+    Window window;
     if (!OpenWindow(window, wo, error)) {
         std::fprintf(err, "shardhop: %s\n", error.c_str());
         return kExitInternal;
@@ -253,7 +280,8 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     if (!sound->Ok()) std::fprintf(err, "shardhop: no sound (%s)\n", sound->Error().c_str());
     backends.audio = std::move(sound);
     engine::ServiceSettings services = ReadServiceSettings(o.assetDir, err);
-    services.simulatedAds.off = wo.adverts.value_or(settings.adverts) == kAdvertsNone;
+    // A replay runs with no advert ready, so a recorded run shows none.
+    services.simulatedAds.off = o.recordPath || wo.adverts.value_or(settings.adverts) == kAdvertsNone;
     auto network = std::make_unique<engine::SimulatedAdNetwork>(runtime, services.ads, services.simulatedAds);
     engine::SimulatedAdNetwork& ads = *network;
     backends.adverts = std::move(network);
@@ -267,6 +295,18 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
 
     SdlInput devices(game.Input(), controls);
     PausePanel pause;
+
+    // The recording ends while the game still exists, however the run ends.
+    struct EndRecording {
+        InputRecorder& recorder;
+        ~EndRecording() { recorder.Finish(); }
+    } endRecording{recorder};
+    // The store as play opened it, before the first scene reads it.
+    if (o.recordPath && !recorder.Begin({o.scene, o.fps, o.seed}, game.Store(), runtime, game.GetUi(), game.Input(),
+                                        error)) {
+        std::fprintf(err, "shardhop: %s\n", error.c_str());
+        return kExitBadInput;
+    }
 
     if (!game.HasScene(o.scene)) return kExitAssetError;
     if (int code = game.LoadScene(o.scene); code != kExitDone) return code;
@@ -294,12 +334,17 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     int32_t frames = 0;
     bool running = true;
     bool wasHalted = false;
+    // Game time owed to real time while recording: the game then runs on
+    // frames of exactly 1 / fps, as a replay does.
+    const float fixedFrame = 1.0f / static_cast<float>(o.fps);
+    double owed = 0.0;
     while (running) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         glm::vec2 drawable = window.Drawable(), size = window.Size();
         // The game's screen: the whole window, or a landscape band across an
         // upright one. Panels are laid out in it; presses are moved into it.
         const engine::ScreenRect screen = engine::Ui::ScreenIn(drawable);
+        if (wo.beforeEvents) wo.beforeEvents(frames);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -337,6 +382,8 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
                         break;
                     case PausePanel::Action::Home:
                         setPaused(false);
+                        recorder.Stop("the pause panel's Home loads \"Start\" between two frames, which a script "
+                                      "cannot replay; play goes on unrecorded");
                         if (int code = game.LoadScene("Start"); code != kExitDone) return code;
                         break;
                     case PausePanel::Action::VolumeChanged:
@@ -364,9 +411,22 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         if (halted && !wasHalted) devices.ReleaseAll();
         wasHalted = halted;
         if (!halted) {
-            float dt = fixedFrames ? kFixedFrameSeconds : std::clamp(seconds, 0.0f, kMaxFrameSeconds);
             game.GetUi().SetScreenRect(screen);
-            if (int code = game.Frame(dt); code != kExitDone) return code;
+            if (fixedFrames) {
+                if (int code = game.Frame(fixedFrame); code != kExitDone) return code;
+            } else if (recorder.Recording()) {
+                owed += std::clamp(seconds, 0.0f, kMaxFrameSeconds);
+                for (int32_t n = 0; owed >= fixedFrame && n < kMaxFramesPerPicture; ++n) {
+                    owed -= fixedFrame;
+                    if (int code = game.Frame(fixedFrame); code != kExitDone) return code;
+                }
+                owed = std::min(owed, static_cast<double>(fixedFrame));
+            } else {
+                float dt = std::clamp(seconds, 0.0f, kMaxFrameSeconds);
+                if (int code = game.Frame(dt); code != kExitDone) return code;
+            }
+        } else {
+            owed = 0.0;
         }
 
         // A scene's pause button (PauseRequest) opens the panel after its frame.
@@ -424,13 +484,14 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         stats.entities = runtime.GetScene().EntityCount();
         frameLog.Write(stats);
     }
+    const bool recorded = recorder.Finish();
     runtime.GetTrace().Flush();
     settingsFile.Flush();
     if (!frameLog.Close(error)) {
         std::fprintf(err, "shardhop: %s\n", error.c_str());
         return kExitBadInput;
     }
-    return kExitDone;
+    return recorded ? kExitDone : kExitBadInput;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct WindowOptions {
     std::optional<std::string> adverts;
     // --frame-log FILE: one line of frame figures per frame.
     std::optional<std::string> frameLogPath;
+    // Tests: called before each picture's events are read, with the number
+    // of pictures drawn so far; a test pushes SDL events there
+    // (SDL_PushEvent) to play through the devices as a player would.
+    std::function<void(int32_t picture)> beforeEvents;
 };
 
 // Takes --screenshot FILE, --frames N, --window WxH, --ads simulated|none and

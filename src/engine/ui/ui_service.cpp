@@ -192,6 +192,9 @@ void Ui::OnPointer(const PointerEvent& ev) {
 void Ui::Input() {
     primaryDown_ = false;
     primaryUp_ = false;
+    // Presses queued before this stage (a handler's, a script's tap) are not
+    // the devices' own.
+    const size_t before = pending_.size();
     input_.TakePointerEvents(events_);
     for (const PointerEvent& ev : events_) OnPointer(ev);
     input_.TakeActions(actions_);
@@ -201,6 +204,7 @@ void Ui::Input() {
     // Sticks no pointer holds follow the held value of their control.
     for (Joystick* j : joysticks_)
         if (!j->IsHeld()) j->SetAxes(input_.Stick(j->Control()));
+    if (listener_) listener_->InputTaken(*this, std::span<const ComponentRef<Button>>(pending_).subspan(before));
 }
 
 void Ui::Buttons() {

@@ -6,6 +6,7 @@
 // stage. The headless runner's `tap` goes through Tap().
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,19 @@ struct UiWidget {
     const Bar* bar = nullptr;
     const Button* button = nullptr;
     const Joystick* joystick = nullptr;
+};
+
+class Ui;
+
+// Told at the end of every input stage what the devices did to the widgets
+// (a recorder writes it down): by then the primary pointer's down/up, the
+// joysticks' axes and `presses` - the buttons this stage's pointers and
+// actions pressed, in order, which run in this frame's button stage - are
+// what the frame will read. `presses` is valid during the call only.
+class UiInputListener {
+public:
+    virtual ~UiInputListener() = default;
+    virtual void InputTaken(const Ui& ui, std::span<const ComponentRef<Button>> presses) = 0;
 };
 
 class Ui : public EngineSystem {
@@ -88,6 +102,9 @@ public:
         pauseRequested_ = false;
         return asked;
     }
+
+    // One listener (not owned; null for none) told after each input stage.
+    void SetInputListener(UiInputListener* listener) { listener_ = listener; }
 
     // --- widgets
     void QueuePress(Button& button);
@@ -144,6 +161,7 @@ private:
     bool primaryDown_ = false;
     bool primaryUp_ = false;
     bool pauseRequested_ = false;
+    UiInputListener* listener_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,346 @@
+// --record: the script a window's play is written as, what a recording
+// refuses, and one real window (under Xvfb) played through its devices -
+// mouse clicks through the menu into Level-2, keys, a finger on the stick,
+// the jump button - recorded and replayed headless: the same trace, event for
+// event, and the hero in the same place in every frame.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "app/runner.h"
+#include "app/script.h"
+#include "app/script_player.h"
+#include "app/window/input_recorder.h"
+#include "app/window/window_frontend.h"
+#include "engine/input/input.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("shardhop_record_test_" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);) out.push_back(line);
+    return out;
+}
+
+TEST(RecordedTimes, NameTheirFrameWithTheFewestDecimals) {
+    struct Case {
+        int64_t frame;
+        int32_t fps;
+        const char* text;
+    };
+    for (Case c : {Case{1, 60, "0.01"}, Case{30, 60, "0.5"}, Case{60, 60, "1"}, Case{61, 60, "1.01"},
+                   Case{2, 30, "0.06"}, Case{3, 1, "3"}, Case{1, 1000, "0.001"}, Case{5184000, 60, "86400"}})
+        EXPECT_EQ(app::ScriptTimeOfFrame(c.frame, c.fps), c.text) << c.frame << " at " << c.fps;
+    // Every frame of long runs at odd rates comes back as itself.
+    for (int32_t fps : {1, 24, 30, 50, 60, 144, 997, 1000})
+        for (int64_t frame : {int64_t{1}, int64_t{2}, int64_t{7}, int64_t{999}, int64_t{12345},
+                              int64_t{86400} * fps - 1, int64_t{86400} * fps}) {
+            const std::string t = app::ScriptTimeOfFrame(frame, fps);
+            app::Script s = app::ParseScript(t + " quit");
+            ASSERT_TRUE(s.errors.empty()) << t;
+            EXPECT_GT(s.lines[0].time, 0.0) << "time 0 would run before the scene loads";
+            EXPECT_EQ(app::ScriptPlayer::DueFrame(s.lines[0].time, fps), frame) << t << " at " << fps;
+        }
+}
+
+TEST(RecordedWords, ReadBackAsTheSameOneWord) {
+    struct Case {
+        const char* word;
+        const char* written;
+    };
+    for (Case c : {Case{"JumpButton", "JumpButton"}, Case{"Crystal#2", "Crystal#2"}, Case{"#2", "\"#2\""},
+                   Case{"Level Button", "\"Level Button\""}, Case{"say \"hi\"", "\"say \\\"hi\\\"\""},
+                   Case{"", "\"\""}, Case{"a\\b", "a\\b"}, Case{"tab\there", "\"tab\there\""},
+                   Case{"quote\"and\\slash", "\"quote\\\"and\\\\slash\""}}) {
+        const std::string written = app::ScriptWord(c.word);
+        EXPECT_EQ(written, c.written);
+        std::vector<std::string> words;
+        std::string error;
+        ASSERT_TRUE(app::SplitScriptWords(written, words, error)) << written << ": " << error;
+        EXPECT_EQ(words, std::vector<std::string>{c.word}) << written;
+    }
+}
+
+TEST(InputRecorder, RefusesWhatCannotTakeARecordingAndTouchesNothing) {
+    fs::path dir = TempDir("refused");
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "busy.txt") << "an older recording\n";
+    std::ofstream(dir / "busy.txt.part") << "an unfinished one\n";
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    for (const Case& c : {Case{(dir / "folder").string(), "is not a file"}, Case{"/dev/null", "is not a file"},
+                          Case{(dir / "missing" / "r.txt").string(), "cannot record to"},
+                          Case{(dir / "busy.txt").string(), "is in the way"}}) {
+        app::InputRecorder recorder(stdout, stderr);
+        std::string error;
+        EXPECT_FALSE(recorder.Open(c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(ReadFile(dir / "busy.txt"), "an older recording\n");
+    EXPECT_EQ(ReadFile(dir / "busy.txt.part"), "an unfinished one\n");
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_FALSE(fs::exists(dir / "folder.part"));
+}
+
+TEST(InputRecorder, WritesTheStoreAsItsFirstLinesOrRefusesWhatAScriptCannotHold) {
+    fs::path dir = TempDir("store");
+    const fs::path path = dir / "r.txt";
+    engine::Runtime runtime(1);
+    engine::InputState input;
+    engine::Ui ui(runtime, input);
+
+    engine::MemoryStore store;
+    store.SetInt("TotalStars", 7);
+    store.SetText("Safe", "Level-5");
+    store.SetText("Note", "say \"hi\"  #1 \\ ok");
+    store.SetText("Empty", "");
+    {
+        app::InputRecorder recorder(stdout, stderr);
+        std::string error;
+        ASSERT_TRUE(recorder.Open(path.string(), error)) << error;
+        ASSERT_TRUE(recorder.Begin({"Level-2", 60, 9}, store, runtime, ui, input, error)) << error;
+        EXPECT_TRUE(recorder.Finish());
+    }
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("--scene Level-2 --fps 60 --seed 9"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(dir / "r.txt.part"));
+    app::Script script = app::ParseScript(text);
+    ASSERT_TRUE(script.errors.empty()) << text;
+    std::map<std::string, engine::KeyValueStore::Value> back;
+    for (const app::ScriptLine& l : script.lines)
+        if (l.command == app::ScriptCommand::StoreSet) {
+            EXPECT_EQ(l.time, 0.0);
+            back[l.key] = l.value;
+        }
+    EXPECT_EQ(back, store.All());
+    EXPECT_TRUE(script.HasQuit());
+
+    // A text with a line break has no script line: the recording does not
+    // start and the last one stays.
+    store.SetText("Letter", "two\nlines");
+    app::InputRecorder recorder(stdout, stderr);
+    std::string error;
+    ASSERT_TRUE(recorder.Open(path.string(), error)) << error;
+    EXPECT_FALSE(recorder.Begin({"Level-2", 60, 9}, store, runtime, ui, input, error));
+    EXPECT_NE(error.find("\"Letter\""), std::string::npos) << error;
+    EXPECT_FALSE(recorder.Recording());
+    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_FALSE(fs::exists(dir / "r.txt.part"));
+}
+
+// ---- one window played through its devices, then replayed headless
+
+bool DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Push(e);
+}
+
+void PushMouse(bool down, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    Push(e);
+}
+
+void PushFinger(Uint32 type, glm::vec2 at, glm::vec2 screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 4;
+    e.tfinger.x = at.x / screen.x;
+    e.tfinger.y = at.y / screen.y;
+    Push(e);
+}
+
+// Where the hero stands after every frame, by frame.
+class HeroTrack : public engine::EngineSystem {
+public:
+    explicit HeroTrack(engine::Runtime& runtime) : runtime_(runtime) {}
+    void EndOfFrame() override {
+        const engine::Entity* hero = runtime_.GetScene().FindByUniqueName("Player");
+        if (hero) positions[runtime_.Clock().Frame()] = hero->Position();
+    }
+    std::map<int64_t, glm::vec3> positions;
+
+private:
+    engine::Runtime& runtime_;
+};
+
+TEST(RecordedPlay, ReplaysHeadlessWithTheSameTraceFrameForFrame) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    fs::path dir = TempDir("play");
+    const std::string storePath = (dir / "progress.db").string();
+    const std::string recording = (dir / "play.script").string();
+
+    // A returning player's save.
+    {
+        std::ofstream(dir / "save.script") << "0 store set TotalStars int 7\n0 store set Unlock2 int 1\n0 store set Note text \"say \\\"hi\\\" #1\"\n";
+        app::Options seed;
+        seed.assetDir = SHARDHOP_ASSET_DIR;
+        seed.storePath = storePath;
+        seed.scriptPath = (dir / "save.script").string();
+        seed.seconds = 0.0;
+        ASSERT_EQ(app::RunHeadless(seed, stdout, stderr), 0);
+    }
+
+    app::Options o;
+    o.assetDir = SHARDHOP_ASSET_DIR;
+    o.scene = "Start";
+    o.storePath = storePath;
+    o.seed = 5;
+    o.recordPath = recording;
+    o.tracePath = (dir / "window.trace").string();
+
+    engine::Runtime* runtime = nullptr;
+    std::unique_ptr<HeroTrack> windowTrack, replayTrack;
+    app::HeadlessHooks hooks;
+    hooks.prepare = [&](engine::Runtime& r) {
+        runtime = &r;
+        windowTrack = std::make_unique<HeroTrack>(r);
+        r.AddSystem(windowTrack.get());
+    };
+    const glm::vec2 screen(480, 270);
+    auto centre = [&](const char* name) {
+        engine::Ui* ui = runtime ? runtime->Find<engine::Ui>() : nullptr;
+        engine::Entity* e = runtime ? runtime->GetScene().FindByUniqueName(name) : nullptr;
+        EXPECT_TRUE(ui && e && e->ActiveInHierarchy()) << name << " is not on screen";
+        return ui && e ? ui->RectOf(*e).Center() : glm::vec2(0.0f);
+    };
+    auto click = [&](int32_t at, const char* name) {
+        return std::vector<std::pair<int32_t, std::function<void()>>>{
+            {at, [&, name] { PushMouse(true, centre(name)); }}, {at + 2, [&, name] { PushMouse(false, centre(name)); }}};
+    };
+    // Picture p runs frame p + 1. The menu takes clicks on its buttons; the
+    // level is steered by keys, then by a finger on the stick.
+    std::vector<std::pair<int32_t, std::function<void()>>> steps;
+    for (auto part : {click(20, "StartToWorld"), click(50, "WorldToBeach"), click(80, "LevelButton-2")})
+        steps.insert(steps.end(), part.begin(), part.end());
+    glm::vec2 stick;
+    const int32_t level = 140;
+    steps.insert(steps.end(), {
+        {level + 10, [] { PushKey(SDL_SCANCODE_W, true); }},
+        {level + 40, [] { PushKey(SDL_SCANCODE_SPACE, true); }},
+        {level + 41, [] { PushKey(SDL_SCANCODE_SPACE, false); }},
+        {level + 55, [] { PushKey(SDL_SCANCODE_D, true); }},
+        {level + 70, [] { PushKey(SDL_SCANCODE_D, false); }},
+        {level + 90, [] { PushKey(SDL_SCANCODE_W, false); }},
+        {level + 100, [&] { stick = centre("SteeringJoystick"); PushFinger(SDL_FINGERDOWN, stick, screen); }},
+        {level + 103, [&] { PushFinger(SDL_FINGERMOTION, stick + glm::vec2(12, -20), screen); }},
+        {level + 125, [&] { PushFinger(SDL_FINGERMOTION, stick + glm::vec2(-25, -8), screen); }},
+        {level + 140, [&] { PushFinger(SDL_FINGERUP, stick + glm::vec2(-25, -8), screen); }},
+        {level + 150, [&] { PushMouse(true, centre("JumpButton")); }},
+        {level + 152, [&] { PushMouse(false, centre("JumpButton")); }},
+        {level + 160, [] { PushKey(SDL_SCANCODE_Q, true); }},
+        {level + 175, [] { PushKey(SDL_SCANCODE_Q, false); }},
+    });
+    app::WindowOptions w;
+    w.frames = level + 200;
+    w.width = static_cast<int32_t>(screen.x);
+    w.height = static_cast<int32_t>(screen.y);
+    w.beforeEvents = [&](int32_t picture) {
+        for (auto& [at, push] : steps)
+            if (at == picture) push();
+    };
+    ASSERT_EQ(app::RunWindowed(o, w, stdout, stderr, hooks), 0);
+    const std::string script = ReadFile(recording);
+    ASSERT_FALSE(fs::exists(recording + ".part"));
+    for (const char* line : {"0 store set TotalStars int 7", "0 store set Note text \"say \\\"hi\\\" #1\"",
+                             " tap StartToWorld", " tap WorldToBeach", " tap LevelButton-2", " tap JumpButton",
+                             " stick 0 1", " pointer down", " pointer up", " fixedstick -1 0", " quit"})
+        EXPECT_NE(script.find(line), std::string::npos) << "no \"" << line << "\" in\n" << script;
+
+    // The replay: the same options, headless, from an empty store.
+    app::Options replay = o;
+    replay.recordPath.reset();
+    replay.storePath.reset();
+    replay.scriptPath = recording;
+    replay.tracePath = (dir / "replay.trace").string();
+    hooks.prepare = [&](engine::Runtime& r) {
+        replayTrack = std::make_unique<HeroTrack>(r);
+        r.AddSystem(replayTrack.get());
+    };
+    ASSERT_EQ(app::RunHeadless(replay, stdout, stderr, hooks), 0);
+
+    // The replay's own first lines are the save it was given; the rest is the
+    // window's trace, event for event.
+    std::vector<std::string> played = Lines(ReadFile(dir / "window.trace"));
+    std::vector<std::string> replayed = Lines(ReadFile(dir / "replay.trace"));
+    std::vector<std::string> preload;
+    while (!replayed.empty() && replayed.front().rfind("{\"frame\":0,\"t\":0,\"ev\":\"store\"", 0) == 0) {
+        preload.push_back(replayed.front());
+        replayed.erase(replayed.begin());
+    }
+    size_t saved = 0;
+    for (const std::string& l : Lines(script)) saved += l.rfind("0 store set ", 0) == 0;
+    EXPECT_EQ(preload.size(), saved);
+    EXPECT_GE(saved, 3u);
+    EXPECT_EQ(played, replayed);
+    auto has = [&](const std::string& piece) {
+        for (const std::string& l : played)
+            if (l.find(piece) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("\"ev\":\"scene\",\"name\":\"Level-2\"")) << "the clicks did not reach the level";
+    EXPECT_TRUE(has("\"ev\":\"store\"")) << "the run wrote no store key";
+
+    // The hero walked, and stood in the same place after every frame.
+    ASSERT_TRUE(windowTrack && replayTrack);
+    ASSERT_GT(windowTrack->positions.size(), 100u);
+    const glm::vec3 first = windowTrack->positions.begin()->second;
+    const glm::vec3 last = windowTrack->positions.rbegin()->second;
+    EXPECT_GT(glm::length(last - first), 2.0f) << "the hero did not move";
+    EXPECT_EQ(windowTrack->positions.size(), replayTrack->positions.size());
+    for (const auto& [frame, at] : windowTrack->positions) {
+        auto it = replayTrack->positions.find(frame);
+        ASSERT_NE(it, replayTrack->positions.end()) << "frame " << frame;
+        ASSERT_EQ(it->second, at) << "frame " << frame;
+    }
+}
+
+}  // namespace
