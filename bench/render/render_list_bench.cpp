@@ -22,6 +22,7 @@ void BM_RenderListFrame(benchmark::State& state) {
     engine::RenderList list(rt);
     rt.Provide(&list);
     rt.AddSystem(&list);
+    list.SetDrawn(true);
     engine::Scene& s = rt.GetScene();
     s.BeginBuild("Bench");
     for (int i = 0; i < kRenderers; ++i) {

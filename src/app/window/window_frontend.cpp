@@ -289,6 +289,9 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     backends.applicationId = services.applicationId;
     backends.input.emplace_back("devices", std::make_unique<DeviceInput>(controls, game.Input()));
     game.Build(std::move(backends));
+    // This frontend draws every frame and shows the stage figures.
+    game.Render().SetDrawn(true);
+    runtime.SetTimingAnimation(true);
     engine::AudioSystem& audio = game.Audio();
     audio.SetSoundVolume(settings.soundVolume);
     audio.SetMusicVolume(settings.musicVolume);

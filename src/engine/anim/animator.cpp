@@ -111,7 +111,7 @@ bool Animator::TryTransitions() {
 }
 
 void Animator::Update() {
-    ScopedStageTime timed(GetRuntime().Timings().animation);
+    ScopedStageTime timed(GetRuntime().Timings().animation, GetRuntime().TimingAnimation());
     Load();
     if (state_ < 0) return;
     playback_.Advance(static_cast<double>(Clock().FrameTime()) * ctl_->states[state_].speed, GetEntity(),

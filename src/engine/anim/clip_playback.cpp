@@ -132,6 +132,13 @@ void ClipPlayback::WritePose() {
 
 void ClipPlayback::Pose() {
     const float t = static_cast<float>(time_);
+    // Still owed from an earlier frame: every target still holds this
+    // playback (whatever wrote or refused it cleared `owing_`), so only the
+    // time changes.
+    if (owing_) {
+        owedTime_ = t;
+        return;
+    }
     if (clip_->DeferPose(*this)) {
         owing_ = true;
         owedTime_ = t;
@@ -144,6 +151,8 @@ void ClipPlayback::Pose() {
 void ClipPlayback::Start(const BoundClip& clip, bool loop, const Entity& owner, int64_t frame, bool fireNow) {
     Settle();  // the clip played so far keeps its last pose
     clip_ = &clip;
+    length_ = clip.Clip().length;
+    eventCount_ = clip.Clip().events.size();
     startFrame_ = frame;
     loop_ = loop && clip.Clip().length > 0.0f;
     time_ = 0.0;
@@ -155,6 +164,7 @@ void ClipPlayback::Start(const BoundClip& clip, bool loop, const Entity& owner, 
 }
 
 bool ClipPlayback::FireUpTo(double time, const Entity& owner) {
+    if (nextEvent_ >= eventCount_) return true;
     const uint64_t me = starts_;
     const BoundClip* clip = clip_;
     const auto& events = clip->Clip().events;
@@ -170,7 +180,7 @@ bool ClipPlayback::FireUpTo(double time, const Entity& owner) {
 void ClipPlayback::Advance(double seconds, const Entity& owner, int64_t frame) {
     if (!clip_) return;
     if (frame == startFrame_) seconds = 0.0;
-    const double length = clip_->Clip().length;
+    const double length = length_;
     const uint64_t me = starts_;
     double t = time_ + seconds;
     if (loop_) {

@@ -116,6 +116,10 @@ private:
     void Pose();
 
     const BoundClip* clip_ = nullptr;
+    // The bound clip's length and number of events, kept here so that an
+    // advance past no event reads nothing but this playback.
+    double length_ = 0.0;
+    size_t eventCount_ = 0;
     bool loop_ = false;
     double time_ = 0.0;
     size_t nextEvent_ = 0;

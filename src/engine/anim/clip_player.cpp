@@ -11,6 +11,7 @@ namespace engine {
 void ClipPlayer::Load() {
     if (loaded_) return;
     loaded_ = true;
+    runtime_ = &GetRuntime();
     bound_ = BindClips(clips, GetEntity(), Service<AnimationLibrary>(), GetRuntime().Types());
 }
 
@@ -53,9 +54,11 @@ void ClipPlayer::Stop() {
 
 void ClipPlayer::Update() {
     if (!playing_) return;
-    ScopedStageTime timed(GetRuntime().Timings().animation);
+    Runtime& rt = *runtime_;  // playing: loaded
+    ScopedStageTime timed(rt.Timings().animation, rt.TimingAnimation());
+    const GameClock& clock = rt.Clock();
     const BoundClip* b = playback_.Bound();
-    playback_.Advance(Clock().FrameTime(), GetEntity(), Clock().Frame());
+    playback_.Advance(clock.FrameTime(), GetEntity(), clock.Frame());
     // A clip that ran out stops here, keeping its last pose; an event may
     // have started another clip meanwhile.
     if (playback_.Bound() == b && playback_.Finished()) playing_ = false;

@@ -56,6 +56,7 @@ private:
     void Start(std::string_view name, bool fireNow);
 
     bool loaded_ = false;
+    Runtime* runtime_ = nullptr;  // kept from the first load: Update reads its clock
     std::vector<std::unique_ptr<BoundClip>> bound_;
     int current_ = -1;
     bool playing_ = false;

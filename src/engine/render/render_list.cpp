@@ -11,15 +11,27 @@
 
 namespace engine {
 
-void RenderList::Join(MeshRenderer& renderer) {
-    if (renderer.listIndex >= 0) return;
-    const Entity& e = renderer.GetEntity();
-    Entry entry;
-    entry.renderer = &renderer;
+void RenderList::Settle(Entry& entry) {
+    const Entity& e = entry.renderer->GetEntity();
     entry.previous = entry.current = entry.base = Pose::Of(e);
     entry.stepVersion = entry.baseVersion = e.TransformVersion();
+    entry.fade = 1.0f;
+}
+
+void RenderList::Join(MeshRenderer& renderer) {
+    if (renderer.listIndex >= 0) return;
+    Entry entry;
+    entry.renderer = &renderer;
+    if (drawn_) Settle(entry);
     renderer.listIndex = static_cast<int32_t>(entries_.size());
     entries_.push_back(entry);
+}
+
+void RenderList::SetDrawn(bool drawn) {
+    if (drawn == drawn_) return;
+    drawn_ = drawn;
+    if (drawn_)
+        for (Entry& entry : entries_) Settle(entry);
 }
 
 void RenderList::Leave(MeshRenderer& renderer) {
@@ -80,6 +92,7 @@ float RenderList::DrawOpacity(size_t index) const {
 
 Pose RenderList::DrawPose(size_t index, float alpha) {
     const Entry& entry = entries_[index];
+    if (!drawn_) return Pose::Of(entry.renderer->GetEntity());
     Pose drawn = InterpolatePose(entry.previous, entry.current, alpha);
     const Entity& e = entry.renderer->GetEntity();
     if (e.TransformVersion() == entry.stepVersion) return drawn;
@@ -92,6 +105,7 @@ Pose RenderList::DrawPose(size_t index, float alpha) {
 }
 
 void RenderList::PhysicsStep(float) {
+    if (!drawn_) return;
     for (Entry& entry : entries_) {
         uint64_t version = entry.renderer->GetEntity().TransformVersion();
         // This step took the entity from `base` to where it is now.

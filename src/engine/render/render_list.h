@@ -7,6 +7,11 @@
 // while its body falls in the steps is exact sideways and smooth downwards,
 // and a teleport is never swept across. Add it as a system AFTER the physics
 // system, so its step hook sees the poses that step produced.
+//
+// It does that work only while somebody draws (SetDrawn: the window does).
+// Nobody drawing (a headless run), it keeps who is in the list and nothing
+// more: a frame reads no renderer's transform, so a clip that only spins
+// meshes nobody looks at is never posed.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -49,6 +54,11 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
     size_t Size() const { return entries_.size(); }
 
+    // Whether the scene is drawn. Starting to draw takes every renderer's
+    // pose as it is now (nothing blended in the first frame).
+    void SetDrawn(bool drawn);
+    bool Drawn() const { return drawn_; }
+
     // Cameras and lights active in the scene.
     void Join(Camera& camera);
     void Leave(Camera& camera);
@@ -69,20 +79,26 @@ public:
     float DrawOpacity(size_t index) const;
 
     // The pose to draw entry `index` with, `alpha` of the way from the last
-    // step to the next (Runtime::StepAlpha()).
+    // step to the next (Runtime::StepAlpha()); where it is now while the
+    // scene is not drawn.
     Pose DrawPose(size_t index, float alpha);
 
     // --- EngineSystem. Input and EndOfFrame take in moves made outside the
     // steps (script warps in the input stage; updates and routines).
-    void Input() override { NoticeOutsideMoves(); }
+    void Input() override {
+        if (drawn_) NoticeOutsideMoves();
+    }
     void PhysicsStep(float dt) override;
     void EndOfFrame() override {
+        if (!drawn_) return;
         NoticeOutsideMoves();
         UpdateSeeThrough();
     }
     void SceneClearing() override;
 
 private:
+    // Takes the entity's pose as it is now, with nothing to blend.
+    static void Settle(Entry& entry);
     void NoticeOutsideMoves();
     // Fades the meshes in the way of the camera's focus (see_through.h).
     void UpdateSeeThrough();
@@ -92,6 +108,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<DirectionalLight*> lights_;
     std::vector<ParticleBurst*> bursts_;
+    bool drawn_ = false;
 };
 
 }  // namespace engine

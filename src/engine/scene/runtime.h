@@ -36,18 +36,21 @@ struct FrameTimings {
     double animation = 0.0;
 };
 
-// Adds the seconds of its scope to a figure of FrameTimings.
+// Adds the seconds of its scope to a figure of FrameTimings; with `on`
+// false it reads no clock and adds nothing.
 class ScopedStageTime {
 public:
-    explicit ScopedStageTime(double& into) : into_(into), start_(std::chrono::steady_clock::now()) {}
+    explicit ScopedStageTime(double& into, bool on = true) : into_(on ? &into : nullptr) {
+        if (into_) start_ = std::chrono::steady_clock::now();
+    }
     ~ScopedStageTime() {
-        into_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (into_) *into_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     ScopedStageTime(const ScopedStageTime&) = delete;
     ScopedStageTime& operator=(const ScopedStageTime&) = delete;
 
 private:
-    double& into_;
+    double* into_;
     std::chrono::steady_clock::time_point start_;
 };
 
@@ -146,6 +149,12 @@ public:
     // The current (during a frame) or last frame's timings.
     FrameTimings& Timings() { return timings_; }
     const FrameTimings& Timings() const { return timings_; }
+    // Whether the animation figure is measured. It is timed per animator and
+    // clip player, two clock reads each, which a level of many spinning
+    // crystals feels: off unless someone shows or logs the figures (the
+    // window); off, the animation's time counts as logic.
+    void SetTimingAnimation(bool on) { timingAnimation_ = on; }
+    bool TimingAnimation() const { return timingAnimation_; }
 
     // Discards the scene while the services still exist, then forgets the
     // services. Whoever owns services destroys them only after this (the
@@ -172,6 +181,7 @@ private:
     SceneSource* source_ = nullptr;
     double accumulator_ = 0.0;
     bool shutDown_ = false;
+    bool timingAnimation_ = false;
 };
 
 template <class S>

@@ -77,6 +77,7 @@ protected:
     void SetUp() override {
         runtime.Provide(&list);
         runtime.AddSystem(&list);
+        list.SetDrawn(true);
         runtime.SetSceneSource(&source);
         source.build = [this](engine::Scene& s) {
             body = &s.CreateEntity("Body");
@@ -183,6 +184,47 @@ TEST_F(RenderListTest, HiddenAndRemovedRenderersLeaveTheList) {
     EXPECT_EQ(list.Size(), 2u);
     runtime.LoadScene("Test");
     EXPECT_EQ(list.Size(), 3u);
+}
+
+// Counts how often the entity wrote the pose it was owed.
+class CountingPose : public engine::PendingPose {
+public:
+    int writes = 0;
+    void WritePose() override { ++writes; }
+};
+
+TEST_F(RenderListTest, OnlyADrawnListLooksAtTransforms) {
+    // A pose owed to a renderer's entity is written once something reads its
+    // transform: a drawn list reads it in every frame, an undrawn one never.
+    struct Case {
+        bool drawn;
+        int expectWrites;
+    };
+    for (Case c : {Case{false, 0}, Case{true, 10}}) {
+        list.SetDrawn(c.drawn);
+        CountingPose pose;
+        for (int frame = 0; frame < 10; ++frame) {
+            ASSERT_TRUE(still->DeferPose(pose));
+            runtime.Frame(1.0f / 60.0f);
+        }
+        EXPECT_EQ(pose.writes, c.expectWrites) << (c.drawn ? "drawn" : "not drawn");
+        still->DropPose(pose);
+    }
+}
+
+TEST_F(RenderListTest, DrawingStartsFromWhereEverythingIsNow) {
+    list.SetDrawn(false);
+    runtime.Frame(0.03f);
+    body->SetPosition({40, 0, 0});
+    runtime.Frame(0.02f);  // one step, 0.01 s towards the next
+    ASSERT_NEAR(body->Position().x, 41.0f, 1e-4f);
+    // Nobody drew: the list drew where the body is and recorded nothing.
+    EXPECT_EQ(list.DrawPose(IndexOf(body), 0.0f).position, body->Position());
+    list.SetDrawn(true);
+    for (float alpha : {0.0f, 0.5f, 1.0f})
+        EXPECT_NEAR(list.DrawPose(IndexOf(body), alpha).position.x, 41.0f, 1e-4f) << alpha;
+    runtime.Frame(0.02f);  // the first step drawn is blended from there
+    EXPECT_NEAR(list.DrawPose(IndexOf(body), 0.5f).position.x, 41.5f, 1e-3f);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ protected:
     void SetUp() override {
         runtime.Provide<engine::RenderList>(&list);
         runtime.AddSystem(&list);
+        list.SetDrawn(true);
         runtime.SetSceneSource(&source);
         source.build = [this](engine::Scene& s) {
             Entity& cam = s.CreateEntity(engine::Camera::kMainCameraName);
