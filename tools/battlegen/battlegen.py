@@ -212,7 +212,8 @@ def hud():
         ent('Backdrop', [rect('Stretch', (0, 0), (100, 100)), image('panel.png', '#ffffffdd', blocksPointer=False)],
             active=False)] + slots)
     return ent('BattleHud', [rect('Stretch', (0, 0), (100, 100))], hp + [
-        ent('BattleTitle', [rect('Top', (0, 14), (420, 50)), label('Battle', 38)]),
+        # Under the hearts, so the top of the arena (where the boss stands) stays clear.
+        ent('BattleTitle', [rect('TopLeft', (28, 98), (320, 44)), label('Battle', 32, align='Left')]),
         ent('SteeringJoystick', [rect('BottomLeft', (40, -40), (420, 420)),
                                  {'type': 'Joystick', 'kind': 'Floating', 'control': 'Steer', 'handleRange': 90}]),
         ent('JumpButton', [rect('BottomRight', (-50, -46), (150, 150)), image('icon_jump.png'),

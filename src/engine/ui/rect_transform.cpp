@@ -32,6 +32,7 @@ void RectTransform::Describe(Schema<RectTransform>& s) {
     s.Field("anchor", &RectTransform::anchor, kAnchorNames);
     s.Field("offset", &RectTransform::offset);
     s.Field("size", &RectTransform::size);
+    s.Field("fitWidth", &RectTransform::fitWidth);
 }
 
 ScreenRect RectTransform::Place(Anchor anchor, glm::vec2 offset, glm::vec2 size, const ScreenRect& parent,

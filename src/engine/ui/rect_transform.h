@@ -74,6 +74,11 @@ public:
     // Width and height in reference pixels; "Stretch" ignores both, the
     // stretched rows the width.
     glm::vec2 size{100.0f, 100.0f};
+    // A row of cards made for the 16:9 screen: when it is wider than its
+    // parent (less kFitMargin on each side) it and everything inside it
+    // shrink together, keeping their proportions, until it fits.
+    bool fitWidth = false;
+    static constexpr float kFitMargin = 16.0f;
 
     static void Describe(Schema<RectTransform>& s);
 

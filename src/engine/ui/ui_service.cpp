@@ -35,16 +35,34 @@ void Ui::SetScreenSize(glm::vec2 pixels) { SetScreenRect({{0.0f, 0.0f}, pixels})
 
 void Ui::SetScreenRect(const ScreenRect& rect) { screen_ = {rect.min, glm::max(rect.size, glm::vec2(1.0f))}; }
 
-ScreenRect Ui::RectOf(const Entity& entity) const {
+ScreenRect Ui::Place(const Entity& entity, float& scale) const {
     const Entity* holder = nullptr;
     for (const Entity* e = entity.Parent(); e; e = e->Parent())
         if (e->Get<RectTransform>()) {
             holder = e;
             break;
         }
-    const ScreenRect parent = holder ? RectOf(*holder) : screen_;
+    scale = Scale();
+    const ScreenRect parent = holder ? Place(*holder, scale) : screen_;
     const RectTransform* rt = entity.Get<RectTransform>();
-    return rt ? rt->Resolve(parent, Scale()) : parent;
+    if (!rt) return parent;
+    if (rt->fitWidth && rt->anchor != Anchor::Stretch) {
+        const float room = std::max(0.0f, parent.size.x - 2.0f * RectTransform::kFitMargin * scale);
+        const float wide = rt->size.x * scale;
+        if (wide > room) scale *= room / wide;
+    }
+    return rt->Resolve(parent, scale);
+}
+
+ScreenRect Ui::RectOf(const Entity& entity) const {
+    float scale;
+    return Place(entity, scale);
+}
+
+float Ui::ScaleOf(const Entity& entity) const {
+    float scale;
+    Place(entity, scale);
+    return scale;
 }
 
 std::string Ui::Tap(std::string_view entityName) {
@@ -232,7 +250,9 @@ void Ui::CollectWidgets(std::vector<UiWidget>& out) const {
     out.clear();
     for (const Entry& e : Widgets()) {
         if (!e.entity->ActiveInHierarchy()) continue;
-        out.push_back({e.entity, RectOf(*e.entity), e.label, e.image, e.bar, e.button, e.joystick});
+        float scale;
+        const ScreenRect rect = Place(*e.entity, scale);
+        out.push_back({e.entity, rect, scale, e.label, e.image, e.bar, e.button, e.joystick});
     }
 }
 

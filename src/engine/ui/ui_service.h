@@ -31,6 +31,8 @@ class Label;
 struct UiWidget {
     const Entity* entity = nullptr;
     ScreenRect rect;
+    // Screen pixels per reference pixel here (Ui::ScaleOf).
+    float scale = 1.0f;
     const Label* label = nullptr;
     const Image* image = nullptr;
     const Bar* bar = nullptr;
@@ -82,6 +84,9 @@ public:
     // The rectangle of an entity: its RectTransform placed inside the
     // rectangle of its nearest ancestor that has one, or the whole screen.
     ScreenRect RectOf(const Entity& entity) const;
+    // Screen pixels per reference pixel for the entity: Scale(), less inside
+    // a row that shrinks to fit (RectTransform::fitWidth).
+    float ScaleOf(const Entity& entity) const;
 
     // --- the primary pointer (the first touch, the mouse, the script's
     // pointer), as of this frame's input stage
@@ -131,6 +136,8 @@ private:
         ComponentRef<Button> button;
     };
     void OnPointer(const PointerEvent& ev);
+    // RectOf, with the scale inside the entity's rectangle in `scale`.
+    ScreenRect Place(const Entity& entity, float& scale) const;
     // The topmost visible button or joystick under `p` (at most one is set).
     void HitTest(glm::vec2 p, Button*& button, Joystick*& joystick);
 

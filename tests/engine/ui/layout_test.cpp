@@ -75,6 +75,43 @@ TEST(Layout, StretchedRowsSpanTheParentWidthAtTheirOwnHeight) {
     }
 }
 
+TEST(Layout, ARowThatFitsItsWidthShrinksWithEverythingInIt) {
+    struct Case {
+        float width;
+        bool fit;
+        float scale;  // inside the row
+    } cases[] = {
+        {1280, true, 1.0f},                   // 1200 fits in 1280 less 2 x 16
+        {960, true, (960 - 32) / 1200.0f},    // 4:3: shrinks to the room left
+        {960, false, 1.0f},                   // without fitWidth it runs off the sides
+        {1560, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.fit ? " fit" : ""));
+        UiFixture f;
+        f.ui.SetScreenSize({c.width, 720});
+        Entity& row = f.Widget("Cards", "Center", {0, 40}, {1200, 360});
+        row.Get<RectTransform>()->fitWidth = c.fit;
+        Entity& card = f.Widget("WizardCard", "Center", {500, 0}, {184, 360}, &row);
+        Entity& name = f.Widget("Name", "Top", {0, 170}, {152, 50}, &card);
+        const float s = c.scale;
+        EXPECT_FLOAT_EQ(f.ui.ScaleOf(row), s);
+        EXPECT_FLOAT_EQ(f.ui.ScaleOf(name), s);
+        ExpectRect(f.ui.RectOf(row), {c.width / 2 - 600 * s, 360 + 40 * s - 180 * s}, {1200 * s, 360 * s});
+        const ScreenRect r = f.ui.RectOf(card);
+        EXPECT_NEAR(r.Center().x, c.width / 2 + 500 * s, 1e-3f);
+        EXPECT_NEAR(r.size.x, 184 * s, 1e-3f);
+        EXPECT_NEAR(f.ui.RectOf(name).min.y, r.min.y + 170 * s, 1e-3f);
+        // What is drawn gets the same scale (labels size their text by it).
+        std::vector<UiWidget> drawn;
+        name.Add<Label>();
+        f.ui.WidgetsChanged();
+        f.ui.CollectWidgets(drawn);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_FLOAT_EQ(drawn[0].scale, s);
+    }
+}
+
 TEST(Layout, NarrowWindowsShowTheScreenInALandscapeBand) {
     struct Case {
         glm::vec2 window;

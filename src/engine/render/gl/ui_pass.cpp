@@ -94,7 +94,7 @@ void UiPass::Draw(const Ui& ui, Painter2D& painter, const TextureCache& textures
                 painter.Rect(top, {1, 1, 1, 0.8f * opacity}, knobSize * 0.5f);
         }
         if (w.label)
-            DrawTextIn(painter, text, w.label->Text(), w.rect, w.label->fontSize * scale, w.label->alignment,
+            DrawTextIn(painter, text, w.label->Text(), w.rect, w.label->fontSize * w.scale, w.label->alignment,
                        w.label->color);
     }
 }
