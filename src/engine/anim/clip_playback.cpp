@@ -152,7 +152,7 @@ void ClipPlayback::Start(const BoundClip& clip, bool loop, const Entity& owner, 
     Settle();  // the clip played so far keeps its last pose
     clip_ = &clip;
     length_ = clip.Clip().length;
-    eventCount_ = clip.Clip().events.size();
+    eventCount_ = static_cast<uint32_t>(clip.Clip().events.size());
     startFrame_ = frame;
     loop_ = loop && clip.Clip().length > 0.0f;
     time_ = 0.0;

@@ -115,19 +115,22 @@ private:
     // The pose at the current time: owed, or written now.
     void Pose();
 
+    // Read in every advance, kept together (with the base's vtable pointer
+    // they fill one cache line): a level advances thousands of these.
     const BoundClip* clip_ = nullptr;
+    double time_ = 0.0;
     // The bound clip's length and number of events, kept here so that an
     // advance past no event reads nothing but this playback.
     double length_ = 0.0;
-    size_t eventCount_ = 0;
-    bool loop_ = false;
-    double time_ = 0.0;
-    size_t nextEvent_ = 0;
-    bool reachedEnd_ = false;
-    uint64_t starts_ = 0;
     int64_t startFrame_ = -1;
-    bool owing_ = false;
+    uint32_t eventCount_ = 0;
+    uint32_t nextEvent_ = 0;
     float owedTime_ = 0.0f;
+    bool loop_ = false;
+    bool reachedEnd_ = false;
+    bool owing_ = false;
+    // Counts starts, so an event's operation that restarted the playback is seen.
+    uint64_t starts_ = 0;
 };
 
 }  // namespace engine

@@ -15,6 +15,12 @@
 namespace engine {
 
 class ClipPlayer : public Component {
+    // What Update reads every frame comes first, next to the component's own
+    // flags, so that an advance touches as few cache lines as it can.
+    ClipPlayback playback_;
+    Runtime* runtime_ = nullptr;  // kept from the first load: Update reads its clock
+    bool playing_ = false;
+
 public:
     // Author: clip files, relative to assets/anim/.
     std::vector<Asset<AnimFile>> clips;
@@ -56,11 +62,8 @@ private:
     void Start(std::string_view name, bool fireNow);
 
     bool loaded_ = false;
-    Runtime* runtime_ = nullptr;  // kept from the first load: Update reads its clock
     std::vector<std::unique_ptr<BoundClip>> bound_;
     int current_ = -1;
-    bool playing_ = false;
-    ClipPlayback playback_;
 };
 
 }  // namespace engine

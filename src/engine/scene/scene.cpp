@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "engine/scene/runtime.h"
 
@@ -198,7 +199,16 @@ template <class Fn>
 void Scene::RunList(std::vector<Component*>& list, Fn fn) {
     // Components added during the pass start with the next pass.
     const size_t n = list.size();
+    // A level holds thousands of small components (crystals' clip players)
+    // whose work is a few loads: ask for the ones a few places ahead early,
+    // so that their memory is on its way while this one runs.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const auto ahead = reinterpret_cast<uintptr_t>(list[i + kAhead]);
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
+        }
         Component* c = list[i];
         if (c->enabled_) fn(c);
     }
