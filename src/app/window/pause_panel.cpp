@@ -27,19 +27,20 @@ void Button(engine::Renderer& r, const ScreenRect& rect, const char* text, float
 PausePanel::Layout PausePanel::LayoutFor(glm::vec2 screen) {
     Layout l;
     l.scale = std::max(screen.y, 1.0f) / 720.0f;
-    glm::vec2 size = glm::vec2(560, 480) * l.scale;
+    // Everything keeps clear of the panel picture's frame (about 24 pixels).
+    glm::vec2 size = glm::vec2(600, 520) * l.scale;
     l.panel = ScreenRect{(screen - size) * 0.5f, size};
     glm::vec2 o = l.panel.min;
     float s = l.scale;
-    l.title = At(o, s, 0, 24, 560, 64);
-    l.resume = At(o, s, 100, 104, 360, 76);
-    l.home = At(o, s, 100, 196, 360, 76);
+    l.title = At(o, s, 40, 40, 520, 64);
+    l.resume = At(o, s, 120, 120, 360, 76);
+    l.home = At(o, s, 120, 210, 360, 76);
     for (int i = 0; i < 2; ++i) {
-        float y = 300 + 80 * i;
-        l.label[i] = At(o, s, 40, y, 140, 60);
-        l.minus[i] = At(o, s, 188, y + 4, 52, 52);
-        l.bar[i] = At(o, s, 252, y + 18, 180, 24);
-        l.plus[i] = At(o, s, 444, y + 4, 52, 52);
+        float y = 312 + 84 * i;
+        l.label[i] = At(o, s, 74, y, 124, 60);
+        l.minus[i] = At(o, s, 212, y + 4, 52, 52);
+        l.bar[i] = At(o, s, 278, y + 18, 180, 24);
+        l.plus[i] = At(o, s, 472, y + 4, 52, 52);
     }
     return l;
 }
