@@ -190,7 +190,7 @@ const char* WindowHelpText() {
 Window options (play only):
   --screenshot FILE write the picture of the last frame to FILE (PNG) and exit
   --frames N        exit after N frames (with --screenshot, default 30); each
-                    frame then lasts 1/60 s of game time
+                    frame then lasts 1/fps s of game time (--fps, default 60)
   --window WxH      the window's size (default 1280x720)
   --ads simulated|none
                     show the game's stand-in adverts, or none (also the

@@ -43,8 +43,9 @@ const char* WindowHelpText();
 
 // Plays `options.scene` in a window until it is closed (or the frame count
 // of a screenshot run is reached). With a screenshot or a frame count every
-// frame lasts 1/60 s of game time, so the picture does not depend on the
-// machine's speed. Returns the exit code.
+// frame lasts 1/fps s of game time, so the picture does not depend on the
+// machine's speed; so does every frame of a recording, which runs as many
+// as real time owes. Returns the exit code.
 int RunWindowed(const Options& options, const WindowOptions& window, std::FILE* out, std::FILE* err,
                 const HeadlessHooks& hooks = {});
 

@@ -27,6 +27,8 @@
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "engine/platform/bounded_input.h"
+#include "engine/ui/ui_fixture.h"
 
 namespace {
 
@@ -160,6 +162,149 @@ TEST(InputRecorder, WritesTheStoreAsItsFirstLinesOrRefusesWhatAScriptCannotHold)
     EXPECT_FALSE(recorder.Recording());
     EXPECT_EQ(ReadFile(path), text);
     EXPECT_FALSE(fs::exists(dir / "r.txt.part"));
+}
+
+// A menu-like screen on the Ui fixture: a click button, a jump button bound
+// to the jump action, a button bound to nothing and a floating stick.
+struct RecordedScreen : uitest::UiFixture {
+    engine::Button* jump = nullptr;
+    std::string path;
+    std::FILE* told = std::tmpfile();  // the recorder's standard output
+    std::FILE* said = std::tmpfile();  // ...and its messages
+    app::InputRecorder recorder{told, said};
+
+    explicit RecordedScreen(const std::string& name) {
+        path = (TempDir(name) / "r.script").string();
+        S().BeginBuild("Menu");
+        engine::Entity& controller = S().CreateEntity("Controller");
+        controller.Add<uitest::Target>();
+        engine::Button& play = Widget("Play Button", "Center", {0, 0}, {200, 100}).Add<engine::Button>();
+        play.target = &controller;
+        play.operation = "Target.Hit";
+        jump = &Widget("JumpButton", "BottomRight", {-20, -20}, {100, 100}).Add<engine::Button>();
+        jump->target = &controller;
+        jump->operation = "Target.Other";
+        jump->action = "Jump";
+        jump->pressOnDown = true;
+        Widget("BrokenButton", "TopLeft", {0, 0}, {50, 50}).Add<engine::Button>().operation = "Target.Missing";
+        Widget("Stick", "BottomLeft", {0, 0}, {400, 300}).Add<engine::Joystick>();
+        S().FinishBuild();
+        std::string error;
+        EXPECT_TRUE(recorder.Open(path, error)) << error;
+        engine::MemoryStore empty;
+        EXPECT_TRUE(recorder.Begin({"Menu", 60, 1}, empty, rt, ui, input, error)) << error;
+    }
+    ~RecordedScreen() {
+        std::fclose(told);
+        std::fclose(said);
+    }
+    void Frame() { rt.Frame(1.0f / 60.0f); }
+    // The recording's command lines.
+    std::vector<std::string> Written() const {
+        std::vector<std::string> out;
+        for (const std::string& l : Lines(ReadFile(path)))
+            if (!l.empty() && l[0] != '#') out.push_back(l);
+        return out;
+    }
+    std::string Said() {
+        std::fflush(said);
+        std::rewind(said);
+        std::string text;
+        for (int c; (c = std::fgetc(said)) != EOF;) text += static_cast<char>(c);
+        return text;
+    }
+};
+
+TEST(InputRecorder, WritesWhatEachInputStageTookFrameByFrame) {
+    RecordedScreen f("stages");
+    const glm::vec2 play(640, 360), broken(25, 25), stick(200, 570);
+    const int32_t mouse = engine::InputState::kMouse;
+    f.input.PointerDown(mouse, play);
+    f.Frame();  // 1: a click begins
+    f.input.PointerUp(mouse, play);
+    f.Frame();  // 2: ...and presses on release
+    f.input.PointerDown(mouse, broken);
+    f.input.PointerUp(mouse, broken);
+    f.Frame();  // 3: a button bound to nothing: no tap, which would stop a replay
+    f.jump->Press();  // a press from code is the game's own
+    f.input.SetStick(engine::StickControl::Steer, {0.5f, -0.25f});
+    f.Frame();  // 4
+    f.input.PointerDown(3, stick);
+    f.input.PointerMove(3, stick + glm::vec2(45, 0));
+    f.Frame();  // 5: the held stick gives its own axes over the keys'
+    f.input.PointerUp(3, stick + glm::vec2(45, 0));
+    f.Frame();  // 6: let go, the stick reads the keys' value again
+    f.input.PointerDown(5, {900, 100});
+    f.input.PointerDown(6, {950, 100});
+    f.Frame();  // 7: two fingers, the first is the primary pointer
+    f.input.PointerUp(5, {900, 100});
+    f.input.PointerDown(7, {990, 100});
+    f.Frame();  // 8: the primary lifts; a finger added while another is down is not primary
+    f.input.PointerUp(6, {950, 100});
+    f.input.PointerUp(7, {990, 100});
+    f.Frame();  // 9: nothing the game reads
+    f.input.PointerDown(8, {900, 100});
+    f.Frame();  // 10
+    f.input.PointerUp(8, {900, 100});
+    f.input.PointerDown(9, {900, 100});
+    f.Frame();  // 11: up, then down again, in one frame
+    f.input.PressAction("Jump");
+    f.Frame();  // 12
+    f.input.SetStick(engine::StickControl::Second, {-1.0f, 0.0f});
+    f.Frame();  // 13
+    f.Frame();  // 14
+    EXPECT_TRUE(f.recorder.Finish());
+    auto at = [](int64_t frame, const std::string& command) { return app::ScriptTimeOfFrame(frame, 60) + " " + command; };
+    EXPECT_EQ(f.Written(), (std::vector<std::string>{
+                               at(1, "pointer down"), at(2, "pointer up"), at(2, "tap \"Play Button\""),
+                               at(3, "pointer down"), at(3, "pointer up"), at(4, "stick 0.5 -0.25"),
+                               at(5, "stick 0.5 0"), at(5, "pointer down"), at(6, "stick 0.5 -0.25"),
+                               at(6, "pointer up"), at(7, "pointer down"), at(8, "pointer up"),
+                               at(10, "pointer down"), at(11, "pointer up"), at(11, "pointer down"),
+                               at(12, "tap JumpButton"), at(13, "fixedstick -1 0"), at(14, "quit")}));
+    EXPECT_EQ(f.Said(), "") << "a whole recording says nothing on the error stream";
+}
+
+TEST(InputRecorder, EndsBeforeAScriptWouldHoldTooMuchAndStaysReplayable) {
+    RecordedScreen f("limit");
+    // A stick that changes in every frame writes a line in every frame.
+    int64_t frames = 0;
+    for (; f.recorder.Recording() && frames < 60000; ++frames) {
+        f.input.SetStick(engine::StickControl::Steer, {frames % 2 ? 0.123456791f : -0.987654328f, 0.5f});
+        f.Frame();
+    }
+    EXPECT_FALSE(f.recorder.Recording());
+    EXPECT_LT(frames, 60000);
+    EXPECT_NE(f.Said().find("the recording ends after frame"), std::string::npos) << f.Said();
+    std::string text, why;
+    ASSERT_TRUE(engine::ReadBoundedFile(f.path, engine::kMaxScriptBytes, text, why)) << why;
+    app::Script script = app::ParseScript(text);
+    ASSERT_TRUE(script.errors.empty()) << script.errors.front().reason;
+    ASSERT_FALSE(script.lines.empty());
+    EXPECT_EQ(script.lines.back().command, app::ScriptCommand::Quit);
+    EXPECT_EQ(app::ScriptPlayer::DueFrame(script.lines.back().time, 60), f.recorder.LastFrame());
+    EXPECT_EQ(f.recorder.LastFrame(), frames - 1) << "the frame that would not fit is not in it";
+    // Later frames change nothing.
+    const std::string before = ReadFile(f.path);
+    f.input.SetStick(engine::StickControl::Steer, {0.0f, 0.0f});
+    f.Frame();
+    EXPECT_EQ(ReadFile(f.path), before);
+}
+
+// A pause panel's Home ends the recording where it is, whole.
+TEST(InputRecorder, StopsWhereItIsAndSaysWhy) {
+    RecordedScreen f("stop");
+    f.input.SetStick(engine::StickControl::Steer, {0.0f, 1.0f});
+    f.Frame();
+    f.Frame();
+    EXPECT_TRUE(f.recorder.Stop("what follows cannot be replayed"));
+    f.input.SetStick(engine::StickControl::Steer, {1.0f, 0.0f});
+    f.Frame();
+    EXPECT_TRUE(f.recorder.Finish()) << "already ended";
+    EXPECT_EQ(f.Written(), (std::vector<std::string>{app::ScriptTimeOfFrame(1, 60) + " stick 0 1",
+                                                     app::ScriptTimeOfFrame(2, 60) + " quit"}));
+    EXPECT_NE(f.Said().find("ends after frame 2: what follows cannot be replayed"), std::string::npos) << f.Said();
+    EXPECT_FALSE(fs::exists(f.path + ".part"));
 }
 
 // ---- one window played through its devices, then replayed headless
