@@ -130,7 +130,8 @@ bool InputRecorder::Begin(const RecordingStart& start, const engine::KeyValueSto
         else
             line += " text " + ScriptWord(std::get<std::string>(value));
         ScriptLine parsed;
-        std::string why = ParsesAsOneLine(line, parsed);
+        std::string why = line.find('\n') != std::string::npos ? "a script line holds no line break"
+                                                                  : ParsesAsOneLine(line, parsed);
         if (why.empty() && (parsed.command != ScriptCommand::StoreSet || parsed.key != key || parsed.value != value))
             why = "it reads back as another value";
         if (why.empty() && ++lines + 1 > kMaxScriptLines) why = "the store has more keys than a script holds";
