@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) { return "\"" + engine::Excerpt(s) + "\""; }
+// Paths are the player's own: quoted whole (up to a long path's length),
+// control bytes shown as ?.
+std::string Quoted(const std::string& s) { return "\"" + engine::Excerpt(s, 4096) + "\""; }
 
 // A float written so that reading it back as a double and narrowing it
 // gives the same float.

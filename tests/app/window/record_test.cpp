@@ -4,6 +4,7 @@
 // the jump button - recorded and replayed headless: the same trace, event for
 // event, and the hero in the same place in every frame.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,8 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Apart from every other run of these tests on the machine.
 fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("shardhop_record_test_" + name);
+    fs::path p = fs::temp_directory_path() / ("shardhop_record_test_" + std::to_string(getpid())) / name;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -54,6 +56,16 @@ std::vector<std::string> Lines(const std::string& text) {
     for (std::string line; std::getline(s, line);) out.push_back(line);
     return out;
 }
+
+// The test files go when the tests end.
+class RemoveTempFiles : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("shardhop_record_test_" + std::to_string(getpid())), ec);
+    }
+};
+const auto* const removeTempFiles = ::testing::AddGlobalTestEnvironment(new RemoveTempFiles);
 
 TEST(RecordedTimes, NameTheirFrameWithTheFewestDecimals) {
     struct Case {

@@ -2,6 +2,7 @@
 // panel's controls, and one real window (under Xvfb) that draws a tiny scene
 // and writes a screenshot.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,7 +34,8 @@ namespace fs = std::filesystem;
 using app::UserSettings;
 
 fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("shardhop_window_test_" + name);
+    // Apart from other runs of this test on the machine.
+    fs::path p = fs::temp_directory_path() / ("shardhop_window_test_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
