@@ -35,11 +35,21 @@ using app::UserSettings;
 
 fs::path TempDir(const std::string& name) {
     // Apart from other runs of this test on the machine.
-    fs::path p = fs::temp_directory_path() / ("shardhop_window_test_" + name + "_" + std::to_string(getpid()));
+    fs::path p = fs::temp_directory_path() / ("shardhop_window_test_" + std::to_string(getpid())) / name;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
 }
+
+// The test files go when the tests end.
+class RemoveWindowTestFiles : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("shardhop_window_test_" + std::to_string(getpid())), ec);
+    }
+};
+const auto* const removeWindowTestFiles = ::testing::AddGlobalTestEnvironment(new RemoveWindowTestFiles);
 
 TEST(WindowOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     std::vector<std::string> args{"--scene", "Level-1", "--screenshot", "a.png", "--frames", "12", "--window",
