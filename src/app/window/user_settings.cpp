@@ -40,6 +40,20 @@ UserSettings ParseUserSettings(std::string_view text, std::string& error) {
         }
         result.adverts = it->get<std::string>();
     }
+    if (auto it = j.find("shadows"); it != j.end()) {
+        if (!it->is_boolean()) {
+            error = "\"shadows\" is not true or false";
+            return s;
+        }
+        result.shadows = it->get<bool>();
+    }
+    if (auto it = j.find("multisampling"); it != j.end()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > kMaxMultisampling) {
+            error = "\"multisampling\" is not a whole number from 0 to " + std::to_string(kMaxMultisampling);
+            return s;
+        }
+        result.multisampling = static_cast<int32_t>(it->get<int64_t>());
+    }
     return result;
 }
 
@@ -48,6 +62,8 @@ std::string FormatUserSettings(const UserSettings& s) {
     j["soundVolume"] = s.soundVolume;
     j["musicVolume"] = s.musicVolume;
     j["adverts"] = s.adverts;
+    j["shadows"] = s.shadows;
+    j["multisampling"] = s.multisampling;
     return j.dump(2) + "\n";
 }
 
@@ -72,11 +88,11 @@ UserSettings SettingsFile::Load(std::string& error) const {
     if (!std::filesystem::exists(path_, ec)) return {};
     std::string text, why;
     if (!engine::ReadBoundedFile(path_, engine::kMaxSettingsBytes, text, why)) {
-        error = path_ + ": " + why + "; using the default volumes";
+        error = path_ + ": " + why + "; using the default settings";
         return {};
     }
     UserSettings s = ParseUserSettings(text, why);
-    if (!why.empty()) error = path_ + ": " + why + "; using the default volumes";
+    if (!why.empty()) error = path_ + ": " + why + "; using the default settings";
     return s;
 }
 

@@ -1,5 +1,6 @@
-// UserSettings: the player's own choices - sound and music volume, and
-// whether the game's stand-in advert network shows adverts - kept in
+// UserSettings: the player's own choices - sound and music volume, whether
+// the game's stand-in advert network shows adverts, and the picture's
+// shadows and multisampling (for slow graphics) - kept in
 // "settings.json" beside the progress store (never among the game's progress
 // keys). Reading happens once at start; saving goes through a worker thread,
 // so a frame never waits for the disk.
@@ -22,10 +23,17 @@ struct UserSettings {
     float soundVolume = 1.0f;  // 0..1
     float musicVolume = 1.0f;  // 0..1
     std::string adverts = kAdvertsSimulated;
+    // The sun's shadow map (off: round blobs under the characters).
+    bool shadows = true;
+    // Samples per pixel for smooth edges, 0 to kMaxMultisampling (0 and 1: none).
+    int32_t multisampling = 4;
     bool operator==(const UserSettings&) const = default;
 };
 
-// Reads {"soundVolume": 0.8, "musicVolume": 0.5, "adverts": "none"}. Missing
+inline constexpr int32_t kMaxMultisampling = 16;
+
+// Reads {"soundVolume": 0.8, "musicVolume": 0.5, "adverts": "none",
+// "shadows": false, "multisampling": 0}. Missing
 // keys keep their defaults and volumes are clamped to 0..1; text that is not
 // such an object gives the defaults and the reason in `error`.
 UserSettings ParseUserSettings(std::string_view text, std::string& error);

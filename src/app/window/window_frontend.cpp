@@ -75,12 +75,13 @@ bool OpenWindow(Window& w, const WindowOptions& options, std::string& error) {
     }
     w.sdlVideo = true;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // Desktop GL 3.3 core first, then GLES 3.0; multisampling when offered.
+    // Desktop GL 3.3 core first, then GLES 3.0. The window's own buffer is
+    // single-sampled: the renderer multisamples offscreen and resolves into
+    // it (a virtual display offers no multisampled window buffers at all).
     struct Attempt {
         int profile, major, minor, samples;
     };
-    for (Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 4}, Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0},
-                      Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0}}) {
+    for (Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0}}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
@@ -135,7 +136,7 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--screenshot" && a != "--frames" && a != "--window" && a != "--ads" &&
-            a != "--frame-log") {
+            a != "--frame-log" && a != "--shadows" && a != "--msaa") {
             rest.push_back(a);
             continue;
         }
@@ -169,6 +170,19 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
                 return false;
             }
             window.frameLogPath = v;
+        } else if (a == "--shadows") {
+            if (v != "on" && v != "off") {
+                error = "--shadows \"" + v + "\" is not on or off";
+                return false;
+            }
+            window.shadows = v == "on";
+        } else if (a == "--msaa") {
+            int32_t n = 0;
+            if (!ParseInt(v, n) || n < 0 || n > kMaxMultisampling) {
+                error = "--msaa \"" + v + "\" is not a whole number from 0 to " + std::to_string(kMaxMultisampling);
+                return false;
+            }
+            window.multisampling = n;
         } else {
             size_t x = v.find('x');
             int32_t w = 0, h = 0;
@@ -198,6 +212,10 @@ Window options (play only):
   --frame-log FILE  write each frame's figures (milliseconds of input, logic,
                     physics, animation and rendering; draw calls; entities)
                     as tab-separated lines
+  --shadows on|off  the sun's shadow map, or round blobs under the
+                    characters (also the "shadows" key of settings.json)
+  --msaa N          samples per pixel for smooth edges, 0 for none (default
+                    4; also the "multisampling" key of settings.json)
 In play: WASD or the arrows steer, space jumps, Q/E turn the camera,
 Escape or the pad's start button pauses; F3 shows the frame figures.
 )";
@@ -264,6 +282,7 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
     std::string settingsError;
     UserSettings settings = settingsFile.Load(settingsError);
     if (!settingsError.empty()) std::fprintf(err, "shardhop: %s\n", settingsError.c_str());
+    renderer.SetSettings({wo.shadows.value_or(settings.shadows), wo.multisampling.value_or(settings.multisampling)});
 
     // --- the game, assembled on the play backends
     engine::DeviceControls controls;

@@ -32,10 +32,13 @@ struct WindowOptions {
     // of pictures drawn so far; a test pushes SDL events there
     // (SDL_PushEvent) to play through the devices as a player would.
     std::function<void(int32_t picture)> beforeEvents;
+    // --shadows on|off and --msaa N: this run's picture over the settings file's.
+    std::optional<bool> shadows;
+    std::optional<int32_t> multisampling;
 };
 
-// Takes --screenshot FILE, --frames N, --window WxH, --ads simulated|none and
-// --frame-log FILE out of `args` (the
+// Takes --screenshot FILE, --frames N, --window WxH, --ads simulated|none,
+// --frame-log FILE, --shadows on|off and --msaa N out of `args` (the
 // rest goes to ParseOptions). False with `error` set on a bad value.
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, std::string& error);
 // The --help lines of the options above.

@@ -12,6 +12,7 @@ void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
     s.Field("color", &MeshRenderer::color);
     s.Field("emission", &MeshRenderer::emission);
     s.Field("shadow", &MeshRenderer::shadow);
+    s.Field("horizon", &MeshRenderer::horizon);
 }
 
 void MeshRenderer::OnCreate() {

@@ -20,8 +20,13 @@ public:
     glm::vec4 color{0.85f, 0.85f, 0.85f, 1.0f};
     // 0 is lit by the scene; 1 glows at full colour whatever the light.
     float emission = 0.0f;
-    // A soft round shadow on the ground below the mesh (heroes, enemies, pickups).
+    // A soft round shadow on the ground below the mesh (heroes, enemies,
+    // pickups) when the picture has no shadow map; with one, every opaque
+    // mesh throws its real shadow.
     bool shadow = false;
+    // The mesh's top reaches out to the horizon (a sea): drawn as an endless
+    // plane at the height of its top, so it never shows an edge.
+    bool horizon = false;
 
     static void Describe(Schema<MeshRenderer>& s);
     void OnCreate() override;

@@ -63,13 +63,23 @@ TEST(WindowOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_EQ(w.width, 640);
     EXPECT_EQ(w.height, 360);
     EXPECT_EQ(w.adverts, "none");
+    EXPECT_FALSE(w.shadows.has_value()) << "the settings file decides unless told";
+    EXPECT_FALSE(w.multisampling.has_value());
+
+    std::vector<std::string> picture{"--shadows", "off", "--msaa", "0", "--scene", "Level-3"};
+    app::WindowOptions p;
+    ASSERT_TRUE(app::TakeWindowOptions(picture, p, error)) << error;
+    EXPECT_EQ(picture, (std::vector<std::string>{"--scene", "Level-3"}));
+    EXPECT_EQ(p.shadows, false);
+    EXPECT_EQ(p.multisampling, 0);
 }
 
 TEST(WindowOptions, RefusesBadValues) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--frames", "0"}, {"--frames", "ten"},
                                           {"--frames"}, {"--screenshot", ""}, {"--window", "640"},
                                           {"--window", "10x10"}, {"--window", "640x-1"},
-                                          {"--ads", "off"}, {"--ads"}}) {
+                                          {"--ads", "off"}, {"--ads"}, {"--shadows", "yes"}, {"--shadows"},
+                                          {"--msaa", "-1"}, {"--msaa", "17"}, {"--msaa", "4x"}}) {
         app::WindowOptions w;
         std::string error;
         EXPECT_FALSE(app::TakeWindowOptions(args, w, error)) << args[0];
@@ -103,6 +113,28 @@ TEST(UserSettingsText, ReadsClampsAndFallsBackToDefaults) {
             std::string again;
             EXPECT_EQ(app::ParseUserSettings(app::FormatUserSettings(s), again), s) << "written and read back";
         }
+    }
+}
+
+TEST(UserSettingsText, PictureKeys) {
+    struct Case {
+        const char* text;
+        bool shadows;
+        int32_t multisampling;
+        bool error;
+    };
+    for (Case c : {Case{"{}", true, 4, false}, Case{R"({"shadows": false, "multisampling": 0})", false, 0, false},
+                   Case{R"({"multisampling": 16, "soundVolume": 0.5})", true, 16, false},
+                   Case{R"({"shadows": "off"})", true, 4, true}, Case{R"({"shadows": 0})", true, 4, true},
+                   Case{R"({"multisampling": 17})", true, 4, true}, Case{R"({"multisampling": -2})", true, 4, true},
+                   Case{R"({"multisampling": 2.5})", true, 4, true}, Case{R"({"multisampling": "4"})", true, 4, true}}) {
+        std::string error;
+        UserSettings s = app::ParseUserSettings(c.text, error);
+        EXPECT_EQ(s.shadows, c.shadows) << c.text;
+        EXPECT_EQ(s.multisampling, c.multisampling) << c.text;
+        EXPECT_EQ(!error.empty(), c.error) << c.text;
+        std::string again;
+        EXPECT_EQ(app::ParseUserSettings(app::FormatUserSettings(s), again), s) << "written and read back: " << c.text;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/render/gl/frame_target.h"
 #include "engine/render/gl/painter_2d.h"
 #include "engine/render/gl/scene_pass.h"
 #include "engine/render/gl/screenshot.h"
@@ -19,7 +20,9 @@ struct Renderer::Impl {
     TextCache text;
     Painter2D painter;
     ScenePass scene;
+    FrameTarget target;
     UiPass ui;
+    RenderSettings settings;
     glm::ivec2 size{1, 1};
     ScreenRect screen{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const DebugLog* log = nullptr;
@@ -64,7 +67,11 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
     m.painter.ResetDrawCalls();
     // GL counts rows from the bottom.
     const glm::ivec2 origin(static_cast<int>(min.x), m.size.y - static_cast<int>(max.y));
-    m.scene.Draw(list, alpha, glm::ivec2(m.screen.size), origin);
+    // The scene goes into the multisampled target, the UI (smooth already)
+    // straight onto the resolved picture.
+    GLuint framebuffer = m.target.Begin(m.size, m.settings.multisampling);
+    m.scene.Draw(list, alpha, glm::ivec2(m.screen.size), origin, m.settings.shadows, framebuffer);
+    m.target.Resolve();
     glViewport(0, 0, m.size.x, m.size.y);
     const bool banded = m.screen.size != full;
     if (!banded && !ui) return;
@@ -79,6 +86,10 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
     if (ui) m.ui.Draw(*ui, m.painter, m.textures, m.text, m.log);
     m.painter.End();
 }
+
+void Renderer::SetSettings(const RenderSettings& settings) { impl_->settings = settings; }
+const RenderSettings& Renderer::Settings() const { return impl_->settings; }
+int Renderer::Multisampling() const { return impl_->target.Samples(); }
 
 void Renderer::BeginOverlay() { impl_->painter.Begin(glm::vec2(impl_->size), impl_->screen.min); }
 

@@ -20,6 +20,16 @@ class DebugLog;
 class RenderList;
 class Ui;
 
+// The player's picture choices (settings file and command line).
+struct RenderSettings {
+    // A shadow map from the scene's sun; off, meshes that ask get a round
+    // blob on the ground below them instead.
+    bool shadows = true;
+    // Samples per pixel for smooth edges (0 or 1: none; capped at what the
+    // driver offers).
+    int multisampling = 4;
+};
+
 class Renderer {
 public:
     static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
@@ -34,6 +44,11 @@ public:
     // font. False with the reason in `error` when drawing is impossible;
     // pictures that fail to load are listed in `warnings` and skipped.
     bool Init(std::string& error, std::vector<std::string>& warnings);
+
+    void SetSettings(const RenderSettings& settings);
+    const RenderSettings& Settings() const;
+    // Samples per pixel the last frame was drawn with (0: none).
+    int Multisampling() const;
 
     // The 3D scene and the UI (when `ui` is given) into the default
     // framebuffer of `size` pixels. `alpha`: Runtime::StepAlpha().

@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_list.h"
+#include "engine/render/shadow_view.h"
 #include "engine/scene/entity.h"
 
 namespace engine {
@@ -20,24 +21,37 @@ namespace {
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aEmission;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
+uniform mat4 uShadowViewProj;
+uniform float uNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
+out vec4 vColor;
+out float vEmission;
+out vec3 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vec3 n = aNormalMatrix * aNormal;
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = n;
     vLocal = aPos;
+    vColor = aColor;
+    vEmission = aEmission;
+    // Looked up a little off the surface, along its normal, so a lit face
+    // never finds itself in the map (no acne) and contact stays tight.
+    vShadow = (uShadowViewProj * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
-uniform vec4 uColor;
-uniform float uEmission;
+precision highp float;
+precision highp sampler2DShadow;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -46,24 +60,52 @@ uniform vec3 uGroundLight;
 uniform vec3 uHorizon;
 uniform vec3 uEye;
 uniform vec2 uFog;
+uniform float uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec2 uShadowFade;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
+in vec4 vColor;
+in float vEmission;
+in vec3 vShadow;
 out vec4 fragColor;
+
+// The share of sunlight that reaches this point: four bilinear comparisons
+// around it give a soft edge about two texels wide.
+float SunShare(float facing) {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 c = vShadow;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float d = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(c.xy + vec2(-d, -d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, -d), c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-d, d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, d), c.z));
+    s *= 0.25;
+    float far = smoothstep(uShadowFade.x, uShadowFade.y, distance(vWorld, uEye));
+    // Shade keeps a little sunlight: skylight bounces into it.
+    s = mix(0.3, 1.0, s);
+    // Faces turned from the sun are shaded already; their soft wrapped light
+    // is not cut off by their own back.
+    float turned = 1.0 - smoothstep(-0.05, 0.2, facing);
+    return mix(s, 1.0, max(far, turned));
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     float facing = dot(n, uToLight);
     // Wrapped diffuse: the terminator is a soft band, not a hard line.
     float wrap = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
+    float sun = SunShare(facing);
     vec3 hemi = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-    vec3 lit = uColor.rgb * (hemi * uAmbient + uLightColor * wrap * (1.0 - 0.55 * uAmbient));
+    vec3 lit = vColor.rgb * (hemi * uAmbient + uLightColor * wrap * sun * (1.0 - 0.55 * uAmbient));
     vec3 toEye = normalize(uEye - vWorld);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    lit += uHorizon * rim * 0.18;
-    vec3 color = mix(lit, uColor.rgb * 1.15, clamp(uEmission, 0.0, 1.0));
+    lit += uHorizon * rim * 0.18 * (0.4 + 0.6 * sun);
+    vec3 color = mix(lit, vColor.rgb * 1.15, clamp(vEmission, 0.0, 1.0));
     float fog = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uHorizon, fog * fog * (3.0 - 2.0 * fog));
-    fragColor = vec4(color, uColor.a);
+    fragColor = vec4(color, vColor.a);
 }
 )";
 
@@ -72,7 +114,8 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque meshes, only where none is.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -99,33 +142,47 @@ void main() {
 }
 )";
 
-const char* kShadowFragment = R"(
-uniform float uStrength;
+// Blob shadows (shadows off): a soft disc on a plane; the instance's alpha is
+// the blob's strength.
+const char* kBlobFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
+in vec4 vColor;
+in float vEmission;
+in vec3 vShadow;
 out vec4 fragColor;
 void main() {
     float r = length(vLocal.xz) * 2.0;
-    float a = (1.0 - smoothstep(0.25, 1.0, r)) * uStrength;
+    float a = (1.0 - smoothstep(0.25, 1.0, r)) * vColor.a;
     if (a <= 0.0) discard;
     fragColor = vec4(0.12, 0.14, 0.24, a);
 }
 )";
+
+constexpr GLint kShadowUnit = 1;
 
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
 
 void SetMat4(GLint at, const glm::mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(m)); }
 
 void WorldBounds(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi, glm::vec3& outMin, glm::vec3& outMax) {
-    outMin = glm::vec3(1e30f);
-    outMax = glm::vec3(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-        glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-        glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
-        outMin = glm::min(outMin, w);
-        outMax = glm::max(outMax, w);
-    }
+    // The box of a transformed box: centre and half extents through |M|.
+    glm::vec3 c = 0.5f * (lo + hi), e = 0.5f * (hi - lo);
+    glm::vec3 wc = glm::vec3(model * glm::vec4(c, 1.0f));
+    glm::vec3 we(0.0f);
+    for (int col = 0; col < 3; ++col) we += glm::abs(glm::vec3(model[col])) * e[col];
+    outMin = wc - we;
+    outMax = wc + we;
+}
+
+MeshInstance Instance(const glm::mat4& model, glm::vec4 color, float emission) {
+    MeshInstance i;
+    i.model = model;
+    i.normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    i.color = color;
+    i.emission = emission;
+    return i;
 }
 
 const Entity* RootOf(const Entity& e) {
@@ -138,13 +195,29 @@ const Entity* RootOf(const Entity& e) {
 
 ScenePass::~ScenePass() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 bool ScenePass::Init(std::string& error) {
     if (!meshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
     if (!skyProgram_.Build(kSkyVertex, kSkyFragment, error)) return false;
-    if (!shadowProgram_.Build(kMeshVertex, kShadowFragment, error)) return false;
-    for (std::string_view name : PrimitiveNames()) {
+    if (!blobProgram_.Build(kMeshVertex, kBlobFragment, error)) return false;
+    if (!shadowMap_.Init(error)) return false;
+    const GlProgram& m = meshProgram_;
+    mesh_ = MeshUniforms{m.Uniform("uViewProj"),    m.Uniform("uShadowViewProj"), m.Uniform("uToLight"),
+                         m.Uniform("uLightColor"),  m.Uniform("uAmbient"),        m.Uniform("uSkyLight"),
+                         m.Uniform("uGroundLight"), m.Uniform("uHorizon"),        m.Uniform("uEye"),
+                         m.Uniform("uFog"),         m.Uniform("uShadowOn"),       m.Uniform("uShadowMap"),
+                         m.Uniform("uShadowTexel"), m.Uniform("uShadowFade"),     m.Uniform("uNormalOffset")};
+    const GlProgram& s = skyProgram_;
+    sky_ = SkyUniforms{s.Uniform("uInverseViewProj"), s.Uniform("uEye"),     s.Uniform("uSky"),
+                       s.Uniform("uHorizon"),         s.Uniform("uToLight"), s.Uniform("uLightColor")};
+    blobViewProj_ = blobProgram_.Uniform("uViewProj");
+    meshProgram_.Use();
+    glUniform1i(mesh_.shadowMap, kShadowUnit);
+    glUseProgram(0);
+    auto names = PrimitiveNames();
+    for (std::string_view name : names) {
         MeshData data = *BuildPrimitive(name);
         Primitive p;
         p.boundsMin = glm::vec3(1e30f);
@@ -154,9 +227,13 @@ bool ScenePass::Init(std::string& error) {
             p.boundsMax = glm::max(p.boundsMax, v.position);
         }
         p.mesh = std::make_unique<GpuMesh>(data);
+        p.closed = data.closed;
         primitives_.push_back(std::move(p));
+        if (name == "plane") plane_ = static_cast<int>(primitives_.size() - 1);
     }
+    runCounts_.assign(primitives_.size(), 0);
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
     return true;
 }
 
@@ -167,9 +244,46 @@ int ScenePass::PrimitiveIndex(const std::string& name) const {
     return 0;  // an unknown mesh (reported at creation) draws as a box
 }
 
-void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin) {
+void ScenePass::AppendRuns(std::vector<Run>& runs) {
+    runs.clear();
+    std::fill(runCounts_.begin(), runCounts_.end(), 0);
+    for (const Pending& p : pending_) ++runCounts_[p.primitive];
+    size_t at = instances_.size();
+    for (size_t prim = 0; prim < runCounts_.size(); ++prim) {
+        if (!runCounts_[prim]) continue;
+        runs.push_back(Run{static_cast<int>(prim), at, 0});
+        at += runCounts_[prim];
+    }
+    instances_.resize(at);
+    for (const Pending& p : pending_) {
+        auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.primitive == p.primitive; });
+        instances_[run->first + run->count++] = p.instance;
+    }
+    pending_.clear();
+}
+
+void ScenePass::Upload() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instances_.size() * sizeof(MeshInstance);
+    if (instances_.size() > instanceCapacity_) instanceCapacity_ = std::max<size_t>(instances_.size() * 3 / 2, 256);
+    // A fresh store each frame, so the driver need not wait for the last
+    // frame's draws to finish reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void ScenePass::DrawRuns(const std::vector<Run>& runs) {
+    for (const Run& r : runs) {
+        primitives_[r.primitive].mesh->DrawInstances(instanceBuffer_, r.first, r.count);
+        ++drawCalls_;
+    }
+}
+
+void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin, bool shadows,
+                     GLuint framebuffer) {
     drawn_ = 0;
-    drawCalls_ = 1;  // the sky
+    drawCalls_ = 0;
     const Camera* camera = list.MainCamera();
     Camera fallback;
     const Camera& cam = camera ? *camera : fallback;
@@ -191,44 +305,111 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     }
     glm::vec3 horizon = Rgb(cam.clearColor), sky = Rgb(cam.skyColor);
 
-    glViewport(origin.x, origin.y, size.x, size.y);
-    glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    skyProgram_.Use();
-    SetMat4(skyProgram_.Uniform("uInverseViewProj"), glm::inverse(viewProj));
-    glUniform3fv(skyProgram_.Uniform("uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(skyProgram_.Uniform("uSky"), 1, glm::value_ptr(sky));
-    glUniform3fv(skyProgram_.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
-    glUniform3fv(skyProgram_.Uniform("uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(skyProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
-    // Collect what to draw this frame.
+    // --- what to draw this frame
     items_.clear();
     transparent_.clear();
+    const glm::vec3 viewAxis = eye.rotation * glm::vec3(0, 0, 1);
+    const float horizonReach = view.farClip * 0.9f;
+    float lowest = 1e30f, highest = -1e30f;  // of the surfaces in view
     for (size_t i = 0; i < list.Size(); ++i) {
         const MeshRenderer& r = *list.Entries()[i].renderer;
         if (r.color.w <= 0.0f) continue;
         Item item;
         item.opacity = list.DrawOpacity(i);
         item.entry = i;
-        item.pose = list.DrawPose(i, alpha);
         item.primitive = PrimitiveIndex(r.mesh);
         const Primitive& p = primitives_[item.primitive];
-        WorldBounds(item.pose.Matrix(), p.boundsMin, p.boundsMax, item.boxMin, item.boxMax);
-        glm::vec3 centre = 0.5f * (item.boxMin + item.boxMax);
-        item.depth = glm::dot(centre - view.eye, eye.rotation * glm::vec3(0, 0, 1));
-        // Meshes out of view still count as ground for the blob shadows.
-        item.visible = !frustum.Outside(item.boxMin, item.boxMax);
+        item.model = list.DrawPose(i, alpha).Matrix();
+        WorldBounds(item.model, p.boundsMin, p.boundsMax, item.boxMin, item.boxMax);
+        if (r.horizon) {
+            // The surface stretches to the horizon around the eye (its top
+            // stays where it is), drawn before every other see-through mesh.
+            item.primitive = plane_;
+            item.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(view.eye.x, item.boxMax.y, view.eye.z)),
+                                    glm::vec3(2.0f * horizonReach, 1.0f, 2.0f * horizonReach));
+            item.depth = 1e30f;
+            item.visible = item.boxMax.y < view.eye.y;
+            item.caster = false;
+        } else {
+            glm::vec3 centre = 0.5f * (item.boxMin + item.boxMax);
+            item.depth = glm::dot(centre - view.eye, viewAxis);
+            // Meshes out of view still count as ground for the blob shadows
+            // and throw their shadows into view.
+            item.visible = !frustum.Outside(item.boxMin, item.boxMax);
+            item.caster = r.color.w >= 0.999f;
+            if (item.visible) {
+                lowest = std::min(lowest, item.boxMin.y);
+                highest = std::max(highest, item.boxMax.y);
+            }
+        }
         items_.push_back(item);
         if (item.opacity < 0.999f && item.visible) transparent_.push_back(items_.size() - 1);
     }
+    CollectPieces(list, frustum);
+
+    // The sun's box around what can be shaded (none in a menu without meshes).
+    shadows = shadows && lowest <= highest;
+    ShadowView sun;
+    if (shadows)
+        sun = ShadowView::Fit(eye, cam.fieldOfView, aspect, view.nearClip, std::min(kShadowDistance, view.farClip),
+                              -toLight, kShadowCasterReach, kShadowMapSize, lowest, highest);
+    Frustum sunBox(sun.viewProjection);
+
+    instances_.clear();
+    auto itemInstance = [&](const Item& item) {
+        const MeshRenderer& r = *list.Entries()[item.entry].renderer;
+        return Instance(item.model, glm::vec4(Rgb(r.color), item.opacity), r.emission);
+    };
+    // Shadow casters: every opaque mesh in the sun's box, in view or not.
+    if (shadows) {
+        for (const Item& item : items_)
+            if (item.caster && !sunBox.Outside(item.boxMin, item.boxMax)) pending_.push_back(Pending{item.primitive, itemInstance(item)});
+        pending_.insert(pending_.end(), pieces_.begin(), pieces_.end());
+    }
+    AppendRuns(casterRuns_);
+    // Opaque meshes in view, near to far within each run (hidden pixels are
+    // then rejected before shading), with the burst pieces.
+    opaque_.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].visible && items_[i].opacity >= 0.999f) opaque_.push_back(i);
+    std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) { return items_[a].depth < items_[b].depth; });
+    for (size_t i : opaque_) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
+    drawn_ += opaque_.size();
+    pending_.insert(pending_.end(), pieces_.begin(), pieces_.end());
+    drawn_ += pieces_.size();
+    AppendRuns(opaqueRuns_);
+    // Blobs under the meshes that ask, when there is no shadow map.
+    if (!shadows) CollectBlobs(list);
+    AppendRuns(blobRuns_);
+    // See-through meshes, far to near: one run each, in order.
+    std::sort(transparent_.begin(), transparent_.end(),
+              [&](size_t a, size_t b) { return items_[a].depth > items_[b].depth; });
+    transparentRuns_.clear();
+    horizonRuns_ = 0;
+    for (size_t i : transparent_) {
+        if (list.Entries()[items_[i].entry].renderer->horizon) ++horizonRuns_;
+        transparentRuns_.push_back(Run{items_[i].primitive, instances_.size(), 1});
+        instances_.push_back(itemInstance(items_[i]));
+        ++drawn_;
+    }
+    Upload();
+
+    // --- the sun's view
+    if (shadows) {
+        shadowMap_.Begin(kShadowMapSize, sun.viewProjection);
+        for (const Run& r : casterRuns_) {
+            const Primitive& p = primitives_[r.primitive];
+            shadowMap_.Draw(*p.mesh, p.closed, instanceBuffer_, r.first, r.count);
+            ++drawCalls_;
+        }
+        shadowMap_.End(framebuffer);
+    }
+
+    glViewport(origin.x, origin.y, size.x, size.y);
+    glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Opaque meshes.
     glEnable(GL_DEPTH_TEST);
@@ -237,65 +418,107 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     meshProgram_.Use();
-    SetMat4(meshProgram_.Uniform("uViewProj"), viewProj);
-    glUniform3fv(meshProgram_.Uniform("uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform1f(meshProgram_.Uniform("uAmbient"), ambient);
+    SetMat4(mesh_.viewProj, viewProj);
+    SetMat4(mesh_.shadowViewProj, sun.viewProjection);
+    glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform1f(mesh_.ambient, ambient);
     glm::vec3 skyLight = glm::mix(glm::vec3(1.0f), sky, 0.45f);
     glm::vec3 groundLight = glm::mix(glm::vec3(0.62f, 0.58f, 0.55f), horizon, 0.3f);
-    glUniform3fv(meshProgram_.Uniform("uSkyLight"), 1, glm::value_ptr(skyLight));
-    glUniform3fv(meshProgram_.Uniform("uGroundLight"), 1, glm::value_ptr(groundLight));
-    glUniform3fv(meshProgram_.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
-    glUniform3fv(meshProgram_.Uniform("uEye"), 1, glm::value_ptr(view.eye));
-    glUniform2f(meshProgram_.Uniform("uFog"), cam.fogStart, cam.fogEnd);
-    GLint model = meshProgram_.Uniform("uModel"), normalMatrix = meshProgram_.Uniform("uNormalMatrix");
-    GLint color = meshProgram_.Uniform("uColor"), emission = meshProgram_.Uniform("uEmission");
-    MeshUniforms uniforms{model, normalMatrix, color, emission};
-    auto drawItem = [&](const Item& item) {
-        const MeshRenderer& r = *list.Entries()[item.entry].renderer;
-        glm::mat4 m = item.pose.Matrix();
-        glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
-        SetMat4(model, m);
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-        const glm::vec4 c(glm::vec3(r.color), item.opacity);
-        glUniform4fv(color, 1, glm::value_ptr(c));
-        glUniform1f(emission, r.emission);
-        primitives_[item.primitive].mesh->Draw();
-        ++drawn_;
-    };
-    glDisable(GL_BLEND);
-    for (const Item& item : items_)
-        if (item.visible && item.opacity >= 0.999f) drawItem(item);
+    glUniform3fv(mesh_.skyLight, 1, glm::value_ptr(skyLight));
+    glUniform3fv(mesh_.groundLight, 1, glm::value_ptr(groundLight));
+    glUniform3fv(mesh_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(mesh_.eye, 1, glm::value_ptr(view.eye));
+    glUniform2f(mesh_.fog, cam.fogStart, cam.fogEnd);
+    glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
+    glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    const float shadowReach = std::min(kShadowDistance, view.farClip);
+    glUniform2f(mesh_.shadowFade, shadowReach * 0.8f, shadowReach);
+    glUniform1f(mesh_.normalOffset, shadows ? sun.texelSize * 1.5f : 0.0f);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    DrawRuns(opaqueRuns_);
 
-    DrawBursts(list, frustum, uniforms);
-    DrawShadows(list, viewProj);
+    if (!blobRuns_.empty()) {
+        blobProgram_.Use();
+        SetMat4(blobViewProj_, viewProj);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        DrawRuns(blobRuns_);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        meshProgram_.Use();
+    }
+
+    // Sky, behind everything opaque (its pixels are shaded once, only where
+    // no mesh covers them).
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    skyProgram_.Use();
+    SetMat4(sky_.inverseViewProj, glm::inverse(viewProj));
+    glUniform3fv(sky_.eye, 1, glm::value_ptr(view.eye));
+    glUniform3fv(sky_.sky, 1, glm::value_ptr(sky));
+    glUniform3fv(sky_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(sky_.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(sky_.lightColor, 1, glm::value_ptr(lightColor));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    meshProgram_.Use();
 
     // See-through meshes, far to near, over everything opaque.
-    if (!transparent_.empty()) {
-        std::sort(transparent_.begin(), transparent_.end(),
-                  [&](size_t a, size_t b) { return items_[a].depth > items_[b].depth; });
+    if (!transparentRuns_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        meshProgram_.Use();
-        for (size_t i : transparent_) drawItem(items_[i]);
+        // The sea takes no shadows: what stands on the level would darken
+        // water far below it.
+        if (horizonRuns_) {
+            glUniform1f(mesh_.shadowOn, 0.0f);
+            for (size_t i = 0; i < horizonRuns_; ++i) {
+                const Run& r = transparentRuns_[i];
+                primitives_[r.primitive].mesh->DrawInstances(instanceBuffer_, r.first, r.count);
+                ++drawCalls_;
+            }
+            glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
+        }
+        for (size_t i = horizonRuns_; i < transparentRuns_.size(); ++i) {
+            const Run& r = transparentRuns_[i];
+            primitives_[r.primitive].mesh->DrawInstances(instanceBuffer_, r.first, r.count);
+            ++drawCalls_;
+        }
         glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    drawCalls_ += drawn_;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void ScenePass::DrawBursts(RenderList& list, const Frustum& frustum, const MeshUniforms& u) {
-    if (list.Bursts().empty()) return;
+void ScenePass::CollectPieces(RenderList& list, const Frustum& frustum) {
+    pieces_.clear();
     for (const ParticleBurst* burst : list.Bursts()) {
         double now = burst->Clock().Time();
         if (!burst->Alive(now)) continue;
-        const Primitive& p = primitives_[PrimitiveIndex(burst->mesh)];
-        glm::vec4 color = burst->color;
-        glUniform4fv(u.color, 1, glm::value_ptr(color));
-        glUniform1f(u.emission, burst->emission);
+        const int prim = PrimitiveIndex(burst->mesh);
         for (int32_t i = 0; i < burst->PieceCount(); ++i) {
             glm::vec3 at;
             float spin = 0.0f, size = 0.0f;
@@ -304,29 +527,24 @@ void ScenePass::DrawBursts(RenderList& list, const Frustum& frustum, const MeshU
             glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
             m = glm::rotate(m, spin, glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f)));
             m = glm::scale(m, glm::vec3(size));
-            glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
-            SetMat4(u.model, m);
-            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-            p.mesh->Draw();
-            ++drawn_;
+            pieces_.push_back(Pending{prim, Instance(m, burst->color, burst->emission)});
         }
     }
 }
 
-void ScenePass::DrawShadows(RenderList& list, const glm::mat4& viewProj) {
+void ScenePass::CollectBlobs(RenderList& list) {
     // A caster's blob lands on the highest surface under its centre that
     // belongs to another object (not to the caster's own body parts).
-    bool any = false;
     for (const Item& caster : items_) {
         const MeshRenderer& r = *list.Entries()[caster.entry].renderer;
-        if (!r.shadow) continue;
+        if (!r.shadow || r.horizon) continue;
         const Entity* root = RootOf(r.GetEntity());
         glm::vec3 centre = 0.5f * (caster.boxMin + caster.boxMax);
         float bottom = caster.boxMin.y;
         float groundY = -1e30f;
         for (const Item& ground : items_) {
             const MeshRenderer& g = *list.Entries()[ground.entry].renderer;
-            if (g.shadow || g.color.w < 0.999f) continue;
+            if (g.shadow || g.horizon || g.color.w < 0.999f) continue;
             if (centre.x < ground.boxMin.x || centre.x > ground.boxMax.x || centre.z < ground.boxMin.z ||
                 centre.z > ground.boxMax.z)
                 continue;
@@ -340,31 +558,9 @@ void ScenePass::DrawShadows(RenderList& list, const glm::mat4& viewProj) {
         if (strength <= 0.0f) continue;
         float radius = std::max(caster.boxMax.x - caster.boxMin.x, caster.boxMax.z - caster.boxMin.z) *
                        (1.1f + height * 0.06f);
-        if (!any) {
-            any = true;
-            shadowProgram_.Use();
-            SetMat4(shadowProgram_.Uniform("uViewProj"), viewProj);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -4.0f);
-        }
         glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(centre.x, groundY + 0.01f, centre.z));
         m = glm::scale(m, glm::vec3(radius, 1.0f, radius));
-        SetMat4(shadowProgram_.Uniform("uModel"), m);
-        glUniformMatrix3fv(shadowProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
-        glUniform1f(shadowProgram_.Uniform("uStrength"), strength);
-        primitives_[PrimitiveIndex("plane")].mesh->Draw();
-        ++drawCalls_;
-    }
-    if (any) {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        meshProgram_.Use();
+        pending_.push_back(Pending{plane_, Instance(m, glm::vec4(0, 0, 0, strength), 0.0f)});
     }
 }
 

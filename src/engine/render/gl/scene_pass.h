@@ -1,10 +1,12 @@
 // ScenePass: draws the 3D scene - a sky gradient with a soft sun glow, every
 // MeshRenderer of the render list from the main camera with one directional
 // light, hemispheric ambient, a faint rim and distance fog, the pieces of
-// particle bursts, round blob shadows under meshes that ask for them, then
-// see-through meshes back to front.
+// particle bursts, then see-through meshes back to front. With shadows on,
+// the sun's shadow map (shadow_map.h) darkens what lies in the shade of any
+// mesh; with them off, meshes that ask for it get a round blob on the ground
+// below. Meshes marked `horizon` (the sea) reach out to the horizon.
+// Everything is drawn as instances, one draw call per kind of mesh.
 #pragma once
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,57 +17,97 @@
 
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gpu_mesh.h"
+#include "engine/render/gl/shadow_map.h"
 #include "engine/render/pose.h"
 #include "engine/render/view.h"
 
 namespace engine {
 
-class Camera;
 class RenderList;
 
 class ScenePass {
 public:
+    // How far from the camera shadows reach (they fade out before it), how
+    // far towards the sun a caster outside the view may stand, and the
+    // shadow map's size in texels.
+    static constexpr float kShadowDistance = 32.0f;
+    static constexpr float kShadowCasterReach = 40.0f;
+    static constexpr int kShadowMapSize = 2048;
+
     ScenePass() = default;
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
     bool Init(std::string& error);
-    // Draws the list into the bound framebuffer of `size` pixels; `alpha`
-    // is the runtime's StepAlpha.
-    // `origin`: the bottom-left corner of the picture in the framebuffer.
-    void Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin = glm::ivec2(0));
+    // Draws the list into `framebuffer` (bound), a picture of `size` pixels
+    // whose bottom-left corner is at `origin`; `alpha` is the runtime's
+    // StepAlpha.
+    void Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin, bool shadows, GLuint framebuffer);
     // Meshes drawn in the last Draw (those inside the view).
     size_t DrawnMeshes() const { return drawn_; }
-    // GL draw calls of the last Draw (sky, meshes, pieces, shadows).
+    // GL draw calls of the last Draw (shadow map, sky, meshes, pieces, blobs).
     size_t DrawCalls() const { return drawCalls_; }
 
 private:
     struct Primitive {
         std::unique_ptr<GpuMesh> mesh;
         glm::vec3 boundsMin{-0.5f}, boundsMax{0.5f};
+        bool closed = true;
     };
     struct Item {
         size_t entry;
-        Pose pose;
+        glm::mat4 model;
         int primitive;
         glm::vec3 boxMin, boxMax;  // world bounds
         float depth;
         float opacity;  // the render list's drawn opacity
         bool visible;
+        bool caster;
+    };
+    // Instances of one primitive, as a run of the frame's instance buffer.
+    struct Run {
+        int primitive;
+        size_t first, count;
     };
     struct MeshUniforms {
-        GLint model, normalMatrix, color, emission;
+        GLint viewProj, shadowViewProj, toLight, lightColor, ambient, skyLight, groundLight, horizon, eye, fog,
+            shadowOn, shadowMap, shadowTexel, shadowFade, normalOffset;
+    };
+    struct SkyUniforms {
+        GLint inverseViewProj, eye, sky, horizon, toLight, lightColor;
+    };
+    struct Pending {
+        int primitive;
+        MeshInstance instance;
     };
     int PrimitiveIndex(const std::string& name) const;
-    void DrawBursts(RenderList& list, const Frustum& frustum, const MeshUniforms& uniforms);
-    void DrawShadows(RenderList& list, const glm::mat4& viewProj);
+    void CollectPieces(RenderList& list, const Frustum& frustum);
+    void CollectBlobs(RenderList& list);
+    // Moves pending_ into the instance records, grouped by primitive (one
+    // run each), and clears it.
+    void AppendRuns(std::vector<Run>& runs);
+    void Upload();
+    void DrawRuns(const std::vector<Run>& runs);
 
-    GlProgram meshProgram_, skyProgram_, shadowProgram_;
+    GlProgram meshProgram_, skyProgram_, blobProgram_;
+    GLint blobViewProj_ = -1;
+    MeshUniforms mesh_{};
+    SkyUniforms sky_{};
+    ShadowMap shadowMap_;
     std::vector<Primitive> primitives_;
+    int plane_ = 0;
     GLuint emptyVao_ = 0;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    // This frame's records, reused from frame to frame.
     std::vector<Item> items_;
-    std::vector<size_t> transparent_;
+    std::vector<Pending> pieces_, pending_;
+    std::vector<size_t> runCounts_;
+    std::vector<size_t> transparent_, opaque_;
+    std::vector<MeshInstance> instances_;
+    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, transparentRuns_;
+    size_t horizonRuns_ = 0;  // the first see-through runs: horizon meshes
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;
 };
