@@ -369,54 +369,116 @@ private:
     engine::Runtime& runtime_;
 };
 
-TEST(RecordedPlay, ReplaysHeadlessWithTheSameTraceFrameForFrame) {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
-    fs::path dir = TempDir("play");
-    const std::string storePath = (dir / "progress.db").string();
-    const std::string recording = (dir / "play.script").string();
+using Steps = std::vector<std::pair<int32_t, std::function<void()>>>;
 
-    // A returning player's save.
-    {
-        std::ofstream(dir / "save.script") << "0 store set TotalStars int 7\n0 store set Unlock2 int 1\n0 store set Note text \"say \\\"hi\\\" #1\"\n";
-        app::Options seed;
-        seed.assetDir = SHARDHOP_ASSET_DIR;
-        seed.storePath = storePath;
-        seed.scriptPath = (dir / "save.script").string();
-        seed.seconds = 0.0;
-        ASSERT_EQ(app::RunHeadless(seed, stdout, stderr), 0);
+// A window's play, recorded, and its headless replay.
+struct PlayAndReplay {
+    fs::path dir;
+    app::Options options;
+    app::WindowOptions window;
+    engine::Runtime* runtime = nullptr;  // the window's, while it plays
+    std::unique_ptr<HeroTrack> played, replayed;
+    std::string script;
+    std::vector<std::string> playedTrace, replayedTrace, preload;
+
+    PlayAndReplay(const std::string& name, const std::string& scene, glm::vec2 screen) : dir(TempDir(name)) {
+        options.assetDir = SHARDHOP_ASSET_DIR;
+        options.scene = scene;
+        options.storePath = (dir / "progress.db").string();
+        options.seed = 5;
+        options.recordPath = (dir / "play.script").string();
+        options.tracePath = (dir / "window.trace").string();
+        window.width = static_cast<int32_t>(screen.x);
+        window.height = static_cast<int32_t>(screen.y);
     }
-
-    app::Options o;
-    o.assetDir = SHARDHOP_ASSET_DIR;
-    o.scene = "Start";
-    o.storePath = storePath;
-    o.seed = 5;
-    o.recordPath = recording;
-    o.tracePath = (dir / "window.trace").string();
-
-    engine::Runtime* runtime = nullptr;
-    std::unique_ptr<HeroTrack> windowTrack, replayTrack;
-    app::HeadlessHooks hooks;
-    hooks.prepare = [&](engine::Runtime& r) {
-        runtime = &r;
-        windowTrack = std::make_unique<HeroTrack>(r);
-        r.AddSystem(windowTrack.get());
-    };
-    const glm::vec2 screen(480, 270);
-    auto centre = [&](const char* name) {
+    // The centre of a widget on the window's screen now.
+    glm::vec2 Centre(const char* name) const {
         engine::Ui* ui = runtime ? runtime->Find<engine::Ui>() : nullptr;
         engine::Entity* e = runtime ? runtime->GetScene().FindByUniqueName(name) : nullptr;
         EXPECT_TRUE(ui && e && e->ActiveInHierarchy()) << name << " is not on screen";
         return ui && e ? ui->RectOf(*e).Center() : glm::vec2(0.0f);
-    };
+    }
+    // Plays with `steps` (picture, what the player does), then replays.
+    void Run(const Steps& steps) {
+        app::HeadlessHooks hooks;
+        hooks.prepare = [&](engine::Runtime& r) {
+            runtime = &r;
+            played = std::make_unique<HeroTrack>(r);
+            r.AddSystem(played.get());
+        };
+        window.beforeEvents = [&](int32_t picture) {
+            for (auto& [at, push] : steps)
+                if (at == picture) push();
+        };
+        ASSERT_EQ(app::RunWindowed(options, window, stdout, stderr, hooks), 0);
+        runtime = nullptr;
+        script = ReadFile(*options.recordPath);
+        ASSERT_FALSE(fs::exists(*options.recordPath + ".part"));
+
+        // The same options, headless, from an empty store.
+        app::Options replay = options;
+        replay.recordPath.reset();
+        replay.storePath.reset();
+        replay.scriptPath = options.recordPath;
+        replay.tracePath = (dir / "replay.trace").string();
+        hooks.prepare = [&](engine::Runtime& r) {
+            replayed = std::make_unique<HeroTrack>(r);
+            r.AddSystem(replayed.get());
+        };
+        ASSERT_EQ(app::RunHeadless(replay, stdout, stderr, hooks), 0);
+        playedTrace = Lines(ReadFile(dir / "window.trace"));
+        replayedTrace = Lines(ReadFile(dir / "replay.trace"));
+        // The replay's own first events are the save it was given.
+        while (!replayedTrace.empty() && replayedTrace.front().rfind("{\"frame\":0,\"t\":0,\"ev\":\"store\"", 0) == 0) {
+            preload.push_back(replayedTrace.front());
+            replayedTrace.erase(replayedTrace.begin());
+        }
+    }
+    bool Played(const std::string& piece) const {
+        for (const std::string& l : playedTrace)
+            if (l.find(piece) != std::string::npos) return true;
+        return false;
+    }
+    // The same trace, event for event, and the hero in the same place after
+    // every frame.
+    void ExpectTheSameRun() const {
+        size_t saved = 0;
+        for (const std::string& l : Lines(script)) saved += l.rfind("0 store set ", 0) == 0;
+        EXPECT_EQ(preload.size(), saved);
+        EXPECT_EQ(playedTrace, replayedTrace);
+        ASSERT_TRUE(played && replayed);
+        EXPECT_EQ(played->positions.size(), replayed->positions.size());
+        for (const auto& [frame, at] : played->positions) {
+            auto it = replayed->positions.find(frame);
+            ASSERT_NE(it, replayed->positions.end()) << "frame " << frame;
+            ASSERT_EQ(it->second, at) << "frame " << frame;
+        }
+    }
+};
+
+TEST(RecordedPlay, ReplaysHeadlessWithTheSameTraceFrameForFrame) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    const glm::vec2 screen(480, 270);
+    PlayAndReplay run("play", "Start", screen);
+    // A returning player's save.
+    {
+        std::ofstream(run.dir / "save.script")
+            << "0 store set TotalStars int 7\n0 store set Unlock2 int 1\n0 store set Note text \"say \\\"hi\\\" #1\"\n";
+        app::Options seed;
+        seed.assetDir = SHARDHOP_ASSET_DIR;
+        seed.storePath = run.options.storePath;
+        seed.scriptPath = (run.dir / "save.script").string();
+        seed.seconds = 0.0;
+        ASSERT_EQ(app::RunHeadless(seed, stdout, stderr), 0);
+    }
     auto click = [&](int32_t at, const char* name) {
-        return std::vector<std::pair<int32_t, std::function<void()>>>{
-            {at, [&, name] { PushMouse(true, centre(name)); }}, {at + 2, [&, name] { PushMouse(false, centre(name)); }}};
+        return Steps{{at, [&run, name] { PushMouse(true, run.Centre(name)); }},
+                     {at + 2, [&run, name] { PushMouse(false, run.Centre(name)); }}};
     };
     // Picture p runs frame p + 1. The menu takes clicks on its buttons; the
     // level is steered by keys, then by a finger on the stick.
-    std::vector<std::pair<int32_t, std::function<void()>>> steps;
-    for (auto part : {click(20, "StartToWorld"), click(50, "WorldToBeach"), click(80, "LevelButton-2")})
+    Steps steps;
+    for (const Steps& part : {click(20, "StartToWorld"), click(50, "WorldToBeach"), click(80, "LevelButton-2")})
         steps.insert(steps.end(), part.begin(), part.end());
     glm::vec2 stick;
     const int32_t level = 140;
@@ -427,77 +489,52 @@ TEST(RecordedPlay, ReplaysHeadlessWithTheSameTraceFrameForFrame) {
         {level + 55, [] { PushKey(SDL_SCANCODE_D, true); }},
         {level + 70, [] { PushKey(SDL_SCANCODE_D, false); }},
         {level + 90, [] { PushKey(SDL_SCANCODE_W, false); }},
-        {level + 100, [&] { stick = centre("SteeringJoystick"); PushFinger(SDL_FINGERDOWN, stick, screen); }},
+        {level + 100, [&] { stick = run.Centre("SteeringJoystick"); PushFinger(SDL_FINGERDOWN, stick, screen); }},
         {level + 103, [&] { PushFinger(SDL_FINGERMOTION, stick + glm::vec2(12, -20), screen); }},
         {level + 125, [&] { PushFinger(SDL_FINGERMOTION, stick + glm::vec2(-25, -8), screen); }},
         {level + 140, [&] { PushFinger(SDL_FINGERUP, stick + glm::vec2(-25, -8), screen); }},
-        {level + 150, [&] { PushMouse(true, centre("JumpButton")); }},
-        {level + 152, [&] { PushMouse(false, centre("JumpButton")); }},
+        {level + 150, [&] { PushMouse(true, run.Centre("JumpButton")); }},
+        {level + 152, [&] { PushMouse(false, run.Centre("JumpButton")); }},
         {level + 160, [] { PushKey(SDL_SCANCODE_Q, true); }},
         {level + 175, [] { PushKey(SDL_SCANCODE_Q, false); }},
     });
-    app::WindowOptions w;
-    w.frames = level + 200;
-    w.width = static_cast<int32_t>(screen.x);
-    w.height = static_cast<int32_t>(screen.y);
-    w.beforeEvents = [&](int32_t picture) {
-        for (auto& [at, push] : steps)
-            if (at == picture) push();
-    };
-    ASSERT_EQ(app::RunWindowed(o, w, stdout, stderr, hooks), 0);
-    const std::string script = ReadFile(recording);
-    ASSERT_FALSE(fs::exists(recording + ".part"));
+    run.window.frames = level + 200;
+    run.Run(steps);
     for (const char* line : {"0 store set TotalStars int 7", "0 store set Note text \"say \\\"hi\\\" #1\"",
                              " tap StartToWorld", " tap WorldToBeach", " tap LevelButton-2", " tap JumpButton",
                              " stick 0 1", " pointer down", " pointer up", " fixedstick -1 0", " quit"})
-        EXPECT_NE(script.find(line), std::string::npos) << "no \"" << line << "\" in\n" << script;
-
-    // The replay: the same options, headless, from an empty store.
-    app::Options replay = o;
-    replay.recordPath.reset();
-    replay.storePath.reset();
-    replay.scriptPath = recording;
-    replay.tracePath = (dir / "replay.trace").string();
-    hooks.prepare = [&](engine::Runtime& r) {
-        replayTrack = std::make_unique<HeroTrack>(r);
-        r.AddSystem(replayTrack.get());
-    };
-    ASSERT_EQ(app::RunHeadless(replay, stdout, stderr, hooks), 0);
-
-    // The replay's own first lines are the save it was given; the rest is the
-    // window's trace, event for event.
-    std::vector<std::string> played = Lines(ReadFile(dir / "window.trace"));
-    std::vector<std::string> replayed = Lines(ReadFile(dir / "replay.trace"));
-    std::vector<std::string> preload;
-    while (!replayed.empty() && replayed.front().rfind("{\"frame\":0,\"t\":0,\"ev\":\"store\"", 0) == 0) {
-        preload.push_back(replayed.front());
-        replayed.erase(replayed.begin());
-    }
-    size_t saved = 0;
-    for (const std::string& l : Lines(script)) saved += l.rfind("0 store set ", 0) == 0;
-    EXPECT_EQ(preload.size(), saved);
-    EXPECT_GE(saved, 3u);
-    EXPECT_EQ(played, replayed);
-    auto has = [&](const std::string& piece) {
-        for (const std::string& l : played)
-            if (l.find(piece) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(has("\"ev\":\"scene\",\"name\":\"Level-2\"")) << "the clicks did not reach the level";
-    EXPECT_TRUE(has("\"ev\":\"store\"")) << "the run wrote no store key";
-
-    // The hero walked, and stood in the same place after every frame.
-    ASSERT_TRUE(windowTrack && replayTrack);
-    ASSERT_GT(windowTrack->positions.size(), 100u);
-    const glm::vec3 first = windowTrack->positions.begin()->second;
-    const glm::vec3 last = windowTrack->positions.rbegin()->second;
+        EXPECT_NE(run.script.find(line), std::string::npos) << "no \"" << line << "\" in\n" << run.script;
+    EXPECT_GE(run.preload.size(), 3u);
+    EXPECT_TRUE(run.Played("\"ev\":\"scene\",\"name\":\"Level-2\"")) << "the clicks did not reach the level";
+    EXPECT_TRUE(run.Played("\"ev\":\"store\"")) << "the run wrote no store key";
+    ASSERT_TRUE(run.played);
+    ASSERT_GT(run.played->positions.size(), 100u);
+    const glm::vec3 first = run.played->positions.begin()->second;
+    const glm::vec3 last = run.played->positions.rbegin()->second;
     EXPECT_GT(glm::length(last - first), 2.0f) << "the hero did not move";
-    EXPECT_EQ(windowTrack->positions.size(), replayTrack->positions.size());
-    for (const auto& [frame, at] : windowTrack->positions) {
-        auto it = replayTrack->positions.find(frame);
-        ASSERT_NE(it, replayTrack->positions.end()) << "frame " << frame;
-        ASSERT_EQ(it->second, at) << "frame " << frame;
-    }
+    run.ExpectTheSameRun();
+}
+
+// Without a frame count the window keeps to real time, however long its
+// pictures take: the game still runs whole frames of 1/fps s, so the replay
+// matches whatever the machine's speed gave (so nothing here depends on it).
+TEST(RecordedPlay, InRealTimeTooUntilTheWindowCloses) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    PlayAndReplay run("real_time", "Level-1", {320, 180});
+    run.options.fps = 50;
+    run.Run({{3, [] { PushKey(SDL_SCANCODE_W, true); }},
+             {20, [] { PushKey(SDL_SCANCODE_SPACE, true); }},
+             {22, [] { PushKey(SDL_SCANCODE_SPACE, false); }},
+             {40, [] { PushKey(SDL_SCANCODE_A, true); }},
+             {60, [] {
+                  SDL_Event quit{};
+                  quit.type = SDL_QUIT;
+                  Push(quit);
+              }}});
+    EXPECT_NE(run.script.find("--fps 50"), std::string::npos) << run.script;
+    ASSERT_TRUE(run.played);
+    EXPECT_FALSE(run.played->positions.empty());
+    run.ExpectTheSameRun();
 }
 
 }  // namespace
