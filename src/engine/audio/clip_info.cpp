@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <span>
+
+#include "engine/platform/bounded_input.h"
 
 namespace engine {
 namespace {
@@ -19,7 +19,7 @@ int64_t I64(const uint8_t* p) {
 
 [[noreturn]] void Fail(const std::string& file, const std::string& what) { throw AudioError(file + ": " + what); }
 
-ClipInfo ReadWav(const std::string& file, const std::vector<uint8_t>& b) {
+ClipInfo ReadWav(const std::string& file, std::span<const uint8_t> b) {
     if (b.size() < 12 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) Fail(file, "not a WAVE file");
     uint32_t channels = 0, rate = 0, blockAlign = 0, format = 0;
     bool haveFormat = false;
@@ -52,7 +52,7 @@ ClipInfo ReadWav(const std::string& file, const std::vector<uint8_t>& b) {
     Fail(file, haveFormat ? "has no sample data chunk" : "has no format chunk");
 }
 
-ClipInfo ReadOgg(const std::string& file, const std::vector<uint8_t>& b) {
+ClipInfo ReadOgg(const std::string& file, std::span<const uint8_t> b) {
     size_t pos = 0;
     bool first = true;
     uint32_t serial = 0;
@@ -100,9 +100,11 @@ ClipInfo ReadOgg(const std::string& file, const std::vector<uint8_t>& b) {
 }  // namespace
 
 ClipInfo ReadClipInfo(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(file, "cannot open the sound file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go, and only a regular file of a sound's size: a folder or
+    // a pipe named as a clip is refused rather than waited on.
+    std::string text, error;
+    if (!ReadBoundedFile(file, kMaxSoundBytes, text, error)) Fail(file, "the sound file " + error);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return ReadWav(file, bytes);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return ReadOgg(file, bytes);
     Fail(file, "is neither a WAV nor an OGG file");

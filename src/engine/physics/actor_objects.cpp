@@ -27,11 +27,13 @@ void PhysicsWorld::Impl::AddObject(btCollisionObject* o) {
 // bodies), is left to what moves, so that a step costs nothing per static
 // collider.
 void PhysicsWorld::Impl::AddStatic(btCollisionObject* o) {
+    // The bounds the world would record (grown by the contact threshold), so
+    // that the object goes into the tree once, with its final bounds, among
+    // the objects at rest.
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-    o->setBroadphaseHandle(
-        broadphase.createProxy(lo, hi, o->getCollisionShape()->getShapeType(), o, -1, -1, &dispatcher));
-    world.updateSingleAabb(o);
+    const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    o->setBroadphaseHandle(broadphase.CreateFixedProxy(lo - grow, hi + grow, o));
 }
 
 void PhysicsWorld::Impl::RemoveStatic(btCollisionObject* o) {

@@ -192,6 +192,9 @@ void PhysicsWorld::Impl::Deliver() {
 }
 
 void PhysicsWorld::Impl::Clear() {
+    // Every object goes: its pairs go in one pass first, so that taking each
+    // object out has none to search (each search would visit every pair).
+    broadphase.DropAllPairs(&dispatcher);
     for (size_t i = 0; i < actors.size(); ++i) {
         Actor& a = actors[i];
         if (!a.used) continue;

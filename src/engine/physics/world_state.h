@@ -16,6 +16,7 @@
 
 #include "engine/physics/contact_book.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/tree_broadphase.h"
 #include "engine/scene/handle.h"
 
 namespace engine {
@@ -98,7 +99,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     btCollisionDispatcher dispatcher;
     // A tree of bounds: adding and removing an object costs the log of their
     // number, and rays, sweeps and overlaps visit only the objects near them.
-    btDbvtBroadphase broadphase;
+    TreeBroadphase broadphase;
     Solver solver;
     btDiscreteDynamicsWorld world;
     PairFilter filter;

@@ -14,6 +14,7 @@ inline constexpr size_t kMaxScriptBytes = size_t{2} << 20;
 inline constexpr size_t kMaxRouteBytes = size_t{1} << 20;
 inline constexpr size_t kMaxJsonFileBytes = size_t{16} << 20;
 inline constexpr size_t kMaxSettingsBytes = size_t{64} << 10;
+inline constexpr size_t kMaxSoundBytes = size_t{64} << 20;
 // The longest line a line-based file (script, route) may hold.
 inline constexpr size_t kMaxLineBytes = 4096;
 

@@ -33,8 +33,11 @@ void Scene::FinishBuild() {
 std::string Scene::MakeUniqueName(const std::string& name) {
     const int n = ++nameCounts_[name];
     std::string unique = n == 1 ? name : name + "#" + std::to_string(n);
-    // An author may have named an entity "Crystal#2" already; skip taken names.
-    while (byUniqueName_.count(unique)) unique = name + "#" + std::to_string(++nameCounts_[name]);
+    // An author may have named an entity "Crystal#2" already; skip taken
+    // names. Only a name with a '#' in it can take a numbered one.
+    if (name.find('#') != std::string::npos) numberedNames_ = true;
+    if (numberedNames_)
+        while (byUniqueName_.count(unique)) unique = name + "#" + std::to_string(++nameCounts_[name]);
     return unique;
 }
 
@@ -105,7 +108,12 @@ void Scene::RemoveNow(Entity& root) {
         for (Entity* p = root.parent_; p; p = p->parent_) p->watchedBelow_ -= root.watchedBelow_;
         root.parent_ = nullptr;
     }
-    std::vector<Entity*> subtree{&root};
+    // A removal callback may remove more: each call gathers into its own list.
+    std::vector<Entity*> own;
+    std::vector<Entity*>& subtree = removing_ ? own : subtree_;
+    removing_ = true;
+    subtree.clear();
+    subtree.push_back(&root);
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Entity* c : subtree[i]->children_) subtree.push_back(c);
 
@@ -115,7 +123,8 @@ void Scene::RemoveNow(Entity& root) {
         e->activeInHierarchy_ = false;
         Slot& slot = slots_[e->id_.index];
         if (++slot.generation == 0) slot.generation = 1;
-        byUniqueName_.erase(e->uniqueName_);
+        // A scene being discarded forgets every name at once, after.
+        if (!quietRemoval_) byUniqueName_.erase(e->uniqueName_);
         --liveCount_;
     }
     for (Entity* e : subtree) {
@@ -136,6 +145,7 @@ void Scene::RemoveNow(Entity& root) {
         graveyard_.push_back(std::move(slot.entity));
         freeSlots_.push_back(e->id_.index);
     }
+    if (&subtree == &subtree_) removing_ = false;
     listsDirty_ = true;
 }
 
@@ -157,6 +167,7 @@ void Scene::Clear() {
     graveyard_.clear();
     nameCounts_.clear();
     byUniqueName_.clear();
+    numberedNames_ = false;
     pendingLoad_.clear();
     name_.clear();
 }

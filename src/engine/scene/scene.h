@@ -104,6 +104,9 @@ private:
     std::vector<std::unique_ptr<Entity>> graveyard_;
     std::vector<DelayedRemoval> delayed_;
     std::unordered_map<std::string, int> nameCounts_;
+    bool numberedNames_ = false;  // some entity's own name has a '#'
+    std::vector<Entity*> subtree_;  // gathered by RemoveNow
+    bool removing_ = false;
     std::unordered_map<std::string, EntityId, std::hash<std::string>, std::equal_to<>> byUniqueName_;
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     bool listsDirty_ = false;

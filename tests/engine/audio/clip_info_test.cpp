@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -186,6 +188,34 @@ TEST_F(ClipInfoTest, DamagedFilesAreErrorsNamingTheFile) {
         }
     }
     EXPECT_THROW(ReadClipInfo("/nonexistent/sound.wav"), AudioError);
+}
+
+// A folder or a pipe in a clip's place is refused at once (a pipe with no
+// writer would otherwise hold the load forever).
+TEST_F(ClipInfoTest, OnlyRegularFilesAreRead) {
+    const auto dir = std::filesystem::temp_directory_path() / ("shardhop_clip_dir_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.wav");
+    const std::string pipe = (dir / "pipe.wav").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {(dir / "folder.wav").string(), "folder"},
+        {pipe, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            ReadClipInfo(c.path);
+            ADD_FAILURE() << "read without an error";
+        } catch (const AudioError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.path), std::string::npos) << m;
+            EXPECT_NE(m.find(c.says), std::string::npos) << m;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -219,6 +219,84 @@ TEST(Lifecycle, ClonesAreCreatedAtOnceWithUniqueNames) {
     EXPECT_FALSE(child);
 }
 
+// An entity an author already named "Crystal#2" keeps that name; the
+// numbering of later crystals steps over it. A new scene numbers afresh.
+TEST(Lifecycle, NumberedNamesStepOverAuthoredOnes) {
+    Runtime rt;
+    Scene& s = rt.GetScene();
+    struct Case {
+        const char* name;
+        const char* unique;
+    } cases[] = {
+        {"Crystal#2", "Crystal#2"}, {"Crystal", "Crystal"},     {"Crystal", "Crystal#3"},
+        {"Crystal", "Crystal#4"},   {"Crystal#2", "Crystal#2#2"}, {"Gem", "Gem"},
+    };
+    std::vector<Entity*> made;
+    for (const Case& c : cases) made.push_back(&s.CreateEntity(c.name));
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(cases[i].unique);
+        EXPECT_EQ(made[i]->UniqueName(), cases[i].unique);
+        EXPECT_EQ(s.FindByUniqueName(cases[i].unique), made[i]);
+    }
+    fixtures::CodeScenes scenes;
+    scenes.scenes["Next"] = [](Scene& next) {
+        next.CreateEntity("Crystal");
+        next.CreateEntity("Crystal");
+    };
+    rt.SetSceneSource(&scenes);
+    rt.LoadScene("Next");
+    EXPECT_NE(s.FindByUniqueName("Crystal#2"), nullptr);
+    EXPECT_EQ(s.FindByUniqueName("Crystal#3"), nullptr);
+}
+
+// Removal callbacks that remove other entities, during a removal and while
+// a whole scene is discarded: everything goes, and what is gone is not found
+// by name from inside the callbacks.
+class RemovesOnDisable : public Component {
+public:
+    EntityRef other;
+    std::string lookFor;
+    std::vector<bool>* found = nullptr;  // outlives the component
+    void OnDisable() override {
+        if (found) found->push_back(GetScene().FindByUniqueName(lookFor) != nullptr);
+        if (Entity* e = other.Get()) GetScene().Remove(*e);
+    }
+};
+
+TEST(Lifecycle, RemovalsInsideRemovalsAllComplete) {
+    Runtime rt;
+    Scene& s = rt.GetScene();
+    Entity& a = s.CreateEntity("A");
+    Entity& b = s.CreateEntity("B");
+    s.CreateEntity("BChild", &b);
+    Entity& c = s.CreateEntity("C");
+    std::vector<bool> foundByA, foundByC;
+    auto& ra = a.Add<RemovesOnDisable>();
+    ra.other = b.Ref();
+    ra.lookFor = "C";
+    ra.found = &foundByA;
+    s.Remove(a);
+    EXPECT_EQ(foundByA, (std::vector<bool>{true}));
+    EXPECT_EQ(s.FindByUniqueName("A"), nullptr);
+    EXPECT_EQ(s.FindByUniqueName("B"), nullptr);
+    EXPECT_EQ(s.FindByUniqueName("BChild"), nullptr);
+    EXPECT_EQ(s.EntityCount(), 1u);
+    // Discarding the scene: C looks for itself, D removes E (made after it).
+    auto& rc = c.Add<RemovesOnDisable>();
+    rc.lookFor = "C";
+    rc.found = &foundByC;
+    Entity& d = s.CreateEntity("D");
+    Entity& e = s.CreateEntity("E");
+    s.CreateEntity("EChild", &e);
+    d.Add<RemovesOnDisable>().other = e.Ref();
+    EntityRef eChild = e.Children()[0]->Ref();
+    s.Clear();
+    EXPECT_EQ(foundByC, (std::vector<bool>{false}));
+    EXPECT_FALSE(eChild);
+    EXPECT_EQ(s.EntityCount(), 0u);
+    for (const char* name : {"C", "D", "E", "EChild"}) EXPECT_EQ(s.FindByUniqueName(name), nullptr) << name;
+}
+
 TEST(Lifecycle, ASystemDestroyedBeforeItsRuntimeLeavesTheFrame) {
     Events log;
     Runtime rt;
