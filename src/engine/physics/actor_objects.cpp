@@ -47,16 +47,32 @@ void PhysicsWorld::Impl::RemoveStatic(btCollisionObject* o) {
 // Removes the entity's Bullet objects, keeping a dynamic body's velocity.
 void PhysicsWorld::Impl::Teardown(int index) {
     Actor& a = actors[index];
-    if (a.rigid && a.body && a.kind == Kind::Dynamic) {
-        a.body->velocity_ = ToGlm(a.rigid->getLinearVelocity());
-        a.body->angularVelocity_ = ToGlm(a.rigid->getAngularVelocity());
+    if (a.parked) {
+        a.parked = false;  // a hidden entity's objects are out of the world already
+    } else {
+        if (a.rigid && a.body && a.kind == Kind::Dynamic) {
+            a.body->velocity_ = ToGlm(a.rigid->getLinearVelocity());
+            a.body->angularVelocity_ = ToGlm(a.rigid->getAngularVelocity());
+        }
+        Detach(index);
     }
-    DropRigid(index);
-    if (a.moverObject) {
-        --movingObjects;
-        world.removeCollisionObject(a.moverObject.get());
-        a.moverObject.reset();
+    movingObjects -= int(a.rigid || a.parkedRigid) + int(bool(a.moverObject));
+    a.rigid.reset();
+    a.parkedRigid.reset();
+    a.moverObject.reset();
+    a.parts.clear();
+    a.compound.reset();
+    a.ownShape.reset();
+}
+
+// Takes the entity's Bullet objects out of the world, keeping them.
+void PhysicsWorld::Impl::Detach(int index) {
+    Actor& a = actors[index];
+    if (a.rigid) {
+        if (a.kind == Kind::Dynamic) dynamics.erase(std::find(dynamics.begin(), dynamics.end(), index));
+        world.removeRigidBody(a.rigid.get());
     }
+    if (a.moverObject) world.removeCollisionObject(a.moverObject.get());
     for (Part& p : a.parts) {
         if (!p.object) continue;
         if (p.isStatic)
@@ -64,9 +80,6 @@ void PhysicsWorld::Impl::Teardown(int index) {
         else
             world.removeCollisionObject(p.object.get());
     }
-    a.parts.clear();
-    a.compound.reset();
-    a.ownShape.reset();
 }
 
 void PhysicsWorld::Impl::DropRigid(int index) {

@@ -27,7 +27,10 @@ void PhysicsComponent::OnRemove() {
 }
 
 void PhysicsComponent::Refresh() {
-    if (world_ && actor_ >= 0) world_->Refresh(*this);
+    if (world_ && actor_ >= 0)
+        world_->Refresh(*this);
+    else if (PhysicsWorld* world = GetRuntime().Find<PhysicsWorld>())
+        world->Refresh(*this);  // hidden: built afresh when shown
 }
 
 }  // namespace engine

@@ -96,6 +96,17 @@ void PhysicsWorld::Impl::SyncAll() {
         // A record freed meanwhile, or listed twice (freed and taken again).
         if (!a.used || !a.queued) continue;
         a.queued = false;
+        if (a.parked) {
+            // Hidden, or not all of it back yet; back in full, it returns as
+            // it was unless it was asked to build.
+            const bool back = a.present == a.members.size();
+            if (back && !a.dirty) Unpark(i);
+            if (back && a.dirty) Unfold(i);
+            if (a.parked || !a.dirty) {
+                a.follow = a.staleBounds = false;
+                continue;
+            }
+        }
         if (a.dirty)
             moved[builds++] = i;
         else if (a.follow)
@@ -126,6 +137,8 @@ void PhysicsWorld::Impl::Reserve() {
     solver.Reserve(bodies + 1, 4 * bodies + 64);
     contacts.Reserve(size_t(2 * bodies + 64));
     if (moved.capacity() < actors.size()) moved.reserve(actors.size());
+    // Hidden bodies come back into this list without a build.
+    if (dynamics.capacity() < size_t(bodies)) dynamics.reserve(size_t(bodies));
 }
 
 void PhysicsWorld::Impl::WriteBack() {

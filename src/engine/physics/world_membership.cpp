@@ -1,8 +1,14 @@
 // Membership: physics components join their entity's record in the world when
-// they are enabled and leave it when disabled or removed.
+// they are enabled and leave it when disabled or removed. A hidden entity's
+// record keeps its Bullet objects out of the world until the entity is shown
+// again (or removed), so that a pooled projectile shown over and over builds
+// nothing; author values changed meanwhile need Refresh(), as for a shown one.
 #include <algorithm>
 #include <string>
 
+#include <glm/geometric.hpp>
+
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
@@ -17,9 +23,21 @@ void PhysicsWorld::Join(PhysicsComponent& c) {
     if (c.actor_ >= 0) return;
     Impl& m = *impl_;
     Entity& e = c.GetEntity();
-    // The entity's record, if another of its components is in already.
+    // The entity's record, if another of its components is in already (or
+    // the entity was hidden and is coming back).
     const int index = e.Watcher() == &m ? e.WatchToken() : m.NewActor(e);
     Impl::Actor& a = m.actors[index];
+    if (a.parked) {
+        if (std::find(a.members.begin(), a.members.end(), &c) != a.members.end()) {
+            c.actor_ = index;
+            c.world_ = this;
+            // Back in full: the kept objects return before the next step or query.
+            if (++a.present == a.members.size()) m.Queue(index);
+            return;
+        }
+        // A component the entity did not have when it was hidden: built anew.
+        m.Unfold(index);
+    }
     a.members.push_back(&c);
     a.dirty = true;
     m.Queue(index);
@@ -72,7 +90,24 @@ void PhysicsWorld::Leave(PhysicsComponent& c) {
     Impl& m = *impl_;
     const int index = c.actor_;
     Impl::Actor& a = m.actors[index];
+    const Entity& e = *a.entity;
+    // Hidden, not removed (a pooled projectile, an effect): the record waits
+    // for the entity, Bullet objects and all, so that showing it again builds
+    // nothing.
+    // One hidden before its first build (an effect pool warmed at a battle's
+    // start) is built as it goes, so that its first use builds nothing either.
+    if (!a.parked && !e.IsRemoved() && !e.ActiveInHierarchy()) {
+        if (a.dirty) {
+            m.Build(index);
+            m.Reserve();
+        }
+        m.Park(index);
+    }
     c.actor_ = -1;
+    if (a.parked) {
+        --a.present;
+        return;
+    }
     a.members.erase(std::remove(a.members.begin(), a.members.end(), &c), a.members.end());
     switch (c.Role()) {
         case PhysicsRole::Body:
@@ -103,6 +138,8 @@ void PhysicsWorld::Leave(PhysicsComponent& c) {
 
 void PhysicsWorld::Removed(Entity& e) {
     Impl& m = *impl_;
+    // A hidden entity's kept record goes with it.
+    if (e.Watcher() == &m && m.actors[e.WatchToken()].parked) m.FreeActor(e.WatchToken());
     // Before this frame's end-of-frame hook, that hook delivers while the
     // entity can still be read; after it, the entity is freed first.
     if (!m.frameClosing) return;
@@ -114,9 +151,14 @@ void PhysicsWorld::Removed(Entity& e) {
 }
 
 void PhysicsWorld::Refresh(PhysicsComponent& c) {
-    if (c.actor_ < 0) return;
-    impl_->actors[c.actor_].dirty = true;
-    impl_->Queue(c.actor_);
+    Impl& m = *impl_;
+    int index = c.actor_;
+    // A hidden entity's kept objects are then built afresh when it returns.
+    const Entity& e = c.GetEntity();
+    if (index < 0 && e.Watcher() == &m && m.actors[e.WatchToken()].parked) index = e.WatchToken();
+    if (index < 0) return;
+    m.actors[index].dirty = true;
+    m.Queue(index);
 }
 
 int PhysicsWorld::Impl::NewActor(Entity& e) {
@@ -150,6 +192,84 @@ void PhysicsWorld::Impl::FreeActor(int index) {
     // A removal after this frame's end-of-frame hook (a delayed removal
     // that falls due) frees the entity before any later hook: deliver now.
     if (frameClosing && entity->IsRemoved()) DeliverOwed();
+}
+
+void PhysicsWorld::Impl::Park(int index) {
+    Actor& a = actors[index];
+    // The entity's open contacts end, as when it leaves for good.
+    contacts.Depart(a.serial);
+    Detach(index);
+    a.parkedRigid = std::move(a.rigid);
+    a.parked = true;
+    a.present = a.members.size();
+    a.follow = a.staleBounds = false;
+    // A body that leaves the world loses its motion; one set while it is out
+    // applies when it returns.
+    if (a.body) {
+        a.body->velocity_ = glm::vec3(0.0f);
+        a.body->angularVelocity_ = glm::vec3(0.0f);
+    }
+}
+
+void PhysicsWorld::Impl::Unfold(int index) {
+    Actor& a = actors[index];
+    Teardown(index);
+    // Members not back yet join again as new ones.
+    const auto away = [index](const PhysicsComponent* c) { return c->actor_ != index; };
+    a.members.erase(std::remove_if(a.members.begin(), a.members.end(), away), a.members.end());
+    a.colliders.erase(std::remove_if(a.colliders.begin(), a.colliders.end(), away), a.colliders.end());
+    if (a.body && away(a.body)) a.body = nullptr;
+    if (a.mover && away(a.mover)) a.mover = nullptr;
+    a.dirty = true;
+}
+
+// The kept objects go back into the world where the entity now is, in the
+// order a build adds them, and join as late as a build would: contacts and
+// queries see a returning entity as a new one.
+void PhysicsWorld::Impl::Unpark(int index) {
+    Actor& a = actors[index];
+    Entity& e = *a.entity;
+    const glm::vec3 d = glm::abs(e.LossyScale() - a.scale);
+    if (std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, glm::length(a.scale))) {
+        Unfold(index);
+        Build(index);
+        return;
+    }
+    a.parked = false;
+    a.serial = nextSerial++;
+    a.rigid = std::move(a.parkedRigid);
+    const glm::vec3 pos = e.Position();
+    const glm::quat rot = e.Rotation();
+    if (a.moverObject) {
+        a.moverObject->setWorldTransform(MakeTransform(MoverCentre(a, pos, rot), glm::quat(1, 0, 0, 0)));
+        AddObject(a.moverObject.get());
+    }
+    if (a.rigid) {
+        btRigidBody& body = *a.rigid;
+        const btTransform t = MakeTransform(pos, rot);
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+        body.clearForces();
+        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        world.addRigidBody(&body, -1, -1);
+        world.updateSingleAabb(&body);
+        if (a.kind == Kind::Dynamic) {
+            dynamics.insert(std::lower_bound(dynamics.begin(), dynamics.end(), index), index);
+            body.setLinearVelocity(ToBt(a.body->velocity_));
+            body.setAngularVelocity(ToBt(a.body->angularVelocity_));
+        }
+    }
+    for (Part& p : a.parts) {
+        if (!p.object) continue;
+        PlacePart(a, p, pos, rot);
+        if (p.isStatic)
+            AddStatic(p.object.get());
+        else
+            AddObject(p.object.get());
+    }
 }
 
 }  // namespace engine

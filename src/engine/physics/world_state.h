@@ -87,6 +87,12 @@ struct PhysicsWorld::Impl : TransformWatcher {
         bool follow = false;       // the entity moved: place the objects after it
         bool staleBounds = false;  // the objects moved: record their bounds
         glm::vec3 scale{1.0f};
+        // Hidden, not removed: the objects are out of the world but kept, and
+        // `members` keeps every component, also those not back yet (whose
+        // index reads -1); `present` counts those that are back.
+        bool parked = false;
+        size_t present = 0;
+        std::unique_ptr<btRigidBody> parkedRigid;
     };
 
     explicit Impl(Runtime& rt);
@@ -117,7 +123,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
     int quiet = -1;
     // Records of dynamic bodies in the world, in record order.
     std::vector<int> dynamics;
-    // Bullet objects of bodies and movers in the world.
+    // Bullet objects of bodies and movers, in the world or kept for a hidden
+    // entity (which counts as it will come back).
     int movingObjects = 0;
     uint32_t nextSerial = 1;
     ContactBook<ContactParty> contacts;
@@ -141,6 +148,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void AddStatic(btCollisionObject* o);
     void RemoveStatic(btCollisionObject* o);
     void Teardown(int index);
+    void Detach(int index);
     // Takes the rigid body out of the world, velocity and all.
     void DropRigid(int index);
     void PlacePart(const Actor& a, Part& p, const glm::vec3& pos, const glm::quat& rot);
@@ -154,6 +162,12 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // --- membership (world_membership.cpp)
     int NewActor(Entity& e);
     void FreeActor(int index);
+    // A hidden entity's record keeps its Bullet objects out of the world;
+    // when all its components are back they return as they were (Unpark),
+    // unless something asks for a build, which starts from nothing (Unfold).
+    void Park(int index);
+    void Unpark(int index);
+    void Unfold(int index);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/scene/entity.h"
 #include "game/core/author_refs.h"
+#include "game/core/effect_pool.h"
 
 namespace game {
 
@@ -16,6 +17,9 @@ void CanonScript::Describe(engine::Schema<CanonScript>& s) {
 }
 
 void CanonScript::OnCreate() {
+    // Brought in once and hidden again, so that its first shot in the middle
+    // of play creates and builds nothing.
+    WarmUp(cannonBall);
     Show(cannonBall, false);
     StartRoutine(FireBallRoutine());
     dirBall = leftRight ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);

@@ -6,6 +6,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/entity.h"
 #include "game/core/author_refs.h"
+#include "game/core/effect_pool.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ void EnemyShot::Describe(engine::Schema<EnemyShot>& s) {
 }
 
 void EnemyShot::OnCreate() {
+    // Brought in once and hidden again, so that a first shot in the middle of
+    // play creates and builds nothing.
+    WarmUp(projectiles);
     for (const engine::EntityRef& p : projectiles) Show(p, false);
 }
 

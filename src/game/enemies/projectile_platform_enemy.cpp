@@ -5,8 +5,8 @@
 
 namespace game {
 
-// The burst is first shown in the middle of play: its clips are read now, when
-// the projectile is first launched.
+// The burst is first shown in the middle of play: its clips are read when the
+// projectile is created (its launcher brings it in at the level's start).
 void ProjectilePlatformEnemy::OnCreate() { PrepareEffectClips(explosionEffect); }
 
 void ProjectilePlatformEnemy::OnTriggerEnter(engine::Entity&) { SpawnAndPlayExplosion(); }
