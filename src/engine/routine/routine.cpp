@@ -1,6 +1,9 @@
 #include "engine/routine/routine.h"
 
 #include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <new>
 
 #include "engine/platform/clock.h"
 #include "engine/scene/component.h"
@@ -11,7 +14,77 @@ namespace {
 // A wait is over when the clock has reached its due time; the tolerance keeps
 // a 2.25 s wait at 60 frames per second from slipping a frame on float dust.
 constexpr double kDueTolerance = 1e-6;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// The frame pool: a list of free blocks per size class, linked through the
+// blocks themselves so that giving one back allocates nothing. Blocks are
+// never returned to the heap; the pool lives as long as the process (it is
+// never destroyed, so a routine ended by a static's destructor still finds it).
+class FramePool {
+public:
+    static constexpr std::size_t kSizes[] = {128, 256, 512, 1024};
+    static constexpr int kBatch = 8;
+
+    static FramePool& Get() {
+        static FramePool* pool = new FramePool;
+        return *pool;
+    }
+    // The class a frame of `size` bytes is kept in; -1 above the largest.
+    static int ClassOf(std::size_t size) {
+        for (int i = 0; i < int(std::size(kSizes)); ++i)
+            if (size <= kSizes[i]) return i;
+        return -1;
+    }
+    void* Take(int c) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_[c])
+            for (int i = 0; i < kBatch; ++i) Give(c, ::operator new(kSizes[c]));
+        Block* b = free_[c];
+        free_[c] = b->next;
+        return b;
+    }
+    void Return(int c, void* frame) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Give(c, frame);
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    void Give(int c, void* frame) {
+        Block* b = static_cast<Block*>(frame);
+        b->next = free_[c];
+        free_[c] = b;
+    }
+    std::mutex mutex_;
+    Block* free_[std::size(kSizes)] = {};
+};
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const int c = kPooled ? FramePool::ClassOf(size) : -1;
+    return c < 0 ? ::operator new(size) : FramePool::Get().Take(c);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const int c = kPooled ? FramePool::ClassOf(size) : -1;
+    if (c < 0)
+        ::operator delete(frame);
+    else
+        FramePool::Get().Return(c, frame);
+}
 
 void Wait::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();

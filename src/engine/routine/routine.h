@@ -6,10 +6,16 @@
 // The first step runs at once inside StartRoutine. `co_await Wait(s)` resumes
 // at the first frame whose clock is at or after the due time, and never in the
 // frame the wait began (Wait(0) resumes next frame). Deactivating or removing
-// the owner's entity ends its routines. Waiting allocates nothing per frame;
-// only starting a routine allocates its coroutine frame.
+// the owner's entity ends its routines. Waiting allocates nothing per frame.
+// Coroutine frames come from a pool of blocks in a few sizes (up to 1 KiB):
+// the frame of a routine that ended waits for the next routine of its size, so
+// starting one allocates only when more routines of that size are alive at once
+// than ever before in the process (and then a batch of blocks). Larger frames,
+// and every frame in a build with the address sanitizer (so that a use after
+// the end is caught), are allocations of their own.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -34,6 +40,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() { std::terminate(); }
+
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -139,3 +139,49 @@ TEST(Routine, WaitingRoutinesDoNotBlockEachOther) {
     f.Frames(10);
     EXPECT_EQ(f.log, (Events{"start late@0", "start early@0", "early@1", "late@3"}));
 }
+
+namespace {
+// Routines of several frame sizes that keep a block of their own values across
+// waits and check them at the end: frames that shared memory would corrupt
+// each other's values.
+class Keeper : public Component {
+public:
+    std::vector<int>* intact = nullptr;
+    std::vector<int>* damaged = nullptr;
+    template <int N>
+    Routine Keep(int id, float seconds) {
+        int values[N];
+        for (int& v : values) v = id;
+        co_await Wait(seconds);
+        for (int& v : values) v += id;
+        co_await Wait(seconds);
+        bool ok = true;
+        for (const int v : values) ok = ok && v == 2 * id;
+        (ok ? intact : damaged)->push_back(id);
+    }
+};
+}  // namespace
+
+TEST(Routine, ManyRoutinesAliveAtOnceEachKeepTheirOwnFrame) {
+    std::vector<int> intact, damaged;
+    Runtime rt;
+    Keeper& k = rt.GetScene().CreateEntity("Keeper").Add<Keeper>();
+    k.intact = &intact;
+    k.damaged = &damaged;
+    // Two rounds: the second runs in frames the first gave back.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const int id = round * 1000 + i * 4;
+            const float wait = 0.05f + 0.01f * float(i % 7);
+            k.StartRoutine(k.Keep<1>(id, wait));
+            k.StartRoutine(k.Keep<40>(id + 1, wait));
+            k.StartRoutine(k.Keep<200>(id + 2, wait));
+            k.StartRoutine(k.Keep<700>(id + 3, wait));
+            rt.Frame(1.0f / 60.0f);
+        }
+        for (int f = 0; f < 60; ++f) rt.Frame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(damaged.empty()) << damaged.size() << " routines found their values changed";
+    EXPECT_EQ(intact.size(), 320u);
+    EXPECT_EQ(rt.Routines().WaitingCount(), 0u);
+}
