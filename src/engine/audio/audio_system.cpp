@@ -9,7 +9,11 @@
 namespace engine {
 
 AudioSystem::AudioSystem(AudioBackend& backend, std::string assetRoot)
-    : backend_(backend), root_(std::move(assetRoot)) {}
+    : backend_(backend), root_(std::move(assetRoot)) {
+    // Room for more sources sounding at once than a level or battle has, so
+    // that a play in the middle of a run does not grow the list.
+    sounding_.reserve(128);
+}
 
 const ClipInfo& AudioSystem::Clip(const std::string& relativePath) {
     auto it = clips_.find(relativePath);

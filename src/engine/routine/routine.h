@@ -77,7 +77,11 @@ struct Wait {
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {}
+    // With room for 64 waiting routines (Reserve for more).
+    explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {
+        waiting_.reserve(64);
+        running_.reserve(16);
+    }
     ~RoutineScheduler() { CancelAll(); }
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

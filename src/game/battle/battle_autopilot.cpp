@@ -34,7 +34,14 @@ float StickAxis(float delta) { return std::clamp(delta * 2.5f, -1.0f, 1.0f); }
 
 }  // namespace
 
-BattleAutopilot::BattleAutopilot(engine::Runtime& runtime) : runtime_(runtime) { tracks_.reserve(4096); }
+BattleAutopilot::BattleAutopilot(engine::Runtime& runtime) : runtime_(runtime) {
+    // Room for every spell and wall segment of the largest battle: reading the
+    // arena allocates nothing in play.
+    tracks_.reserve(4096);
+    shots_.reserve(256);
+    gaps_.reserve(64);
+    nextGaps_.reserve(64);
+}
 
 void BattleAutopilot::SceneClearing() {
     tracks_.clear();
