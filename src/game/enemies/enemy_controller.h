@@ -1,45 +1,28 @@
-// EnemyController: the guard. It stands in place; while the hero is within
-// 3 units it turns toward the hero's side along z and swings its "Attack 01"
-// animation at once and every 2 s. The hero defeats it by touching its own
-// trigger volume; what hurts the hero is a volume tagged "PlayerHitByEnemy"
-// that the attack animation swings.
+// EnemyController: the guard, a StandingEnemy that watches 3 units around it
+// and swings its "Attack 01" animation. The hero defeats it by touching its
+// own trigger volume (then it attacks no more); what hurts the hero is a
+// volume tagged "PlayerHitByEnemy" that the attack animation swings.
 #pragma once
-#include <string>
-#include <vector>
-
-#include "engine/anim/animator.h"
-#include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
 #include "engine/scene/template.h"
+#include "game/enemies/standing_enemy.h"
 
 namespace game {
 
-class EnemyController : public engine::Component {
+class EnemyController : public StandingEnemy {
 public:
-    static constexpr float kAttackEvery = 2.0f;
-    static constexpr float kTurnRate = 5.0f;  // radians per second
-
     engine::TemplateRef explosionEffect;
     engine::TemplateRef destroyAudio;
-    engine::EntityRef playerObject;
-    float minDistanceToAttack = 3.0f;
     bool isGameOverEnemy = false;
-    bool canAttack = false;
-    bool isAttacking = false;
-    engine::ComponentRef<engine::Animator> enemyAnimtor;
 
+    EnemyController() : StandingEnemy(3.0f, "Attack 01") {}
     static void Describe(engine::Schema<EnemyController>& s);
 
-    void OnCreate() override;
-    void Update() override;
-    // A routine ended by deactivation never clears the flag itself.
-    void OnDisable() override { isAttacking = false; }
     void OnTriggerEnter(engine::Entity& other) override;
 
-    void RotateToPlayer();
-    engine::Routine AttackRoutine();
+protected:
+    bool MayAttack() const override { return !isGameOverEnemy; }
 };
 
 // The defeat both melee enemies share: the explosion and the defeat sound are

@@ -1,22 +1,23 @@
-#include "game/enemies/enemy_movement_projectile.h"
+#include "game/enemies/standing_enemy.h"
 
 #include <glm/geometric.hpp>
 
-#include "game/core/tags.h"
 #include "engine/platform/clock.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/core/tags.h"
 #include "game/enemies/face_hero_side.h"
 
 namespace game {
 
-void EnemyMovementProjectile::OnCreate() { playerObject = engine::EntityRef(GetScene().FindWithTag(tags::kPlayer)); }
+void StandingEnemy::OnCreate() { playerObject = engine::EntityRef(GetScene().FindWithTag(tags::kPlayer)); }
 
-void EnemyMovementProjectile::Update() {
+void StandingEnemy::Update() {
+    // A hidden (dead) hero still counts; a removed one reads as empty.
     engine::Entity* hero = playerObject.Get();
     if (hero == nullptr) return;
     const float d = glm::distance(hero->Position(), GetEntity().Position());
-    if (d <= minDistanceToAttack) {
+    if (d <= minDistanceToAttack && MayAttack()) {
         canAttack = true;
         RotateToPlayer();
         if (!isAttacking) {
@@ -28,13 +29,13 @@ void EnemyMovementProjectile::Update() {
     }
 }
 
-void EnemyMovementProjectile::RotateToPlayer() {
+void StandingEnemy::RotateToPlayer() {
     if (engine::Entity* hero = playerObject.Get())
         FaceHeroSide(GetEntity(), hero->Position(), kTurnRate * Clock().FrameTime());
 }
 
-engine::Routine EnemyMovementProjectile::AttackRoutine() {
-    if (engine::Animator* a = enemyAnimtor.Get()) a->SetTrigger("B_Attack");
+engine::Routine StandingEnemy::AttackRoutine() {
+    if (engine::Animator* a = enemyAnimtor.Get()) a->SetTrigger(attackTrigger_);
     co_await engine::Wait(kAttackEvery);
     isAttacking = false;
 }
