@@ -68,6 +68,10 @@ PhysicsWorld::Impl::Impl(Runtime& rt)
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Pairs are found once per step, by one pass of the moving objects'
+    // tree over both trees, rather than by a search of both trees from every
+    // object whose bounds move (which every rolling body's do each step).
+    broadphase.m_deferedcollide = true;
     contacts.Reserve(256);
     probeShape.setUnscaledRadius(1.0f);
     probe.setCollisionShape(&probeShape);
@@ -86,15 +90,20 @@ void PhysicsWorld::Impl::Queue(int index) {
     moved.push_back(index);
 }
 
-void PhysicsWorld::Impl::SyncAll() {
+void PhysicsWorld::Impl::SyncAll(int keepBounds) {
     if (moved.empty()) return;
     // In record order, as a scan of every record would meet them.
     std::sort(moved.begin(), moved.end());
     size_t builds = 0;  // records to build, gathered at the front
+    bool kept = false;
     for (const int i : moved) {
         Actor& a = actors[i];
         // A record freed meanwhile, or listed twice (freed and taken again).
         if (!a.used || !a.queued) continue;
+        if (i == keepBounds && !a.dirty && !a.follow) {
+            kept = true;  // stays listed, bounds still to record
+            continue;
+        }
         a.queued = false;
         if (a.parked) {
             // Hidden, or not all of it back yet; back in full, it returns as
@@ -127,6 +136,7 @@ void PhysicsWorld::Impl::SyncAll() {
         if (r < builds) Build(moved[r]);
     }
     moved.clear();
+    if (kept) moved.push_back(keepBounds);
     if (builds) Reserve();
 }
 

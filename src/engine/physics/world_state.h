@@ -135,7 +135,10 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // --- the step (physics_world.cpp)
     void TransformChanged(Entity& e, int32_t token) override;
     void Queue(int index);
-    void SyncAll();
+    // `keepBounds`: a record whose only change is its objects' bounds (a
+    // mover's last move) keeps them unrecorded and stays listed; its own
+    // next move does not read them.
+    void SyncAll(int keepBounds = -1);
     void Reserve();
     void WriteBack();
     void CollectContacts();

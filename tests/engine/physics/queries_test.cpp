@@ -151,6 +151,46 @@ TEST(Mover, SlidesAlongAWallInsteadOfEnteringIt) {
     EXPECT_NEAR(m.E().Position().x, before.x, 0.03f);
 }
 
+// A pillar turned 45 degrees: its bounds in the tree reach out to its
+// corners, the capsule must meet only its faces. Positions are in the
+// pillar's own frame (u across a face, v along it), 1 from centre to face.
+TEST(Mover, ATurnedBoxStopsItAtItsFacesOnly) {
+    struct Case {
+        const char* name;
+        glm::vec2 start, move;  // (u, v)
+        float endU, endV;
+        uint32_t contacts;
+    } cases[] = {
+        // Along the face, 0.2 clear of it, through the corner of its bounds.
+        {"past_the_face", {1.7f, -0.6f}, {0.0f, 1.2f}, 1.7f, 0.6f, kMoverNone},
+        // Straight at the face: stops a skin's width from it.
+        {"into_the_face", {1.7f, 0.0f}, {-0.6f, 0.0f}, 1.52f, 0.0f, kMoverSides},
+        // Slanting in: stops at the face and slides along it.
+        {"slanting_in", {1.7f, 0.0f}, {-0.4f, 0.4f}, 1.52f, 0.4f, kMoverSides},
+        // Head-on at an edge (world -x): stops a skin's width from it, about
+        // 1.92 from the centre (edges are rounded a little), further out than
+        // any face of the box unturned.
+        {"at_the_edge", {1.626f, 1.626f}, {-0.424f, -0.424f}, 1.36f, 1.36f, kMoverSides},
+    };
+    const glm::vec3 centre{-8, 1, -8};  // clear of the wall
+    const glm::vec3 uAxis = glm::normalize(glm::vec3(1, 0, 1)), vAxis = glm::normalize(glm::vec3(1, 0, -1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 start = centre + uAxis * c.start.x + vAxis * c.start.y + glm::vec3(0, 0.01f, 0);
+        MoverWorld m(start);
+        m.w.Build([&](Scene& s) {
+            Entity& pillar = MakeBox(s, "Pillar", centre, {2, 4, 2});
+            pillar.SetEulerAngles({0, 45, 0});
+        });
+        m.w.Steps(1);
+        const uint32_t got = m.mover->Move(uAxis * c.move.x + vAxis * c.move.y);
+        const glm::vec3 d = m.E().Position() - centre;
+        EXPECT_NEAR(glm::dot(d, uAxis), c.endU, 0.015f);
+        EXPECT_NEAR(glm::dot(d, vAxis), c.endV, 0.015f);
+        EXPECT_EQ(got & kMoverSides, c.contacts);
+    }
+}
+
 TEST(Mover, StepsOutOfAColliderThatMovedIntoIt) {
     MoverWorld m({0, 1.01f, 0});
     Entity* wall = m.w.Scene().FindByUniqueName("Wall");
