@@ -204,10 +204,11 @@ def hud():
     slots = []
     for n in range(8):
         col, row = n % 2, n // 2
-        slots.append(ent(f'Slot-{n}', [rect('TopLeft', (14 + 116 * col, 14 + 116 * row), (106, 106))], [
+        slots.append(ent(f'Slot-{n}', [rect('TopLeft', (14 + 108 * col, 14 + 108 * row), (100, 100))], [
             ent(f'SpellButton-{n}', [rect('Stretch', (0, 0), (100, 100)), image(SPELL_ICONS[n]),
                                      button('PlayerBattle.' + SELECT_OPS[n], 'Player')])], active=False))
-    panel = ent('SpellPanel', [rect('Right', (-200, -70), (246, 478)),
+    # Above the cast button, which stays whole while the panel is open.
+    panel = ent('SpellPanel', [rect('Right', (-206, -126), (230, 446)),
                                {'type': 'Animator', 'controller': 'spell_panel.json'}], [
         ent('Backdrop', [rect('Stretch', (0, 0), (100, 100)), image('panel.png', '#ffffffdd', blocksPointer=False)],
             active=False)] + slots)
