@@ -39,6 +39,10 @@ void PhysicsWorld::Impl::AddStatic(btCollisionObject* o) {
 void PhysicsWorld::Impl::RemoveStatic(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
+    if (clearing) {  // the scene goes: the trees are emptied in one go after
+        o->setBroadphaseHandle(nullptr);
+        return;
+    }
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
     broadphase.destroyProxy(proxy, &dispatcher);
     o->setBroadphaseHandle(nullptr);

@@ -218,6 +218,9 @@ void PhysicsWorld::Impl::Clear() {
     // Every object goes: its pairs go in one pass first, so that taking each
     // object out has none to search (each search would visit every pair).
     broadphase.DropAllPairs(&dispatcher);
+    // Bodies and movers leave the world as usual; static colliders' proxies
+    // are all that is left in the trees after, and go at once.
+    clearing = true;
     for (size_t i = 0; i < actors.size(); ++i) {
         Actor& a = actors[i];
         if (!a.used) continue;
@@ -232,6 +235,8 @@ void PhysicsWorld::Impl::Clear() {
             }
         }
     }
+    clearing = false;
+    broadphase.DropAllProxies();
     actors.clear();
     freeActors.clear();
     moved.clear();

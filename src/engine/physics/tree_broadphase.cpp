@@ -48,4 +48,21 @@ void TreeBroadphase::DropAllPairs(btDispatcher* dispatcher) {
     }
 }
 
+void TreeBroadphase::DropAllProxies() {
+    for (int stage = 0; stage <= STAGECOUNT; ++stage) {
+        for (btDbvtProxy* p = m_stageRoots[stage]; p;) {
+            btDbvtProxy* next = p->links[1];
+            btAlignedFree(p);
+            p = next;
+        }
+        m_stageRoots[stage] = nullptr;
+    }
+    for (btDbvt& tree : m_sets) {
+        tree.clear();
+        tree.m_leaves = 0;  // clear() frees the nodes but leaves the count
+    }
+    m_fixedleft = 0;
+    m_needcleanup = true;
+}
+
 }  // namespace engine

@@ -18,6 +18,10 @@ public:
     // Drops every pair at once (their contact algorithms freed), so that
     // destroying the proxies afterwards has no pairs left to search.
     void DropAllPairs(btDispatcher* dispatcher);
+    // Frees every proxy left and empties both trees at once (no removal, one
+    // by one, from a tree that is going anyway). Only once no pair is left
+    // and no collision object still points at a proxy.
+    void DropAllProxies();
 };
 
 }  // namespace engine

@@ -131,6 +131,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     bool deliveringOwed = false;
     std::vector<int> overlapHits;
     bool frameClosing = false;
+    bool clearing = false;  // the whole scene is being taken out
 
     // --- the step (physics_world.cpp)
     void TransformChanged(Entity& e, int32_t token) override;

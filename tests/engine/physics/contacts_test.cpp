@@ -388,4 +388,39 @@ TEST(Departures, SceneLoadForgetsEverythingWithoutCallbacks) {
     EXPECT_FALSE(w.physics.Raycast({0, 10, 0}, {0, -1, 0}, 20.0f, kAllLayers, &hit, true));
 }
 
+// The world empties its trees at once at a load, including a static collider
+// moved by code (which sits among the moving objects): the next scenes, and
+// the same scene again, build, collide, report and answer queries afresh.
+TEST(Departures, ScenesLoadedOneAfterAnotherStartFromEmptyTrees) {
+    World w;
+    CodeScenes scenes;
+    scenes.scenes["A"] = [&](Scene& s) {
+        MakeBox(s, "OldFloor", {0, -0.5f, 0}, {10, 1, 10});
+        MakeBox(s, "Slider", {3, 0, 0}, {1, 1, 1});
+        MakeBall(s, "OldBall", {0, 2, 0});
+    };
+    scenes.scenes["B"] = [&](Scene& s) {
+        MakeBox(s, "Floor", {0, -2.5f, 0}, {10, 1, 10});
+        w.Watch(MakeBox(s, "Zone", {0, -1.5f, 0}, {2, 1, 2}, true));
+        w.Watch(MakeBall(s, "Ball", {0, 1, 0}).GetEntity());
+    };
+    w.runtime.SetSceneSource(&scenes);
+    w.runtime.LoadScene("A");
+    w.Steps(2);
+    w.Scene().FindByUniqueName("Slider")->SetPosition({4, 0, 0});
+    w.Steps(1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        w.contacts.clear();
+        w.runtime.LoadScene("B");
+        w.Steps(150);
+        EXPECT_EQ(w.contacts, (Lines{"Zone enter Ball", "Ball enter Zone"}));
+        EXPECT_NEAR(w.Scene().FindByUniqueName("Ball")->Position().y, -1.5f, 0.05f);  // on the floor (top -2)
+        RaycastHit hit;
+        ASSERT_TRUE(w.physics.Raycast({3, 10, 0}, {0, -1, 0}, 20.0f, kAllLayers, &hit));
+        EXPECT_EQ(hit.entity->Name(), "Floor");
+        EXPECT_FALSE(w.physics.Raycast({4, 0, 3}, {0, 0, -1}, 6.0f, kAllLayers));  // no slider left
+    }
+}
+
 }  // namespace
