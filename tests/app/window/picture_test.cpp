@@ -3,6 +3,7 @@
 // lit ground, contact shadows at the foot of a box), multisampling blends
 // edge pixels, and a sea marked `horizon` reaches the horizon.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,20 @@ bool DisplayAvailable() {
     return true;
 }
 
+// This run's files, apart from other runs on the machine; removed at the end.
+fs::path RunFolder() { return fs::temp_directory_path() / ("shardhop_picture_test_" + std::to_string(getpid())); }
+
+class RemovePictureTestFiles : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(RunFolder(), ec);
+    }
+};
+const auto* const removePictureTestFiles = ::testing::AddGlobalTestEnvironment(new RemovePictureTestFiles);
+
 Picture Shoot(const std::string& name, std::function<void(engine::Scene&)> build, bool shadows, int samples) {
-    fs::path dir = fs::temp_directory_path() / ("shardhop_picture_test_" + name);
+    fs::path dir = RunFolder() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     app::Options o;
