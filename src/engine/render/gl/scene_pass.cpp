@@ -110,27 +110,29 @@ void main() {
 )";
 
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;  // the camera's right, times the tangent of half the width's angle
+uniform vec3 uUp;     // its up, times the tangent of half the height's angle
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    // The view ray is linear across the screen: interpolated, not computed
+    // per pixel.
+    vDirection = uForward + p.x * uRight + p.y * uUp;
     // On the far plane: drawn after the opaque meshes, only where none is.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-in vec2 vNdc;
+in vec3 vDirection;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec3 dir = normalize(vDirection);
     // Smooth through the horizon: the sky deepens upwards, the haze below
     // the horizon darkens gently.
     float up = clamp(dir.y, 0.0, 1.0);
@@ -210,8 +212,9 @@ bool ScenePass::Init(std::string& error) {
                          m.Uniform("uFog"),         m.Uniform("uShadowOn"),       m.Uniform("uShadowMap"),
                          m.Uniform("uShadowTexel"), m.Uniform("uShadowFade"),     m.Uniform("uNormalOffset")};
     const GlProgram& s = skyProgram_;
-    sky_ = SkyUniforms{s.Uniform("uInverseViewProj"), s.Uniform("uEye"),     s.Uniform("uSky"),
-                       s.Uniform("uHorizon"),         s.Uniform("uToLight"), s.Uniform("uLightColor")};
+    sky_ = SkyUniforms{s.Uniform("uForward"), s.Uniform("uRight"),    s.Uniform("uUp"),
+                       s.Uniform("uSky"),     s.Uniform("uHorizon"),  s.Uniform("uToLight"),
+                       s.Uniform("uLightColor")};
     blobViewProj_ = blobProgram_.Uniform("uViewProj");
     meshProgram_.Use();
     glUniform1i(mesh_.shadowMap, kShadowUnit);
@@ -308,6 +311,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // --- what to draw this frame
     items_.clear();
     transparent_.clear();
+    horizon_.clear();
     const glm::vec3 viewAxis = eye.rotation * glm::vec3(0, 0, 1);
     const float horizonReach = view.farClip * 0.9f;
     float lowest = 1e30f, highest = -1e30f;  // of the surfaces in view
@@ -323,7 +327,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         WorldBounds(item.model, p.boundsMin, p.boundsMax, item.boxMin, item.boxMax);
         if (r.horizon) {
             // The surface stretches to the horizon around the eye (its top
-            // stays where it is), drawn before every other see-through mesh.
+            // stays where it is).
             item.primitive = plane_;
             item.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(view.eye.x, item.boxMax.y, view.eye.z)),
                                     glm::vec3(2.0f * horizonReach, 1.0f, 2.0f * horizonReach));
@@ -343,7 +347,11 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
             }
         }
         items_.push_back(item);
-        if (item.opacity < 0.999f && item.visible) transparent_.push_back(items_.size() - 1);
+        if (r.horizon) {
+            if (item.visible) horizon_.push_back(items_.size() - 1);
+        } else if (item.opacity < 0.999f && item.visible) {
+            transparent_.push_back(items_.size() - 1);
+        }
     }
     CollectPieces(list, frustum);
 
@@ -384,10 +392,18 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // See-through meshes, far to near: one run each, in order.
     std::sort(transparent_.begin(), transparent_.end(),
               [&](size_t a, size_t b) { return items_[a].depth > items_[b].depth; });
+    // Horizon meshes are drawn opaque, as they look over the haze below the
+    // horizon: the sky is then never shaded under the sea, nor blended.
+    const glm::vec3 haze = horizon * 0.86f;
+    for (size_t i : horizon_) {
+        const MeshRenderer& r = *list.Entries()[items_[i].entry].renderer;
+        glm::vec3 c = glm::mix(haze, Rgb(r.color), std::clamp(r.color.w * items_[i].opacity, 0.0f, 1.0f));
+        pending_.push_back(Pending{items_[i].primitive, Instance(items_[i].model, glm::vec4(c, 1.0f), r.emission)});
+        ++drawn_;
+    }
+    AppendRuns(horizonRuns_);
     transparentRuns_.clear();
-    horizonRuns_ = 0;
     for (size_t i : transparent_) {
-        if (list.Entries()[items_[i].entry].renderer->horizon) ++horizonRuns_;
         transparentRuns_.push_back(Run{items_[i].primitive, instances_.size(), 1});
         instances_.push_back(itemInstance(items_[i]));
         ++drawn_;
@@ -459,14 +475,26 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         meshProgram_.Use();
     }
 
+    // The sea takes no shadows: what stands on the level would darken
+    // water far below it.
+    if (!horizonRuns_.empty()) {
+        glUniform1f(mesh_.shadowOn, 0.0f);
+        DrawRuns(horizonRuns_);
+    }
+
     // Sky, behind everything opaque (its pixels are shaded once, only where
     // no mesh covers them).
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyProgram_.Use();
-    SetMat4(sky_.inverseViewProj, glm::inverse(viewProj));
-    glUniform3fv(sky_.eye, 1, glm::value_ptr(view.eye));
+    const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 170.0f)) * 0.5f);
+    const glm::vec3 forward = eye.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 right = eye.rotation * glm::vec3(tanHalf * aspect, 0, 0);
+    const glm::vec3 up = eye.rotation * glm::vec3(0, tanHalf, 0);
+    glUniform3fv(sky_.forward, 1, glm::value_ptr(forward));
+    glUniform3fv(sky_.right, 1, glm::value_ptr(right));
+    glUniform3fv(sky_.up, 1, glm::value_ptr(up));
     glUniform3fv(sky_.sky, 1, glm::value_ptr(sky));
     glUniform3fv(sky_.horizon, 1, glm::value_ptr(horizon));
     glUniform3fv(sky_.toLight, 1, glm::value_ptr(toLight));
@@ -477,28 +505,14 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     meshProgram_.Use();
+    glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
 
     // See-through meshes, far to near, over everything opaque.
     if (!transparentRuns_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        // The sea takes no shadows: what stands on the level would darken
-        // water far below it.
-        if (horizonRuns_) {
-            glUniform1f(mesh_.shadowOn, 0.0f);
-            for (size_t i = 0; i < horizonRuns_; ++i) {
-                const Run& r = transparentRuns_[i];
-                primitives_[r.primitive].mesh->DrawInstances(instanceBuffer_, r.first, r.count);
-                ++drawCalls_;
-            }
-            glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
-        }
-        for (size_t i = horizonRuns_; i < transparentRuns_.size(); ++i) {
-            const Run& r = transparentRuns_[i];
-            primitives_[r.primitive].mesh->DrawInstances(instanceBuffer_, r.first, r.count);
-            ++drawCalls_;
-        }
+        DrawRuns(transparentRuns_);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

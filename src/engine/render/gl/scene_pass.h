@@ -4,7 +4,9 @@
 // particle bursts, then see-through meshes back to front. With shadows on,
 // the sun's shadow map (shadow_map.h) darkens what lies in the shade of any
 // mesh; with them off, meshes that ask for it get a round blob on the ground
-// below. Meshes marked `horizon` (the sea) reach out to the horizon.
+// below. Meshes marked `horizon` (the sea) reach out to the horizon; they are
+// drawn opaque over the haze, before the sky, which is drawn last of the
+// opaque things, only where nothing covers it.
 // Everything is drawn as instances, one draw call per kind of mesh.
 #pragma once
 #include <memory>
@@ -75,7 +77,7 @@ private:
             shadowOn, shadowMap, shadowTexel, shadowFade, normalOffset;
     };
     struct SkyUniforms {
-        GLint inverseViewProj, eye, sky, horizon, toLight, lightColor;
+        GLint forward, right, up, sky, horizon, toLight, lightColor;
     };
     struct Pending {
         int primitive;
@@ -104,10 +106,9 @@ private:
     std::vector<Item> items_;
     std::vector<Pending> pieces_, pending_;
     std::vector<size_t> runCounts_;
-    std::vector<size_t> transparent_, opaque_;
+    std::vector<size_t> transparent_, opaque_, horizon_;
     std::vector<MeshInstance> instances_;
-    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, transparentRuns_;
-    size_t horizonRuns_ = 0;  // the first see-through runs: horizon meshes
+    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, horizonRuns_, transparentRuns_;
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;
 };
