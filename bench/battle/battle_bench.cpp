@@ -13,15 +13,9 @@
 // part of every frame's cost.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 #include "../alloc_counter.h"
-#include "app/game_builder.h"
-#include "engine/assets/assets.h"
-#include "engine/scene/entity.h"
-#include "engine/scene/runtime.h"
-#include "engine/scene/scene.h"
-#include "engine/store/store.h"
+#include "../headless_play.h"
 #include "game/battle/battle_autopilot.h"
 #include "game/battle/boss_attacks.h"
 #include "game/battle/enemy_boss.h"
@@ -29,70 +23,34 @@
 
 namespace {
 
-// Entities in the scene and how many of them are shown, to tell frames apart.
-std::pair<size_t, size_t> Census(const engine::Scene& scene) {
-    size_t n = 0, shown = 0;
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        ++n;
-        shown += e.ActiveInHierarchy();
-    });
-    return {n, shown};
-}
-
-struct Tally {
-    long long frames = 0, allocs = 0;
-    double seconds = 0.0, worst = 0.0;
-    void Add(long long a, double s) {
-        ++frames;
-        allocs += a;
-        seconds += s;
-        worst = std::max(worst, s);
-    }
-    double Us() const { return frames ? 1e6 * seconds / double(frames) : 0.0; }
-    double Allocs() const { return frames ? double(allocs) / double(frames) : 0.0; }
-};
-
 constexpr int64_t kWarmFrames = 2;
 
 void PlayBattle(benchmark::State& state, const std::string& scene) {
-    Tally all, heavy, steady, events, changes;
+    bench::Tally all, heavy, steady, events, changes;
     long long unfinished = 0;
     for (auto _ : state) {
-        app::Options options;
-        options.assetDir = SHARDHOP_ASSET_DIR;
-        app::GameBuilder builder(options, stdout, stderr);
-        engine::Runtime& runtime = builder.Runtime();
-        builder.OpenTrace();
-        app::GameBackends backends = app::HeadlessBackends(builder, std::make_unique<engine::MemoryStore>());
-        auto autopilot = std::make_unique<game::BattleAutopilot>(runtime);
-        game::BattleAutopilot& pilot = *autopilot;
-        backends.input.emplace_back("autopilot", std::move(autopilot));
-        builder.Build(std::move(backends));
-        runtime.LoadScene(scene);
-        engine::Scene& s = runtime.GetScene();
+        bench::HeadlessPlay<game::BattleAutopilot> play(scene);
+        engine::Runtime& runtime = play.Runtime();
+        game::BattleAutopilot& pilot = *play.pilot;
+        engine::Scene& s = play.Scene();
         engine::Entity* bossEntity = s.FindByUniqueName("Boss");
         game::BossAttacks* attacks = bossEntity ? bossEntity->Get<game::BossAttacks>() : nullptr;
         game::EnemyBoss* boss = bossEntity ? bossEntity->Get<game::EnemyBoss>() : nullptr;
         double run = 0.0;
         while (!pilot.Finished() && runtime.Clock().Time() < 600.0) {
-            const auto before = Census(s);
+            const auto before = bench::Census(s);
             const size_t waiting = runtime.Routines().WaitingCount();
             int minions = 0;
             if (!boss)
                 s.ForEachEntity([&minions](engine::Entity& e) { minions += e.Get<game::SmallEnemyControler>() != nullptr; });
-            const long long a0 = bench::allocations.load();
-            const auto t0 = std::chrono::steady_clock::now();
-            runtime.Frame(1.0f / 60.0f);
-            const auto t1 = std::chrono::steady_clock::now();
-            const long long a = bench::allocations.load() - a0;
-            const double dt = std::chrono::duration<double>(t1 - t0).count();
+            const auto [a, dt] = bench::TimedFrame(runtime, bench::allocations);
             run += dt;
             all.Add(a, dt);
             if (runtime.Clock().Frame() <= kWarmFrames) continue;
             const bool improved = boss && attacks->isAttacking &&
                                   game::BossAttacks::ImprovedAt(boss->totalHp, attacks->startingHp);
             if (improved || minions >= 5) heavy.Add(a, dt);
-            const auto after = Census(s);
+            const auto after = bench::Census(s);
             if (after.first != before.first)
                 changes.Add(a, dt);
             else if (after.second != before.second || runtime.Routines().WaitingCount() != waiting)

@@ -1,56 +1,33 @@
-// EnemyBoss: the boss's hit points. Between attacks every hero spell that
-// touches it takes one point, shows its HP bar for 2 s and plays the hit
-// effect of the spell's kind; the killing hit starts the death animation,
-// whose end reports the win.
+// EnemyBoss: the boss's hit points, a BattleEnemy shielded while it attacks.
+// The killing hit marks the battle won and starts the death animation, whose
+// end reports the win.
 #pragma once
-#include <cstdint>
-#include <vector>
-
-#include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/routine/routine.h"
-#include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
-#include "engine/ui/image.h"
+#include "game/battle/battle_enemy.h"
 
 namespace game {
 
 class GameControllerBattle;
 class BossAttacks;
 
-class EnemyBoss : public engine::Component {
+class EnemyBoss : public BattleEnemy {
 public:
-    static constexpr float kHpBarTime = 2.0f;
-
     // --- author fields
-    int32_t totalHp = 10;
     engine::ComponentRef<GameControllerBattle> gameController;
     engine::ComponentRef<BossAttacks> bossAttacks;
-    engine::ComponentRef<engine::Animator> animator;
-    engine::ComponentRef<engine::Image> hpImageEnemy;
-    engine::EntityRef hpImageObject;
-    std::vector<engine::EntityRef> basicHitEffect, fireHitEffect, iceHitEffect, poisonHitEffect, thunderHitEffect;
-    engine::ComponentRef<engine::AudioSource> hurtAudio, gameOverAudio;
 
-    // --- state
-    bool isGameOverEnemy = false;
-    int32_t startingHp = 0;
-    int32_t currentBasicHitEffect = 0, currentFireHitEffect = 0, currentIceHitEffect = 0, currentPoisonHitEffect = 0,
-            currentThunderHitEffect = 0;
-
+    EnemyBoss() : BattleEnemy(10) {}
     static void Describe(engine::Schema<EnemyBoss>& s);
 
     void OnCreate() override;
-    void OnTriggerEnter(engine::Entity& other) override;
 
-    void ChangeHp(int32_t changeAmonut);
-    engine::Routine ShowTotalHpEnemy();
-    void SpawnHitEffect(int32_t spellNumber);
-
-private:
-    // The one change the game makes, for buttons and scripts.
-    void TakeOneHitPoint() { ChangeHp(-1); }
+protected:
+    // Between attacks only.
+    bool Shielded() const override;
+    // The win is reported; the death animation's end reports it to the player.
+    void Fall() override;
+    bool HitEffectPlace(int32_t, glm::vec3&) const override { return false; }
 };
 
 }  // namespace game

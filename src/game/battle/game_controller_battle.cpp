@@ -16,18 +16,9 @@
 #include "game/battle/player_battle_movement.h"
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
+#include "game/core/star_rating.h"
 
 namespace game {
-
-namespace {
-
-// A damaged store holding a balance near the limit must not wrap it to a debt.
-int32_t AddStars(int32_t balance, int32_t stars) {
-    const int64_t sum = int64_t(balance) + int64_t(stars);
-    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
 
 GameControllerBattle::GameControllerBattle()
     : adverts_(*this, AdvertFlow::Fields{appID, adID, adUnitId, rewardBasedVideo, interstitial, pleaseWait},
@@ -99,7 +90,7 @@ void GameControllerBattle::OnCreate() {
     adverts_.Start();
 }
 
-void GameControllerBattle::OnRemove() { ended_ = true; }
+void GameControllerBattle::OnRemove() { adverts_.End(); }
 
 // ---------------------------------------------------------------- the end of a battle
 
@@ -165,17 +156,14 @@ void GameControllerBattle::LoadRewardBasedAd() { adverts_.LoadRewarded(); }
 
 void GameControllerBattle::HandleRewardBasedVideoFailedToLoad(engine::RewardedVideo&,
                                                               const engine::AdFailedToLoad& args) {
-    if (ended_) return;
     adverts_.OnFailedToLoad(args);
 }
 
 void GameControllerBattle::HandleRewardBasedVideoRewarded(engine::RewardedVideo&, const engine::AdReward& args) {
-    if (ended_) return;
     adverts_.OnRewarded(args);
 }
 
 void GameControllerBattle::HandleRewardBasedVideoClosed(engine::RewardedVideo&) {
-    if (ended_) return;
     adverts_.OnClosed();
 }
 

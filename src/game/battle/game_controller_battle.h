@@ -95,7 +95,6 @@ public:
     void AuthorProblems(std::vector<std::string>& problems) const;
 
 private:
-    bool ended_ = false;
     AdvertFlow adverts_;
     ReviveOffer revive_;
 };

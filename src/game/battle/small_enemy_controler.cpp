@@ -10,7 +10,6 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "game/battle/enemy_spawn_count.h"
-#include "game/battle/player_projectile.h"
 #include "game/battle/small_projectile_enemy.h"
 #include "game/core/author_refs.h"
 #include "game/core/tags.h"
@@ -19,7 +18,7 @@
 namespace game {
 
 void SmallEnemyControler::Describe(engine::Schema<SmallEnemyControler>& s) {
-    s.Field("animator", &SmallEnemyControler::animator);
+    s.Field("animator", Own<SmallEnemyControler>(&BattleEnemy::animator));
     s.Field("speed", &SmallEnemyControler::speed);
     s.Field("xMin", &SmallEnemyControler::xMin);
     s.Field("xMax", &SmallEnemyControler::xMax);
@@ -27,25 +26,25 @@ void SmallEnemyControler::Describe(engine::Schema<SmallEnemyControler>& s) {
     s.Field("spellCastAttack", &SmallEnemyControler::spellCastAttack);
     s.Field("spellRbCastAttack", &SmallEnemyControler::spellRbCastAttack);
     s.Field("projectileSpeed", &SmallEnemyControler::projectileSpeed);
-    s.Field("hpImageObject", &SmallEnemyControler::hpImageObject);
-    s.Field("hpImageEnemy", &SmallEnemyControler::hpImageEnemy);
-    s.Field("totalHp", &SmallEnemyControler::totalHp);
+    s.Field("hpImageObject", Own<SmallEnemyControler>(&BattleEnemy::hpImageObject));
+    s.Field("hpImageEnemy", Own<SmallEnemyControler>(&BattleEnemy::hpImageEnemy));
+    s.Field("totalHp", Own<SmallEnemyControler>(&BattleEnemy::totalHp));
     s.Field("gameOverEffect", &SmallEnemyControler::gameOverEffect);
     s.Field("shieldObject", &SmallEnemyControler::shieldObject);
-    s.Field("basicHitEffect", &SmallEnemyControler::basicHitEffect);
-    s.Field("fireHitEffect", &SmallEnemyControler::fireHitEffect);
-    s.Field("iceHitEffect", &SmallEnemyControler::iceHitEffect);
-    s.Field("poisonHitEffect", &SmallEnemyControler::poisonHitEffect);
-    s.Field("thunderHitEffect", &SmallEnemyControler::thunderHitEffect);
-    s.Field("gameOverAudio", &SmallEnemyControler::gameOverAudio);
-    s.Field("hurtAudio", &SmallEnemyControler::hurtAudio);
+    s.Field("basicHitEffect", Own<SmallEnemyControler>(&BattleEnemy::basicHitEffect));
+    s.Field("fireHitEffect", Own<SmallEnemyControler>(&BattleEnemy::fireHitEffect));
+    s.Field("iceHitEffect", Own<SmallEnemyControler>(&BattleEnemy::iceHitEffect));
+    s.Field("poisonHitEffect", Own<SmallEnemyControler>(&BattleEnemy::poisonHitEffect));
+    s.Field("thunderHitEffect", Own<SmallEnemyControler>(&BattleEnemy::thunderHitEffect));
+    s.Field("gameOverAudio", Own<SmallEnemyControler>(&BattleEnemy::gameOverAudio));
+    s.Field("hurtAudio", Own<SmallEnemyControler>(&BattleEnemy::hurtAudio));
     s.Field("spellCastAudio", &SmallEnemyControler::spellCastAudio);
     s.Op("AttackEnemy", &SmallEnemyControler::AttackEnemy);
     s.Op("FireSpell", &SmallEnemyControler::FireSpell);
     s.Op("StopIsAttacking", &SmallEnemyControler::StopIsAttacking);
     s.Op("MoveToTranslate", &SmallEnemyControler::MoveToTranslate);
     // ChangeHp by name takes the one point a spell takes.
-    s.Op("ChangeHp", &SmallEnemyControler::TakeOneHitPoint);
+    s.Op("ChangeHp", static_cast<void (SmallEnemyControler::*)()>(&SmallEnemyControler::TakeOneHitPoint));
 }
 
 void SmallEnemyControler::OnCreate() {
@@ -57,9 +56,7 @@ void SmallEnemyControler::OnCreate() {
     ForEachSpellEntity([](engine::Entity& e) {
         if (e.Parent() != nullptr) e.SetParent(nullptr, true);
     });
-    startingHp = totalHp;
-    if (engine::Image* bar = hpImageEnemy.Get()) bar->SetFillAmount(1.0f);
-    Show(hpImageObject, false);
+    StartHitPoints();
     if (engine::Animator* a = animator.Get()) a->SetBool("Walk Forward", true);
     moveToVector = SetTargetPosition();
     StartRoutine(AttackRoutine());
@@ -152,25 +149,7 @@ void SmallEnemyControler::StopIsAttacking() {
     Show(shieldObject, false);
 }
 
-void SmallEnemyControler::OnTriggerEnter(engine::Entity& other) {
-    if (!other.CompareTag(tags::kPlayerProjectile) || isSmallAttacking || isGameOverEnemy) return;
-    ChangeHp(-1);
-    const PlayerProjectile* spell = other.Get<PlayerProjectile>();
-    SpawnHitEffect(spell ? spell->projectileNumber : -1);
-}
-
-void SmallEnemyControler::ChangeHp(int32_t changeAmonut) {
-    totalHp = static_cast<int32_t>(std::clamp<int64_t>(int64_t(totalHp) + changeAmonut, INT32_MIN, INT32_MAX));
-    if (engine::Image* bar = hpImageEnemy.Get())
-        bar->SetFillAmount(startingHp != 0 ? float(totalHp) / float(startingHp) : 0.0f);
-    if (totalHp > 0) {
-        if (engine::Animator* a = animator.Get()) a->SetTrigger("Take Damage");
-        Play(hurtAudio);
-        StartRoutine(ShowTotalHpEnemy());
-        return;
-    }
-    Play(gameOverAudio);
-    isGameOverEnemy = true;
+void SmallEnemyControler::Fall() {
     if (engine::Animator* a = animator.Get()) a->SetTrigger("Death");
     const glm::vec3 p = GetEntity().Position();
     if (engine::Entity* effect = gameOverEffect.Get()) {
@@ -182,12 +161,6 @@ void SmallEnemyControler::ChangeHp(int32_t changeAmonut) {
     StartRoutine(DestroyObject());
 }
 
-engine::Routine SmallEnemyControler::ShowTotalHpEnemy() {
-    Show(hpImageObject, true);
-    co_await engine::Wait{kHpBarTime};
-    Show(hpImageObject, false);
-}
-
 engine::Routine SmallEnemyControler::DestroyObject() {
     co_await engine::Wait{kRemoveDelay};
     if (EnemySpawnCount* spawner = enemySpawnCountScript.Get()) spawner->ChangeSpanwNumber();
@@ -195,20 +168,10 @@ engine::Routine SmallEnemyControler::DestroyObject() {
     GetScene().Remove(GetEntity());
 }
 
-void SmallEnemyControler::SpawnHitEffect(int32_t spellNumber) {
-    struct Pool {
-        std::vector<engine::EntityRef>* list;
-        int32_t* index;
-    };
-    const Pool pools[5] = {{&basicHitEffect, &currentBasicHitEffect},
-                           {&fireHitEffect, &currentFireHitEffect},
-                           {&iceHitEffect, &currentIceHitEffect},
-                           {&poisonHitEffect, &currentPoisonHitEffect},
-                           {&thunderHitEffect, &currentThunderHitEffect}};
-    if (spellNumber < 0 || spellNumber > 4) return;
+bool SmallEnemyControler::HitEffectPlace(int32_t spellNumber, glm::vec3& at) const {
     const glm::vec3 p = GetEntity().Position();
-    const float y = spellNumber == 4 ? kThunderEffectHeight : kEffectHeight;
-    UseEffectAt(*pools[spellNumber].list, *pools[spellNumber].index, glm::vec3(p.x, y, p.z));
+    at = glm::vec3(p.x, spellNumber == 4 ? kThunderEffectHeight : kEffectHeight, p.z);
+    return true;
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
-// SmallEnemyControler: one minion. It walks back and forth along its lane to
-// targets at least 4 units away, casts a spell along its facing every 3 to
-// 4 s (shielded until that spell touches something), loses a hit point to each
-// hero spell between casts, and 1.25 s after its death reports to the spawner
-// and leaves the scene.
+// SmallEnemyControler: one minion, a BattleEnemy of 2 hit points. It walks
+// back and forth along its lane to targets at least 4 units away, casts a
+// spell along its facing every 3 to 4 s (shielded until that spell touches
+// something), and 1.25 s after its death reports to the spawner and leaves
+// the scene.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,18 +17,18 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
 #include "engine/ui/image.h"
+#include "game/battle/battle_enemy.h"
 
 namespace game {
 
 class EnemySpawnCount;
 
-class SmallEnemyControler : public engine::Component {
+class SmallEnemyControler : public BattleEnemy {
 public:
     static constexpr float kMinTargetDistance = 4.0f;
     static constexpr float kArrived = 0.001f;
     static constexpr float kMinCastWait = 3.0f;
     static constexpr float kMaxCastWait = 4.0f;
-    static constexpr float kHpBarTime = 2.0f;
     static constexpr float kRemoveDelay = 1.25f;
     static constexpr float kEffectHeight = 4.0f;
     static constexpr float kThunderEffectHeight = 3.0f;
@@ -36,36 +36,27 @@ public:
     static constexpr int kMaxTargetDraws = 64;
 
     // --- author fields
-    engine::ComponentRef<engine::Animator> animator;
     float speed = 1.5f;
     float xMin = -6.0f, xMax = 6.0f;
     engine::EntityRef firePos;
     std::vector<engine::EntityRef> spellCastAttack;
     std::vector<engine::ComponentRef<engine::RigidBody>> spellRbCastAttack;
     float projectileSpeed = 7.0f;
-    engine::EntityRef hpImageObject;
-    engine::ComponentRef<engine::Image> hpImageEnemy;
-    int32_t totalHp = 2;
     engine::EntityRef gameOverEffect;
     engine::EntityRef shieldObject;
-    std::vector<engine::EntityRef> basicHitEffect, fireHitEffect, iceHitEffect, poisonHitEffect, thunderHitEffect;
-    engine::ComponentRef<engine::AudioSource> gameOverAudio, hurtAudio, spellCastAudio;
+    engine::ComponentRef<engine::AudioSource> spellCastAudio;
 
     // --- state
-    bool isGameOverEnemy = false;
     bool isSmallAttacking = false;
     engine::ComponentRef<EnemySpawnCount> enemySpawnCountScript;
     glm::vec3 moveToVector{0.0f};
-    int32_t startingHp = 0;
     int32_t currentSpellCastAttack = 0;
-    int32_t currentBasicHitEffect = 0, currentFireHitEffect = 0, currentIceHitEffect = 0, currentPoisonHitEffect = 0,
-            currentThunderHitEffect = 0;
 
+    SmallEnemyControler() : BattleEnemy(2) {}
     static void Describe(engine::Schema<SmallEnemyControler>& s);
 
     void OnCreate() override;
     void Update() override;
-    void OnTriggerEnter(engine::Entity& other) override;
     void OnRemove() override;
 
     glm::vec3 SetTargetPosition();
@@ -75,13 +66,17 @@ public:
     void AttackEnemy();
     void FireSpell();
     void StopIsAttacking();
-    void ChangeHp(int32_t changeAmonut);
-    engine::Routine ShowTotalHpEnemy();
     engine::Routine DestroyObject();
-    void SpawnHitEffect(int32_t spellNumber);
+
+protected:
+    // While casting.
+    bool Shielded() const override { return isSmallAttacking; }
+    // The death animation and effect; 1.25 s on, gone.
+    void Fall() override;
+    // Under the minion, at the height of the spell's kind.
+    bool HitEffectPlace(int32_t spellNumber, glm::vec3& at) const override;
 
 private:
-    void TakeOneHitPoint() { ChangeHp(-1); }
     // Each of the minion's spells and its explosion.
     template <class F>
     void ForEachSpellEntity(F&& f);

@@ -36,21 +36,21 @@ void AdvertFlow::Start() {
     engine::ComponentRefBase owner(&owner_);
     engine::RewardedVideo& video = *fields_.rewardBasedVideo;
     video.OnFailedToLoad(owner_, [this, owner](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
-        if (!owner.GetBase()) return;
+        if (!owner.GetBase() || ended_) return;
         if (hooks_.failedToLoad)
             hooks_.failedToLoad(sender, args);
         else
             OnFailedToLoad(args);
     });
     video.OnRewarded(owner_, [this, owner](engine::RewardedVideo& sender, const engine::AdReward& args) {
-        if (!owner.GetBase()) return;
+        if (!owner.GetBase() || ended_) return;
         if (hooks_.rewarded)
             hooks_.rewarded(sender, args);
         else
             OnRewarded(args);
     });
     video.OnClosed(owner_, [this, owner](engine::RewardedVideo& sender) {
-        if (!owner.GetBase()) return;
+        if (!owner.GetBase() || ended_) return;
         if (hooks_.closed)
             hooks_.closed(sender);
         else
@@ -94,14 +94,18 @@ bool AdvertFlow::ShowRewarded() {
 }
 
 void AdvertFlow::OnFailedToLoad(const engine::AdFailedToLoad& args) {
+    if (ended_) return;
     owner_.Log().Write("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
     LoadRewarded();
 }
 
 void AdvertFlow::OnRewarded(const engine::AdReward& args) {
+    if (ended_) return;
     owner_.Log().Write("HandleRewardBasedVideoRewarded event received for " + Decimal(args.amount) + " " + args.type);
 }
 
-void AdvertFlow::OnClosed() { LoadRewarded(); }
+void AdvertFlow::OnClosed() {
+    if (!ended_) LoadRewarded();
+}
 
 }  // namespace game

@@ -29,8 +29,9 @@
 //     rewarded:      logs "HandleRewardBasedVideoRewarded event received for "
 //                    + amount in decimal + " " + type; nothing else;
 //     closed:        LoadRewarded().
-//   Notices that arrive after the owner's entity is gone or its scene has
-//   ended do nothing.
+//   Notices that arrive after the owner's entity is gone or after End() (the
+//   controller's scene has ended: its OnRemove) do nothing, also when a hook
+//   hands them to the flow's own handlers.
 #pragma once
 #include <functional>
 #include <memory>
@@ -77,6 +78,9 @@ public:
     void LoadRewarded();
     bool ShowRewarded();
 
+    // The owner's scene has ended: no notice does anything from now on.
+    void End() { ended_ = true; }
+
     // The flow's own handling of each notice.
     void OnFailedToLoad(const engine::AdFailedToLoad& args);
     void OnRewarded(const engine::AdReward& args);
@@ -88,6 +92,7 @@ private:
     engine::Component& owner_;
     Fields fields_;
     Hooks hooks_;
+    bool ended_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/core/star_rating.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace game {
 
 StarRating RateLevel(int32_t c, int32_t t) {
@@ -23,6 +26,11 @@ int32_t ReachedStarMarkers(int32_t c, int32_t t) {
     if (c >= h) return 2;
     if (c >= 1) return 1;
     return 0;
+}
+
+int32_t AddStars(int32_t balance, int32_t stars) {
+    const int64_t sum = int64_t(balance) + int64_t(stars);
+    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace game

@@ -31,4 +31,9 @@ StarRating RateLevel(int32_t crystals, int32_t total);
 // How many of the three star progress markers show a star reached: 0 to 3.
 int32_t ReachedStarMarkers(int32_t crystals, int32_t total);
 
+// The star balance after a win pays `stars` (0 or more): a damaged store
+// holding a balance near the limit stays at the limit rather than wrapping
+// round to a debt.
+int32_t AddStars(int32_t balance, int32_t stars);
+
 }  // namespace game

@@ -25,12 +25,6 @@ void SetMarker(const engine::ComponentRef<engine::Image>& marker, const engine::
     if (engine::Image* image = marker.Get()) image->SetPicture(picture);
 }
 
-// The balance is only ever raised by a few stars; a damaged store holding a
-// value near the limit must not wrap it round to a debt.
-int32_t AddStars(int32_t balance, int32_t stars) {
-    const int64_t sum = int64_t(balance) + int64_t(stars);
-    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
-}
 
 }  // namespace
 
@@ -165,7 +159,7 @@ void GameController::OnCreate() {
     adverts_.Start();
 }
 
-void GameController::OnRemove() { ended_ = true; }
+void GameController::OnRemove() { adverts_.End(); }
 
 void GameController::SetCurrentLevelText() {
     const std::string& name = GetScene().Name();
@@ -349,17 +343,14 @@ void GameController::RequestAd() { adverts_.RequestInterstitial(); }
 void GameController::LoadRewardBasedAd() { adverts_.LoadRewarded(); }
 
 void GameController::HandleRewardBasedVideoFailedToLoad(engine::RewardedVideo&, const engine::AdFailedToLoad& args) {
-    if (ended_) return;
     adverts_.OnFailedToLoad(args);
 }
 
 void GameController::HandleRewardBasedVideoRewarded(engine::RewardedVideo&, const engine::AdReward& args) {
-    if (ended_) return;
     adverts_.OnRewarded(args);
 }
 
 void GameController::HandleRewardBasedVideoClosed(engine::RewardedVideo&) {
-    if (ended_) return;
     adverts_.OnClosed();
 }
 

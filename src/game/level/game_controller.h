@@ -140,9 +140,6 @@ private:
     engine::AudioListener* MainCameraListener() const;
     engine::KeyValueStore& Store() const;
 
-    // Set when the level's scene is discarded: notices of the shared rewarded
-    // video that still arrive then do nothing.
-    bool ended_ = false;
     // A level is won once; a second finish contact must not pay twice.
     bool won_ = false;
     // Declared after the fields they are bound to.

@@ -146,4 +146,24 @@ TEST(AdvertFlow, NoticesAfterTheOwnerIsGoneDoNothing) {
     EXPECT_EQ(f.log.size(), lines);
 }
 
+TEST(AdvertFlow, AnEndedFlowTakesNoNoticeAlsoThroughAHook) {
+    // The controller's scene is being discarded (its OnRemove): a failure that
+    // arrives then is neither logged nor asked for again, and a closed video
+    // handed to the flow by a hook asks for nothing.
+    Fixture f;
+    f.ads.SetRewarded(engine::ScriptedAdNetwork::RewardedMode::Ready);
+    f.a->adverts.Start();
+    f.Frames(1);
+    ASSERT_TRUE(f.a->adverts.ShowRewarded());
+    f.a->adverts.End();
+    f.ads.Close();
+    f.Frames(1);
+    f.a->adverts.OnClosed();
+    f.a->adverts.OnFailedToLoad(engine::AdFailedToLoad{"late"});
+    EXPECT_EQ(f.ads.Rewarded().State(), engine::AdState::Idle) << "nothing asked for after the end";
+    EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(),
+                            [](const std::string& l) { return l.rfind("HandleRewardBasedVideo", 0) == 0; }),
+              0);
+}
+
 }  // namespace

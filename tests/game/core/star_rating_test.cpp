@@ -2,6 +2,8 @@
 // crystal counts where their thresholds differ.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/core/star_rating.h"
 
 namespace {
@@ -51,6 +53,24 @@ TEST(StarRating, Table) {
         EXPECT_EQ(r.middle, c.middle);
         EXPECT_EQ(r.right, c.right);
         EXPECT_EQ(game::ReachedStarMarkers(c.collected, c.total), c.markers);
+    }
+}
+
+TEST(StarRating, AddStarsStopsAtTheLimit) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t balance, stars, expected;
+    } cases[] = {
+        {0, 3, 3},
+        {40, 0, 40},
+        {kMax - 3, 3, kMax},
+        {kMax - 1, 3, kMax},  // a damaged store near the limit: no wrap to a debt
+        {kMax, 3, kMax},
+        {-5, 3, -2},  // a debt the store should never hold is paid down, not reset
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.stars));
+        EXPECT_EQ(game::AddStars(c.balance, c.stars), c.expected);
     }
 }
 
