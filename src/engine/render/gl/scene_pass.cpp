@@ -423,7 +423,6 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
 
     glViewport(origin.x, origin.y, size.x, size.y);
     glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
-    glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
