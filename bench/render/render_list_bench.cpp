@@ -1,7 +1,8 @@
-// The scene side of drawing a frame: 5,000 mesh renderers, half of them on
-// bodies that move in every physics step, through one 60 Hz frame (the
-// render list records poses after each step) and the pose of each renderer
-// for the picture. Reports ns per renderer and heap allocations per frame.
+// The scene side of drawing a frame: 5,000 mesh renderers, one in N of them
+// (half, or one in a hundred as in a level of scenery) on bodies that move in
+// every physics step, through one 60 Hz frame (the render list records poses
+// after each step) and the pose of each renderer for the picture. Reports ns
+// per renderer and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include "../alloc_counter.h"
@@ -29,7 +30,7 @@ void BM_RenderListFrame(benchmark::State& state) {
         engine::Entity& e = s.CreateEntity("Thing");
         e.SetPosition({static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)});
         e.Add<engine::MeshRenderer>().mesh = i % 2 ? "box" : "sphere";
-        if (i % 2 == 0) e.Add<Drifter>();
+        if (i % state.range(0) == 0) e.Add<Drifter>();
     }
     s.FinishBuild();
     for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60.0f);
@@ -51,7 +52,7 @@ void BM_RenderListFrame(benchmark::State& state) {
         static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
     rt.Shutdown();
 }
-BENCHMARK(BM_RenderListFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderListFrame)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildPrimitives(benchmark::State& state) {
     size_t vertices = 0;

@@ -11,38 +11,96 @@
 
 namespace engine {
 
-void RenderList::Settle(Entry& entry) {
+void RenderList::TakeBase(Entry& entry) {
     const Entity& e = entry.renderer->GetEntity();
-    entry.previous = entry.current = entry.base = Pose::Of(e);
-    entry.stepVersion = entry.baseVersion = e.TransformVersion();
+    entry.base = Pose::Of(e);
+    entry.baseVersion = e.TransformVersion();
+    entry.boxStale = true;
+}
+
+void RenderList::Settle(Entry& entry) {
+    TakeBase(entry);
+    entry.previous = entry.current = entry.base;
+    entry.stepVersion = entry.baseVersion;
     entry.fade = 1.0f;
 }
 
 void RenderList::Join(MeshRenderer& renderer) {
     if (renderer.listIndex >= 0) return;
+    const int32_t index = static_cast<int32_t>(entries_.size());
     Entry entry;
     entry.renderer = &renderer;
-    if (drawn_) Settle(entry);
-    renderer.listIndex = static_cast<int32_t>(entries_.size());
+    if (drawn_) {
+        Settle(entry);
+        renderer.GetEntity().WatchLazily(*this, index);
+    }
+    renderer.listIndex = index;
     entries_.push_back(entry);
+}
+
+void RenderList::Leave(MeshRenderer& renderer) {
+    const int32_t i = renderer.listIndex;
+    if (i < 0) return;
+    assert(static_cast<size_t>(i) < entries_.size() && entries_[i].renderer == &renderer);
+    if (entries_[i].changedSlot >= 0) Unlist(changed_, &Entry::changedSlot, i);
+    if (entries_[i].blendSlot >= 0) Unlist(blending_, &Entry::blendSlot, i);
+    renderer.GetEntity().UnwatchLazily(*this);
+    renderer.listIndex = -1;
+    // Order does not matter for opaque drawing; swap the last entry in.
+    const int32_t last = static_cast<int32_t>(entries_.size()) - 1;
+    if (i != last) {
+        entries_[i] = entries_[last];
+        Entry& moved = entries_[i];
+        moved.renderer->listIndex = i;
+        if (drawn_) moved.renderer->GetEntity().WatchLazily(*this, i);
+        if (moved.changedSlot >= 0) changed_[moved.changedSlot] = i;
+        if (moved.blendSlot >= 0) blending_[moved.blendSlot] = i;
+    }
+    entries_.pop_back();
+}
+
+void RenderList::Unlist(std::vector<int32_t>& list, int32_t Entry::*slot, int32_t index) {
+    const int32_t at = entries_[index].*slot;
+    const int32_t tail = list.back();
+    list[at] = tail;
+    entries_[tail].*slot = at;
+    list.pop_back();
+    entries_[index].*slot = -1;
+}
+
+void RenderList::TransformChanged(Entity&, int32_t token) {
+    Entry& entry = entries_[token];
+    if (entry.changedSlot >= 0) return;
+    entry.changedSlot = static_cast<int32_t>(changed_.size());
+    changed_.push_back(token);
+}
+
+void RenderList::Blending(int32_t index) {
+    Entry& entry = entries_[index];
+    if (entry.blendSlot >= 0) return;
+    entry.blendSlot = static_cast<int32_t>(blending_.size());
+    blending_.push_back(index);
+}
+
+void RenderList::WatchAll(bool on) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entity& e = entries_[i].renderer->GetEntity();
+        if (on)
+            e.WatchLazily(*this, static_cast<int32_t>(i));
+        else
+            e.UnwatchLazily(*this);
+        entries_[i].changedSlot = entries_[i].blendSlot = -1;
+    }
+    changed_.clear();
+    blending_.clear();
 }
 
 void RenderList::SetDrawn(bool drawn) {
     if (drawn == drawn_) return;
     drawn_ = drawn;
+    WatchAll(drawn_);
     if (drawn_)
         for (Entry& entry : entries_) Settle(entry);
-}
-
-void RenderList::Leave(MeshRenderer& renderer) {
-    int32_t i = renderer.listIndex;
-    if (i < 0) return;
-    assert(static_cast<size_t>(i) < entries_.size() && entries_[i].renderer == &renderer);
-    // Order does not matter for opaque drawing; swap the last entry in.
-    entries_[i] = entries_.back();
-    entries_[i].renderer->listIndex = i;
-    entries_.pop_back();
-    renderer.listIndex = -1;
 }
 
 namespace {
@@ -93,7 +151,10 @@ float RenderList::DrawOpacity(size_t index) const {
 Pose RenderList::DrawPose(size_t index, float alpha) {
     const Entry& entry = entries_[index];
     if (!drawn_) return Pose::Of(entry.renderer->GetEntity());
-    Pose drawn = InterpolatePose(entry.previous, entry.current, alpha);
+    // Not moved by the last step (nor since): previous and current are one.
+    Pose drawn = entry.blendSlot >= 0 ? InterpolatePose(entry.previous, entry.current, alpha) : entry.current;
+    // Nothing told since the step's read, and no move noticed after it.
+    if (entry.changedSlot < 0 && entry.baseVersion == entry.stepVersion) return drawn;
     const Entity& e = entry.renderer->GetEntity();
     if (e.TransformVersion() == entry.stepVersion) return drawn;
     // Moved since the step: that move (in world space) goes on top at once.
@@ -106,26 +167,45 @@ Pose RenderList::DrawPose(size_t index, float alpha) {
 
 void RenderList::PhysicsStep(float) {
     if (!drawn_) return;
-    for (Entry& entry : entries_) {
-        uint64_t version = entry.renderer->GetEntity().TransformVersion();
-        // This step took the entity from `base` to where it is now.
-        entry.previous = entry.base;
-        if (version != entry.baseVersion) entry.base = Pose::Of(entry.renderer->GetEntity());
-        entry.current = entry.base;
-        entry.stepVersion = entry.baseVersion = version;
+    // What moved by the last step or since starts this step where it is now...
+    for (int32_t i : blending_) {
+        Entry& entry = entries_[i];
+        entry.previous = entry.current = entry.base;
+        entry.stepVersion = entry.baseVersion;
+        entry.blendSlot = -1;
     }
+    blending_.clear();
+    // ...and what moved since it was last read took this step from `base` to
+    // where it is now. Reading a pose may write one owed, which tells this
+    // list again: ignored while the entry is listed, so its slot is freed
+    // only once it is read.
+    for (size_t k = 0; k < changed_.size(); ++k) {
+        const int32_t i = changed_[k];
+        Entry& entry = entries_[i];
+        entry.previous = entry.base;
+        TakeBase(entry);
+        entry.current = entry.base;
+        entry.stepVersion = entry.baseVersion;
+        entry.changedSlot = -1;
+        Blending(i);
+    }
+    changed_.clear();
 }
 
 void RenderList::NoticeOutsideMoves() {
-    for (Entry& entry : entries_) {
-        uint64_t version = entry.renderer->GetEntity().TransformVersion();
-        if (version == entry.baseVersion) continue;
-        entry.base = Pose::Of(entry.renderer->GetEntity());
-        entry.baseVersion = version;
+    for (size_t k = 0; k < changed_.size(); ++k) {
+        const int32_t i = changed_[k];
+        Entry& entry = entries_[i];
+        TakeBase(entry);
+        entry.changedSlot = -1;
+        Blending(i);
     }
+    changed_.clear();
 }
 
 void RenderList::SceneClearing() {
+    // The entities still exist: none may call this list once it forgot them.
+    if (drawn_) WatchAll(false);
     for (Entry& entry : entries_) entry.renderer->listIndex = -1;
     entries_.clear();
     for (ParticleBurst* b : bursts_) b->listIndex = -1;

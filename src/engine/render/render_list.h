@@ -11,12 +11,15 @@
 // It does that work only while somebody draws (SetDrawn: the window does).
 // Nobody drawing (a headless run), it keeps who is in the list and nothing
 // more: a frame reads no renderer's transform, so a clip that only spins
-// meshes nobody looks at is never posed.
+// meshes nobody looks at is never posed. Drawn, it watches each renderer's
+// entity lazily (entity.h) and reads only the ones told of a change: a frame
+// costs what moved, not what is there.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/pose.h"
+#include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {
@@ -26,7 +29,7 @@ class DirectionalLight;
 class MeshRenderer;
 class ParticleBurst;
 
-class RenderList : public EngineSystem {
+class RenderList : public EngineSystem, private TransformWatcher {
 public:
     struct Entry {
         MeshRenderer* renderer = nullptr;
@@ -43,6 +46,15 @@ public:
         // authored); the picture multiplies the colour's alpha by it.
         float fade = 1.0f;
         bool inFocus = false;
+        // The world box around the mesh at `base`, worked out when the
+        // see-through test first needs it after `base` changed.
+        glm::vec3 boxLo{0.0f};
+        glm::vec3 boxHi{0.0f};
+        bool boxStale = true;
+        // Places in the list of entries told of a change and in the list of
+        // entries whose blend the next step resets (-1: not in it).
+        int32_t changedSlot = -1;
+        int32_t blendSlot = -1;
     };
 
     // The app provides it and adds it to the frame after the physics world;
@@ -97,11 +109,21 @@ public:
     void SceneClearing() override;
 
 private:
+    void TransformChanged(Entity& e, int32_t token) override;
     // Takes the entity's pose as it is now, with nothing to blend.
     static void Settle(Entry& entry);
+    // Reads the entity's pose into `base`.
+    static void TakeBase(Entry& entry);
+    void WatchAll(bool on);
+    // Adds entry `index` to the list whose blend the next step resets.
+    void Blending(int32_t index);
+    // Takes entry `index` out of the list `list` (its slot in `slot`),
+    // keeping the others' slots true.
+    void Unlist(std::vector<int32_t>& list, int32_t Entry::*slot, int32_t index);
     void NoticeOutsideMoves();
     // Fades the meshes in the way of the camera's focus (see_through.h).
     void UpdateSeeThrough();
+    static void FreshBox(Entry& entry);
 
     Runtime& runtime_;
     std::vector<Entry> entries_;
@@ -109,6 +131,10 @@ private:
     std::vector<DirectionalLight*> lights_;
     std::vector<ParticleBurst*> bursts_;
     bool drawn_ = false;
+    // Entries told of a change since they were last read.
+    std::vector<int32_t> changed_;
+    // Entries moved by the last step or since (their blend is reset next step).
+    std::vector<int32_t> blending_;
 };
 
 }  // namespace engine

@@ -58,11 +58,10 @@ void PrimitiveBounds(std::string_view mesh, glm::vec3& lo, glm::vec3& hi) {
     hi = it->second.hi;
 }
 
-namespace {
-void WorldBox(const MeshRenderer& r, glm::vec3& lo, glm::vec3& hi) {
+void MeshWorldBox(const MeshRenderer& r, const Pose& pose, glm::vec3& lo, glm::vec3& hi) {
     glm::vec3 l, h;
     PrimitiveBounds(r.mesh, l, h);
-    const glm::mat4 m = Pose::Of(r.GetEntity()).Matrix();
+    const glm::mat4 m = pose.Matrix();
     lo = glm::vec3(1e30f);
     hi = glm::vec3(-1e30f);
     for (int i = 0; i < 8; ++i) {
@@ -73,6 +72,7 @@ void WorldBox(const MeshRenderer& r, glm::vec3& lo, glm::vec3& hi) {
     }
 }
 
+namespace {
 bool Within(const Entity& e, const Entity& root) {
     for (const Entity* p = &e; p; p = p->Parent())
         if (p == &root) return true;
@@ -80,6 +80,14 @@ bool Within(const Entity& e, const Entity& root) {
 }
 }  // namespace
 
+void RenderList::FreshBox(Entry& entry) {
+    if (!entry.boxStale) return;
+    MeshWorldBox(*entry.renderer, entry.base, entry.boxLo, entry.boxHi);
+    entry.boxStale = false;
+}
+
+// Runs at the end of the frame, after NoticeOutsideMoves: every entry's
+// `base` and world box are where its entity is now.
 void RenderList::UpdateSeeThrough() {
     const float dt = runtime_.Clock().FrameTime();
     const Camera* camera = MainCamera();
@@ -92,10 +100,9 @@ void RenderList::UpdateSeeThrough() {
         for (Entry& entry : entries_) {
             entry.inFocus = Within(entry.renderer->GetEntity(), *focus);
             if (!entry.inFocus) continue;
-            glm::vec3 l, h;
-            WorldBox(*entry.renderer, l, h);
-            lo = glm::min(lo, l);
-            hi = glm::max(hi, h);
+            FreshBox(entry);
+            lo = glm::min(lo, entry.boxLo);
+            hi = glm::max(hi, entry.boxHi);
         }
         if (lo.x > hi.x) lo = hi = focus->Position();
     }
@@ -104,12 +111,17 @@ void RenderList::UpdateSeeThrough() {
     const glm::vec3 top(middle.x, hi.y, middle.z);
     for (Entry& entry : entries_) {
         bool inTheWay = false;
-        if (focus && !entry.inFocus) {
+        if (focus && !entry.inFocus) FreshBox(entry);
+        // A mesh whose world box neither line of sight crosses is not in the
+        // way; the others are tested exactly.
+        if (focus && !entry.inFocus &&
+            (SegmentHitsBox(eye, middle, entry.boxLo, entry.boxHi) ||
+             SegmentHitsBox(eye, top, entry.boxLo, entry.boxHi))) {
             // In the mesh's own space the test is exact for its (rotated,
             // stretched) bounds, not for a world box around them.
             glm::vec3 l, h;
             PrimitiveBounds(entry.renderer->mesh, l, h);
-            const glm::mat4 toLocal = glm::inverse(Pose::Of(entry.renderer->GetEntity()).Matrix());
+            const glm::mat4 toLocal = glm::inverse(entry.base.Matrix());
             auto local = [&](glm::vec3 p) { return glm::vec3(toLocal * glm::vec4(p, 1.0f)); };
             const glm::vec3 m = local(middle);
             // Only what the eye looks through: a mesh the focus stands in (a
@@ -119,6 +131,7 @@ void RenderList::UpdateSeeThrough() {
             inTheWay = !holdsFocus && (SegmentHitsBox(e, m, l, h) || SegmentHitsBox(e, local(top), l, h));
         }
         const float target = inTheWay ? see_through::kOpacity : 1.0f;
+        if (entry.fade == target) continue;
         const float rate = inTheWay ? see_through::kFadeOutPerSecond : see_through::kFadeInPerSecond;
         entry.fade = MoveTowards(entry.fade, target, rate * dt);
     }

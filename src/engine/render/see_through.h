@@ -23,4 +23,9 @@ bool SegmentHitsBox(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi);
 // The bounds of a primitive mesh in its own space (unknown names: the box's).
 void PrimitiveBounds(std::string_view mesh, glm::vec3& lo, glm::vec3& hi);
 
+class MeshRenderer;
+struct Pose;
+// The world box lo..hi around `renderer`'s mesh drawn at `pose`.
+void MeshWorldBox(const MeshRenderer& renderer, const Pose& pose, glm::vec3& lo, glm::vec3& hi);
+
 }  // namespace engine

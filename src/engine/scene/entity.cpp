@@ -156,6 +156,7 @@ void Entity::MarkDirty() {
     worldDirty_ = true;
     ++transformVersion_;
     if (watcher_) watcher_->TransformChanged(*this, watchToken_);
+    for (const LazyWatch& w : lazyWatchers_) w.watcher->TransformChanged(*this, w.token);
     for (Entity* c : children_) c->MarkDirty();
 }
 
@@ -173,6 +174,27 @@ void Entity::Watch(TransformWatcher* watcher, int32_t token) {
         e->watchedBelow_ += delta;
         if (delta > 0) e->SettlePose();
     }
+}
+
+void Entity::WatchLazily(TransformWatcher& watcher, int32_t token) {
+    for (LazyWatch& w : lazyWatchers_)
+        if (w.watcher == &watcher) {
+            w.token = token;
+            return;
+        }
+    // A pose owed now would never be told to the new watcher (it is told
+    // when a pose becomes owed): write it first.
+    for (Entity* e = this; e; e = e->parent_) e->SettlePose();
+    lazyWatchers_.push_back({&watcher, token});
+}
+
+void Entity::UnwatchLazily(const TransformWatcher& watcher) {
+    for (size_t i = 0; i < lazyWatchers_.size(); ++i)
+        if (lazyWatchers_[i].watcher == &watcher) {
+            lazyWatchers_[i] = lazyWatchers_.back();
+            lazyWatchers_.pop_back();
+            return;
+        }
 }
 
 bool Entity::DeferPose(PendingPose& pose) {

@@ -22,6 +22,15 @@ class Entity;
 // Told of every change of a watched entity's world transform: its own move,
 // turn or scale, a parent's, or a re-parenting. The call comes from inside
 // the change; it must not change transforms itself.
+//
+// An entity has two kinds of watchers. Its one exact watcher (Watch; the
+// physics record) hears each change with the new values in place: while it
+// watches, poses at or above the entity are written at once, never left
+// owed. Any number of lazy watchers (WatchLazily; the render list) hear that
+// the transform changed or that a pose at or above it is now owed, whose
+// values are put in place when something reads them; a pose owed again
+// before anything read the last one is not told again (the watcher has
+// heard already and has not looked since).
 class TransformWatcher {
 public:
     virtual void TransformChanged(Entity& e, int32_t token) = 0;
@@ -112,10 +121,16 @@ public:
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     // Monotonic counter bumped by every transform change of this entity or a parent.
     uint64_t TransformVersion() const;
-    // One watcher at most (null: none); `token` is handed back with each call.
+    // The exact watcher, one at most (null: none); `token` is handed back with each call.
     void Watch(TransformWatcher* watcher, int32_t token);
     TransformWatcher* Watcher() const { return watcher_; }
     int32_t WatchToken() const { return watchToken_; }
+    // Adds a lazy watcher (first writing the poses owed at or above the
+    // entity), or hands a watcher that watches lazily already a new token;
+    // UnwatchLazily ends it (not watching: nothing happens).
+    void WatchLazily(TransformWatcher& watcher, int32_t token);
+    void UnwatchLazily(const TransformWatcher& watcher);
+    size_t LazyWatcherCount() const { return lazyWatchers_.size(); }
 
     // --- poses written when looked at
     // `pose` will write this entity's local transform. True when the entity
@@ -191,6 +206,12 @@ private:
     uint64_t transformVersion_ = 1;
     TransformWatcher* watcher_ = nullptr;
     int32_t watchToken_ = -1;
+    struct LazyWatch {
+        TransformWatcher* watcher;
+        int32_t token;
+    };
+    // Kept when emptied, so that an entity shown again allocates nothing.
+    std::vector<LazyWatch> lazyWatchers_;
     int32_t watchedBelow_ = 0;  // watched entities here and below
     // Owed a pose; its subtree's world values are marked out of date meanwhile.
     mutable PendingPose* pendingPose_ = nullptr;

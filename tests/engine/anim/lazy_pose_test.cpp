@@ -138,6 +138,53 @@ TEST_F(LazyPoseTest, AWatchedEntityBelowIsToldOfEveryFrame) {
     EXPECT_EQ(watcher.calls, before);
 }
 
+// Hears changes with the token it was given, and what the tip looked like then.
+class TokenWatcher : public TransformWatcher {
+public:
+    std::vector<int32_t> tokens;
+    void TransformChanged(Entity&, int32_t token) override { tokens.push_back(token); }
+};
+
+TEST_F(LazyPoseTest, LazyWatchersHearOfOwedPosesWithoutTakingThemOn) {
+    Build();
+    Frames(5);
+    TokenWatcher first, second;
+    // Frame 5's pose is owed and unread: watching writes it, unheard.
+    tip->WatchLazily(first, 1);
+    tip->WatchLazily(second, 2);
+    tip->WatchLazily(first, 7);  // a second call only changes the token
+    EXPECT_EQ(tip->LazyWatcherCount(), 2u);
+    // Nobody reads: the pose owed in the next frame is told once, and the
+    // ones owed after it (while the first is still unread) are not.
+    Frames(5);
+    EXPECT_EQ(first.tokens, std::vector<int32_t>{7});
+    EXPECT_EQ(second.tokens, std::vector<int32_t>{2});
+    // A read writes the pose (its write is a change both hear) and the next
+    // frame's owed pose is told again.
+    const glm::vec3 p = tip->Position();
+    EXPECT_NEAR(p.x, 5.0f + std::sin(glm::radians(TurnAfter(10))), 1e-3f);
+    EXPECT_EQ(first.tokens.size(), 2u);
+    Frames(1);
+    EXPECT_EQ(first.tokens.size(), 3u);
+    EXPECT_EQ(second.tokens.size(), 3u);
+    // An exact watcher beside them hears every frame; ended watchers hear nothing.
+    CountingWatcher exact;
+    tip->UnwatchLazily(first);
+    tip->UnwatchLazily(first);  // not watching: nothing happens
+    tip->Watch(&exact, 0);
+    Frames(3);
+    EXPECT_GE(exact.calls, 3);
+    EXPECT_EQ(first.tokens.size(), 3u);
+    EXPECT_GE(second.tokens.size(), 6u);
+    tip->Watch(nullptr, -1);
+    tip->UnwatchLazily(second);
+    EXPECT_EQ(tip->LazyWatcherCount(), 0u);
+    const size_t heard = second.tokens.size();
+    Frames(3);
+    (void)tip->Position();
+    EXPECT_EQ(second.tokens.size(), heard);
+}
+
 TEST_F(LazyPoseTest, RemovingTheSpinnerLeavesNothingOwed) {
     Build();
     Frames(10);

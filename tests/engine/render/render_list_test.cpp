@@ -212,6 +212,64 @@ TEST_F(RenderListTest, OnlyADrawnListLooksAtTransforms) {
     }
 }
 
+TEST_F(RenderListTest, EveryKindOfChangeReachesThePicture) {
+    // The list reads only the renderers told of a change: each way of
+    // changing a world transform must tell it. Drawn at the end of a frame,
+    // a move made outside the steps shows at once.
+    Entity& holder = runtime.GetScene().CreateEntity("Holder");
+    Entity& other = runtime.GetScene().CreateEntity("Other");
+    other.SetPosition({0, 10, 0});
+    Entity& held = runtime.GetScene().CreateEntity("Held", &holder);
+    held.Add<engine::MeshRenderer>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"its own move", [&] { held.SetLocalPosition({1, 2, 3}); }},
+        {"its own turn", [&] { held.SetLocalEulerAngles({0, 90, 0}); }},
+        {"its own scale", [&] { held.SetLocalScale({2, 3, 4}); }},
+        {"a parent's move", [&] { holder.SetPosition({-5, 0, 7}); }},
+        {"a parent's scale", [&] { holder.SetLocalScale({0.5f, 0.5f, 0.5f}); }},
+        {"a new parent, local values kept", [&] { held.SetParent(&other, false); }},
+        {"back to the first, world kept", [&] { held.SetParent(&holder, true); }},
+    };
+    runtime.Frame(1.0f / 60.0f);
+    for (const Case& c : cases) {
+        c.change();
+        runtime.Frame(1.0f / 60.0f);
+        const Pose drawn = list.DrawPose(IndexOf(&held), runtime.StepAlpha());
+        EXPECT_NEAR(glm::length(drawn.position - held.Position()), 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(glm::length(drawn.scale - held.LossyScale()), 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(std::abs(glm::dot(drawn.rotation, held.Rotation())), 1.0f, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(RenderListTest, RenderersLeavingFromTheMiddleKeepTheOthersTracked) {
+    // Leaving swaps the last entry into the gap; the entry moved there must
+    // still hear of its entity's changes, and the one that left of none.
+    body->Get<Mover>()->perStep = glm::vec3(0.0f);
+    walker->Get<Mover>()->perFrame = glm::vec3(0.0f);
+    for (int round = 0; round < 3; ++round) {
+        runtime.Frame(1.0f / 60.0f);
+        Entity* first = &list.Entries()[0].renderer->GetEntity();
+        first->SetActive(false);
+        Entity* moved = &list.Entries()[0].renderer->GetEntity();
+        ASSERT_NE(moved, first);
+        moved->SetPosition({float(round), 50, 0});
+        first->SetPosition({0, -50, 0});
+        runtime.Frame(1.0f / 60.0f);
+        EXPECT_NEAR(glm::length(list.DrawPose(IndexOf(moved), runtime.StepAlpha()).position - moved->Position()),
+                    0.0f, 1e-4f)
+            << "round " << round;
+        first->SetActive(true);  // back in, at the end
+        runtime.Frame(1.0f / 60.0f);
+        EXPECT_NEAR(glm::length(list.DrawPose(IndexOf(first), runtime.StepAlpha()).position - first->Position()),
+                    0.0f, 1e-4f)
+            << "round " << round;
+    }
+}
+
 TEST_F(RenderListTest, DrawingStartsFromWhereEverythingIsNow) {
     list.SetDrawn(false);
     runtime.Frame(0.03f);
