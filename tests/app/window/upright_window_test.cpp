@@ -2,6 +2,7 @@
 // landscape band across its middle: the 3D picture and the HUD inside the
 // band, dark above and below it.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -54,7 +55,8 @@ bool DisplayAvailable() {
 
 TEST(UprightWindow, ShowsTheGameInALandscapeBand) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
-    fs::path dir = fs::temp_directory_path() / "shardhop_upright_window_test";
+    // One folder per run, so that runs of this test at the same time keep apart.
+    fs::path dir = fs::temp_directory_path() / ("shardhop_upright_window_test_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     app::Options o;
@@ -101,6 +103,7 @@ TEST(UprightWindow, ShowsTheGameInALandscapeBand) {
     EXPECT_GT(star.y, 130);
     EXPECT_LT(star.z, 120);
     stbi_image_free(pixels);
+    fs::remove_all(dir);
 }
 
 }  // namespace
