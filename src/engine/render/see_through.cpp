@@ -94,7 +94,10 @@ void RenderList::UpdateSeeThrough() {
     const Entity* focus = nullptr;
     if (camera && !camera->seeThroughTag.empty())
         focus = runtime_.GetScene().FindWithTag(camera->seeThroughTag);
-    // Where the focus is: the middle and the top of its meshes.
+    // Where the focus is: a point low on its meshes, their middle and their
+    // top. The low one matters when the hero carries something above his head
+    // (the finish arrow): a palm's leaves can hide his body while his head
+    // and the arrow stay in sight.
     glm::vec3 lo(1e30f), hi(-1e30f);
     if (focus) {
         for (Entry& entry : entries_) {
@@ -109,6 +112,7 @@ void RenderList::UpdateSeeThrough() {
     const glm::vec3 eye = camera ? camera->GetEntity().Position() : glm::vec3(0.0f);
     const glm::vec3 middle = 0.5f * (lo + hi);
     const glm::vec3 top(middle.x, hi.y, middle.z);
+    const glm::vec3 low(middle.x, lo.y + 0.25f * (hi.y - lo.y), middle.z);
     for (Entry& entry : entries_) {
         bool inTheWay = false;
         if (focus && !entry.inFocus) FreshBox(entry);
@@ -116,7 +120,8 @@ void RenderList::UpdateSeeThrough() {
         // way; the others are tested exactly.
         if (focus && !entry.inFocus &&
             (SegmentHitsBox(eye, middle, entry.boxLo, entry.boxHi) ||
-             SegmentHitsBox(eye, top, entry.boxLo, entry.boxHi))) {
+             SegmentHitsBox(eye, top, entry.boxLo, entry.boxHi) ||
+             SegmentHitsBox(eye, low, entry.boxLo, entry.boxHi))) {
             // In the mesh's own space the test is exact for its (rotated,
             // stretched) bounds, not for a world box around them.
             glm::vec3 l, h;
@@ -128,7 +133,8 @@ void RenderList::UpdateSeeThrough() {
             // tunnel, a volume around the hero) is not in the way.
             const bool holdsFocus = glm::all(glm::greaterThanEqual(m, l)) && glm::all(glm::lessThanEqual(m, h));
             const glm::vec3 e = local(eye);
-            inTheWay = !holdsFocus && (SegmentHitsBox(e, m, l, h) || SegmentHitsBox(e, local(top), l, h));
+            inTheWay = !holdsFocus && (SegmentHitsBox(e, m, l, h) || SegmentHitsBox(e, local(top), l, h) ||
+                                       SegmentHitsBox(e, local(low), l, h));
         }
         const float target = inTheWay ? see_through::kOpacity : 1.0f;
         if (entry.fade == target) continue;

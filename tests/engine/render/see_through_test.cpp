@@ -63,6 +63,12 @@ protected:
             aside = &s.CreateEntity("Aside");
             aside->Add<engine::MeshRenderer>().color.w = 0.5f;
             aside->SetPosition({6, 1, -3});
+            // A thin rail that hides the hero's legs but neither his middle
+            // nor his top.
+            rail = &s.CreateEntity("Rail");
+            rail->Add<engine::MeshRenderer>();
+            rail->SetPosition({0, 1.75f, -3});
+            rail->SetLocalScale({2, 0.5f, 0.2f});
             ground = &s.CreateEntity("Ground");
             ground->Add<engine::MeshRenderer>();
             ground->SetPosition({0, -0.5f, 0});
@@ -87,6 +93,7 @@ protected:
     Entity* hero = nullptr;
     Entity* crate = nullptr;
     Entity* aside = nullptr;
+    Entity* rail = nullptr;
     Entity* ground = nullptr;
 };
 
@@ -98,6 +105,7 @@ TEST_F(SeeThroughTest, ACrateInTheWayFadesAndComesBack) {
     Frames(30);
     EXPECT_NEAR(Opacity(crate), engine::see_through::kOpacity, 1e-4f);
     EXPECT_FLOAT_EQ(Opacity(aside), 0.5f) << "out of the way: drawn as authored";
+    EXPECT_NEAR(Opacity(rail), engine::see_through::kOpacity, 1e-4f) << "hiding only his legs is in the way too";
     EXPECT_FLOAT_EQ(Opacity(ground), 1.0f) << "the ground under the hero is not in the way";
     EXPECT_FLOAT_EQ(Opacity(hero->Children()[0]), 1.0f) << "the hero never fades";
     EXPECT_FLOAT_EQ(crate->Get<engine::MeshRenderer>()->color.w, 1.0f) << "the game's colour is untouched";
