@@ -30,14 +30,21 @@ void Scene::FinishBuild() {
     }
 }
 
-std::string Scene::MakeUniqueName(const std::string& name) {
-    const int n = ++nameCounts_[name];
+std::string Scene::MakeUniqueName(const std::string& name, std::vector<EntityId>*& numbered) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) it = byName_.emplace(name, std::vector<EntityId>{}).first;
+    numbered = &it->second;
+    size_t n = numbered->size() + 1;
     std::string unique = n == 1 ? name : name + "#" + std::to_string(n);
     // An author may have named an entity "Crystal#2" already; skip taken
     // names. Only a name with a '#' in it can take a numbered one.
     if (name.find('#') != std::string::npos) numberedNames_ = true;
-    if (numberedNames_)
-        while (byUniqueName_.count(unique)) unique = name + "#" + std::to_string(++nameCounts_[name]);
+    if (numberedNames_) {
+        while (FindByUniqueName(unique)) {
+            numbered->push_back(EntityId{});
+            unique = name + "#" + std::to_string(++n);
+        }
+    }
     return unique;
 }
 
@@ -52,10 +59,11 @@ Entity& Scene::CreateEntity(std::string name, Entity* parent) {
     }
     Slot& slot = slots_[index];
     const EntityId id{index, slot.generation};
-    std::string unique = MakeUniqueName(name);
-    slot.entity.reset(new Entity(this, id, std::move(name), unique));
+    std::vector<EntityId>* numbered = nullptr;
+    std::string unique = MakeUniqueName(name, numbered);
+    slot.entity.reset(new Entity(this, id, std::move(name), std::move(unique)));
     Entity* e = slot.entity.get();
-    byUniqueName_.emplace(std::move(unique), id);
+    numbered->push_back(id);
     order_.push_back(e);
     ++liveCount_;
     if (parent) e->SetParent(parent, false);
@@ -123,8 +131,8 @@ void Scene::RemoveNow(Entity& root) {
         e->activeInHierarchy_ = false;
         Slot& slot = slots_[e->id_.index];
         if (++slot.generation == 0) slot.generation = 1;
-        // A scene being discarded forgets every name at once, after.
-        if (!quietRemoval_) byUniqueName_.erase(e->uniqueName_);
+        // The name index needs no update: the bumped generation leaves the
+        // entity's id there empty.
         --liveCount_;
     }
     for (Entity* e : subtree) {
@@ -165,8 +173,7 @@ void Scene::Clear() {
     lateUpdaters_.clear();
     listsDirty_ = false;
     graveyard_.clear();
-    nameCounts_.clear();
-    byUniqueName_.clear();
+    byName_.clear();
     numberedNames_ = false;
     pendingLoad_.clear();
     name_.clear();
@@ -193,9 +200,25 @@ void Scene::FindAllWithTag(std::string_view tag, std::vector<Entity*>& out) cons
         if (!e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
 }
 
+Entity* Scene::FindNumbered(std::string_view name, size_t number) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end() || number == 0 || number > it->second.size()) return nullptr;
+    return Resolve(it->second[number - 1]);
+}
+
 Entity* Scene::FindByUniqueName(std::string_view name) const {
-    auto it = byUniqueName_.find(std::string(name));
-    return it == byUniqueName_.end() ? nullptr : Resolve(it->second);
+    // Either an entity's own name, first of that name ...
+    if (Entity* e = FindNumbered(name, 1); e && e->uniqueName_ == name) return e;
+    // ... or an own name, '#' and the entity's number ("Crystal#12").
+    const size_t hash = name.rfind('#');
+    if (hash == std::string_view::npos || hash + 1 == name.size()) return nullptr;
+    size_t number = 0;
+    for (char c : name.substr(hash + 1)) {
+        if (c < '0' || c > '9' || number > (size_t(1) << 40)) return nullptr;
+        number = number * 10 + size_t(c - '0');
+    }
+    Entity* e = FindNumbered(name.substr(0, hash), number);
+    return e && e->uniqueName_ == name ? e : nullptr;
 }
 
 // ---------------------------------------------------------------- frame

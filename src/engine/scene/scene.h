@@ -90,7 +90,8 @@ private:
     };
     void Register(Component* c, uint8_t callbacks);
     void RemoveNow(Entity& e);
-    std::string MakeUniqueName(const std::string& name);
+    std::string MakeUniqueName(const std::string& name, std::vector<EntityId>*& numbered);
+    Entity* FindNumbered(std::string_view name, size_t number) const;
     template <class Fn>
     void RunList(std::vector<Component*>& list, Fn fn);
 
@@ -103,11 +104,18 @@ private:
     size_t liveCount_ = 0;
     std::vector<std::unique_ptr<Entity>> graveyard_;
     std::vector<DelayedRemoval> delayed_;
-    std::unordered_map<std::string, int> nameCounts_;
+    // Names by the entity's own name: entry k is the entity numbered k + 1
+    // ("Crystal", "Crystal#2", ...), or an empty id where a number was skipped
+    // or its entity removed. One entry per own name keeps the index cheap to
+    // build for thousands of clones; a lookup checks the entity's unique name.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<EntityId>, NameHash, std::equal_to<>> byName_;
     bool numberedNames_ = false;  // some entity's own name has a '#'
     std::vector<Entity*> subtree_;  // gathered by RemoveNow
     bool removing_ = false;
-    std::unordered_map<std::string, EntityId, std::hash<std::string>, std::equal_to<>> byUniqueName_;
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     bool listsDirty_ = false;
     bool quietRemoval_ = false;

@@ -249,6 +249,29 @@ TEST(Lifecycle, NumberedNamesStepOverAuthoredOnes) {
     EXPECT_EQ(s.FindByUniqueName("Crystal#3"), nullptr);
 }
 
+// Lookups of names no live entity has: near misses of numbered names, and
+// the name of an entity removed (its number is not given out again).
+TEST(Lifecycle, NamesNoLiveEntityHasAreNotFound) {
+    Runtime rt;
+    Scene& s = rt.GetScene();
+    s.CreateEntity("Crystal");
+    Entity& second = s.CreateEntity("Crystal");
+    s.CreateEntity("Crystal");
+    s.CreateEntity("Gate#");
+    for (const char* name : {"Crystal#02", "Crystal#", "Crystal#0", "Crystal#4", "Crystal#x", "Crystal#99999999999999999999",
+                             "#2", "Crystal#2#2", "Gate", "Gate#1", "crystal"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(s.FindByUniqueName(name), nullptr);
+    }
+    EXPECT_NE(s.FindByUniqueName("Gate#"), nullptr);
+    s.Remove(second);
+    s.FinishFrame();
+    EXPECT_EQ(s.FindByUniqueName("Crystal#2"), nullptr);
+    EXPECT_EQ(s.CreateEntity("Crystal").UniqueName(), "Crystal#4");
+    EXPECT_EQ(s.FindByUniqueName("Crystal#4")->UniqueName(), "Crystal#4");
+    EXPECT_NE(s.FindByUniqueName("Crystal#3"), nullptr);
+}
+
 // Removal callbacks that remove other entities, during a removal and while
 // a whole scene is discarded: everything goes, and what is gone is not found
 // by name from inside the callbacks.
