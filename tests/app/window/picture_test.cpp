@@ -3,7 +3,6 @@
 // lit ground, contact shadows at the foot of a box), multisampling blends
 // edge pixels, and a sea marked `horizon` reaches the horizon.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "window_test_support.h"
 #include "app/game_builder.h"
 #include "app/window/window_frontend.h"
 #include "engine/platform/game_math.h"
@@ -53,28 +53,10 @@ struct Picture {
     glm::ivec3 At(glm::ivec2 p) const { return At(p.x, p.y); }
 };
 
-bool DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
-
-// This run's files, apart from other runs on the machine; removed at the end.
-fs::path RunFolder() { return fs::temp_directory_path() / ("shardhop_picture_test_" + std::to_string(getpid())); }
-
-class RemovePictureTestFiles : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(RunFolder(), ec);
-    }
-};
-const auto* const removePictureTestFiles = ::testing::AddGlobalTestEnvironment(new RemovePictureTestFiles);
+using window_test::DisplayAvailable;
 
 Picture Shoot(const std::string& name, std::function<void(engine::Scene&)> build, bool shadows, int samples) {
-    fs::path dir = RunFolder() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir = window_test::TempDir(name);
     app::Options o;
     o.assetDir = SHARDHOP_ASSET_DIR;
     o.scene = "Picture";

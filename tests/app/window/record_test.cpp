@@ -4,7 +4,6 @@
 // the jump button - recorded and replayed headless: the same trace, event for
 // event, and the hero in the same place in every frame.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "window_test_support.h"
 #include "app/runner.h"
 #include "app/script.h"
 #include "app/script_player.h"
@@ -35,13 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Apart from every other run of these tests on the machine.
-fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("shardhop_record_test_" + std::to_string(getpid())) / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+fs::path TempDir(const std::string& name) { return window_test::TempDir("record/" + name); }
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -57,15 +51,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-// The test files go when the tests end.
-class RemoveTempFiles : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(fs::temp_directory_path() / ("shardhop_record_test_" + std::to_string(getpid())), ec);
-    }
-};
-const auto* const removeTempFiles = ::testing::AddGlobalTestEnvironment(new RemoveTempFiles);
 
 TEST(RecordedTimes, NameTheirFrameWithTheFewestDecimals) {
     struct Case {
@@ -321,11 +306,7 @@ TEST(InputRecorder, StopsWhereItIsAndSaysWhy) {
 
 // ---- one window played through its devices, then replayed headless
 
-bool DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
+using window_test::DisplayAvailable;
 
 void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 

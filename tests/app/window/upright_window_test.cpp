@@ -2,7 +2,6 @@
 // landscape band across its middle: the 3D picture and the HUD inside the
 // band, dark above and below it.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "window_test_support.h"
 #include "app/game_builder.h"
 #include "app/window/window_frontend.h"
 #include "engine/render/render.h"
@@ -47,18 +47,11 @@ public:
     bool Exists(const std::string& name) const override { return name == "Band"; }
 };
 
-bool DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
+using window_test::DisplayAvailable;
 
 TEST(UprightWindow, ShowsTheGameInALandscapeBand) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
-    // One folder per run, so that runs of this test at the same time keep apart.
-    fs::path dir = fs::temp_directory_path() / ("shardhop_upright_window_test_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir = window_test::TempDir("upright");
     app::Options o;
     o.assetDir = SHARDHOP_ASSET_DIR;
     o.scene = "Band";
@@ -103,7 +96,6 @@ TEST(UprightWindow, ShowsTheGameInALandscapeBand) {
     EXPECT_GT(star.y, 130);
     EXPECT_LT(star.z, 120);
     stbi_image_free(pixels);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // panel's controls, and one real window (under Xvfb) that draws a tiny scene
 // and writes a screenshot.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "window_test_support.h"
 #include "app/window/frame_stats.h"
 #include "app/game_builder.h"
 #include "app/window/pause_panel.h"
@@ -33,23 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using app::UserSettings;
 
-fs::path TempDir(const std::string& name) {
-    // Apart from other runs of this test on the machine.
-    fs::path p = fs::temp_directory_path() / ("shardhop_window_test_" + std::to_string(getpid())) / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
-// The test files go when the tests end.
-class RemoveWindowTestFiles : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(fs::temp_directory_path() / ("shardhop_window_test_" + std::to_string(getpid())), ec);
-    }
-};
-const auto* const removeWindowTestFiles = ::testing::AddGlobalTestEnvironment(new RemoveWindowTestFiles);
+fs::path TempDir(const std::string& name) { return window_test::TempDir("window/" + name); }
 
 TEST(WindowOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     std::vector<std::string> args{"--scene", "Level-1", "--screenshot", "a.png", "--frames", "12", "--window",
@@ -354,11 +338,7 @@ public:
     bool Exists(const std::string& name) const override { return name == "Tiny"; }
 };
 
-bool DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
+using window_test::DisplayAvailable;
 
 TEST(WindowedRun, ScreenshotShowsTheSceneOverTheSky) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
