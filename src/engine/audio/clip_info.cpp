@@ -45,7 +45,7 @@ ClipInfo ReadWav(const std::string& file, std::span<const uint8_t> b) {
             const uint64_t bytes = size < available ? size : available;
             const uint64_t frames = bytes / blockAlign;
             if (frames == 0) Fail(file, "holds no samples");
-            return {static_cast<double>(frames) / rate, static_cast<int>(rate), static_cast<int>(channels)};
+            return {static_cast<double>(frames) / rate, static_cast<int>(rate), static_cast<int>(channels), {}};
         }
         pos = body + size + (size & 1);  // chunks are padded to an even length
     }
@@ -94,7 +94,7 @@ ClipInfo ReadOgg(const std::string& file, std::span<const uint8_t> b) {
     if (first) Fail(file, "has no pages");
     const int64_t samples = lastGranule - preSkip;
     if (samples <= 0) Fail(file, "holds no samples");
-    return {static_cast<double>(samples) / rate, rate, channels};
+    return {static_cast<double>(samples) / rate, rate, channels, {}};
 }
 
 }  // namespace
