@@ -22,14 +22,7 @@ namespace game {
 
 GameControllerBattle::GameControllerBattle()
     : adverts_(*this, AdvertFlow::Fields{appID, adID, adUnitId, rewardBasedVideo, interstitial, pleaseWait},
-               AdvertFlow::Hooks{
-                   [this](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
-                       HandleRewardBasedVideoFailedToLoad(sender, args);
-                   },
-                   [this](engine::RewardedVideo& sender, const engine::AdReward& args) {
-                       HandleRewardBasedVideoRewarded(sender, args);
-                   },
-                   [this](engine::RewardedVideo& sender) { HandleRewardBasedVideoClosed(sender); }}),
+               AdvertFlow::HandledBy(*this)),
       revive_(*this,
               ReviveOffer::Parts{gameOverReviveTab, reviveTimer, reloadButtonObject, reviveButtonPressed,
                                  canPressReviveButton},

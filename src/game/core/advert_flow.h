@@ -65,6 +65,18 @@ public:
         std::function<void(engine::RewardedVideo&, const engine::AdReward&)> rewarded;
         std::function<void(engine::RewardedVideo&)> closed;
     };
+    // The hooks of a controller whose own rewarded-video handlers take every
+    // notice (the level's and the battle's).
+    template <class Controller>
+    static Hooks HandledBy(Controller& c) {
+        return Hooks{[&c](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
+                         c.HandleRewardBasedVideoFailedToLoad(sender, args);
+                     },
+                     [&c](engine::RewardedVideo& sender, const engine::AdReward& args) {
+                         c.HandleRewardBasedVideoRewarded(sender, args);
+                     },
+                     [&c](engine::RewardedVideo& sender) { c.HandleRewardBasedVideoClosed(sender); }};
+    }
 
     AdvertFlow(engine::Component& owner, Fields fields, Hooks hooks = {})
         : owner_(owner), fields_(fields), hooks_(std::move(hooks)) {}

@@ -31,14 +31,7 @@ void SetMarker(const engine::ComponentRef<engine::Image>& marker, const engine::
 GameController::GameController()
     : adverts_(*this,
                AdvertFlow::Fields{appID, adID, adUnitId, rewardBasedVideo, interstitial, pleaseWait},
-               AdvertFlow::Hooks{
-                   [this](engine::RewardedVideo& sender, const engine::AdFailedToLoad& args) {
-                       HandleRewardBasedVideoFailedToLoad(sender, args);
-                   },
-                   [this](engine::RewardedVideo& sender, const engine::AdReward& args) {
-                       HandleRewardBasedVideoRewarded(sender, args);
-                   },
-                   [this](engine::RewardedVideo& sender) { HandleRewardBasedVideoClosed(sender); }}),
+               AdvertFlow::HandledBy(*this)),
       revive_(*this,
               ReviveOffer::Parts{gameOverTextPopUp, reviveTimer, reloadButtonObject, reviveButtonPressed,
                                  canPressReviveButton},
