@@ -123,8 +123,16 @@ void RenderList::Leave(DirectionalLight& light) { Erase(lights_, &light); }
 
 void RenderList::Join(ParticleBurst& burst) {
     if (burst.listIndex >= 0) return;
+    // Full (a burst nobody announced): room again for the expected ones too.
+    if (bursts_.size() == bursts_.capacity())
+        bursts_.reserve(std::max(2 * bursts_.size(), bursts_.size() + 1 + expectedBursts_));
     burst.listIndex = static_cast<int32_t>(bursts_.size());
     bursts_.push_back(&burst);
+}
+
+void RenderList::ExpectBursts(size_t n) {
+    expectedBursts_ += n;
+    bursts_.reserve(std::max(bursts_.capacity(), bursts_.size() + expectedBursts_));
 }
 
 void RenderList::Leave(ParticleBurst& burst) {
@@ -210,6 +218,7 @@ void RenderList::SceneClearing() {
     entries_.clear();
     for (ParticleBurst* b : bursts_) b->listIndex = -1;
     bursts_.clear();
+    expectedBursts_ = 0;
     cameras_.clear();
     lights_.clear();
 }

@@ -85,6 +85,11 @@ public:
     void Join(ParticleBurst& burst);
     void Leave(ParticleBurst& burst);
     const std::vector<ParticleBurst*>& Bursts() const { return bursts_; }
+    // `n` more bursts may show at once in the middle of play (an effect
+    // prepared at the level's start): the list makes room for every burst
+    // expected since the scene loaded on top of those shown now, so that
+    // showing them adds nothing to the heap.
+    void ExpectBursts(size_t n);
 
     // The opacity to draw entry `index` with: its colour's alpha, lowered
     // while it stands between the main camera and the camera's focus.
@@ -130,6 +135,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<DirectionalLight*> lights_;
     std::vector<ParticleBurst*> bursts_;
+    size_t expectedBursts_ = 0;
     bool drawn_ = false;
     // Entries told of a change since they were last read.
     std::vector<int32_t> changed_;

@@ -77,6 +77,9 @@ public:
     // --- hierarchy
     Entity* Parent() const { return parent_; }
     const std::vector<Entity*>& Children() const { return children_; }
+    // Room for `n` children, so that entities parented under this one later
+    // (a rider on a platform) add nothing to the heap.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     // Re-parents this entity (null: to the root). keepWorld keeps the world
     // position, rotation and scale; otherwise the local values are kept.
     // Parenting an entity under itself or one of its descendants throws

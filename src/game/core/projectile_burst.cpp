@@ -1,6 +1,8 @@
 #include "game/core/projectile_burst.h"
 
 #include "engine/anim/clip_player.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/render_list.h"
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
 
@@ -18,15 +20,22 @@ void BurstProjectile(engine::Entity& projectile, const engine::EntityRef& explos
 
 namespace {
 
-void PrepareClips(engine::Entity& e) {
+// Binds the clips below `e` and counts its particle bursts.
+size_t Prepare(engine::Entity& e) {
     if (engine::ClipPlayer* clips = e.Get<engine::ClipPlayer>()) clips->Load();
-    for (engine::Entity* child : e.Children()) PrepareClips(*child);
+    size_t bursts = e.Get<engine::ParticleBurst>() != nullptr;
+    for (engine::Entity* child : e.Children()) bursts += Prepare(*child);
+    return bursts;
 }
 
 }  // namespace
 
-void PrepareEffectClips(const engine::EntityRef& effect) {
-    if (engine::Entity* e = effect.Get()) PrepareClips(*e);
+void PrepareEffect(const engine::EntityRef& effect, engine::Runtime& runtime) {
+    engine::Entity* e = effect.Get();
+    if (e == nullptr) return;
+    const size_t bursts = Prepare(*e);
+    if (engine::RenderList* list = runtime.Find<engine::RenderList>(); list != nullptr && bursts > 0)
+        list->ExpectBursts(bursts);
 }
 
 }  // namespace game

@@ -8,15 +8,18 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/runtime.h"
 
 namespace game {
 
 void BurstProjectile(engine::Entity& projectile, const engine::EntityRef& explosionEffect,
                      const engine::ComponentRef<engine::AudioSource>& explosionAudio);
 
-// Reads and binds the ClipPlayer clips of a hidden effect (and of everything
-// below it) without showing it, so that its first burst in the middle of play
-// reads no file. Nothing is shown, played or traced.
-void PrepareEffectClips(const engine::EntityRef& effect);
+// Readies a hidden effect for its first showing in the middle of play without
+// showing it: reads and binds the ClipPlayer clips of the effect and of
+// everything below it (no file read then), and makes room in the render list
+// for its particle bursts (nothing added to the heap then). Nothing is shown,
+// played or traced.
+void PrepareEffect(const engine::EntityRef& effect, engine::Runtime& runtime);
 
 }  // namespace game

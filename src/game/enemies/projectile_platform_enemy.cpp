@@ -5,9 +5,10 @@
 
 namespace game {
 
-// The burst is first shown in the middle of play: its clips are read when the
-// projectile is created (its launcher brings it in at the level's start).
-void ProjectilePlatformEnemy::OnCreate() { PrepareEffectClips(explosionEffect); }
+// The burst is first shown in the middle of play: its clips are read and its
+// bursts given room in the render list when the projectile is created (its
+// launcher brings it in at the level's start).
+void ProjectilePlatformEnemy::OnCreate() { PrepareEffect(explosionEffect, GetRuntime()); }
 
 void ProjectilePlatformEnemy::OnTriggerEnter(engine::Entity&) { SpawnAndPlayExplosion(); }
 

@@ -60,6 +60,13 @@ void PlayerController::OnCreate() {
     rb = self.Get<engine::RigidBody>();
     if (engine::Entity* gc = GetScene().FindWithTag(tags::kGameController)) gameController = gc->Get<GameController>();
     Show(footSteps, false);
+    {
+        // The hero rides a "PlatformHor" as its child: room for him among
+        // each one's children now, so that boarding one adds nothing to the heap.
+        std::vector<engine::Entity*> platforms;
+        GetScene().FindAllWithTag(tags::kPlatformHor, platforms);
+        for (engine::Entity* p : platforms) p->ReserveChildren(p->Children().size() + 1);
+    }
 
     engine::Entity* cam = GetScene().FindByUniqueName(tags::kMainCamera);
     if (cam == nullptr) cam = GetScene().FindWithTag(tags::kMainCamera);

@@ -2,6 +2,7 @@
 // effect never touches the game's random numbers.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,23 @@ TEST_F(ParticleBurstTest, CountIsKeptInRangeAndHiddenBurstsLeaveTheList) {
     burst->GetEntity().SetActive(true);  // and plays again
     EXPECT_EQ(list.Bursts().size(), 1u);
     EXPECT_TRUE(burst->Alive(runtime.Clock().Time()));
+}
+
+TEST_F(ParticleBurstTest, ExpectedBurstsShowWithoutGrowingTheList) {
+    // Three hidden effects, expected at the start two and one at a time.
+    std::vector<engine::Entity*> effects;
+    for (int i = 0; i < 3; ++i) {
+        engine::Entity& e = runtime.GetScene().CreateEntity("Boom");
+        e.SetActive(false);
+        e.Add<engine::ParticleBurst>();
+        effects.push_back(&e);
+    }
+    list.ExpectBursts(2);
+    list.ExpectBursts(1);
+    const engine::ParticleBurst* const* storage = list.Bursts().data();
+    for (engine::Entity* e : effects) e->SetActive(true);
+    EXPECT_EQ(list.Bursts().size(), 4u);
+    EXPECT_EQ(list.Bursts().data(), storage) << "showing an expected burst grew the list";
 }
 
 TEST_F(ParticleBurstTest, AnEffectDrawsNoGameRandomNumbers) {

@@ -291,9 +291,12 @@ TEST_F(HeroTest, RidesAPlatformWhileInContactAndIsLetGoAfter) {
     layout.volumes = {{"Raft", "PlatformHor"}};
     Start(layout);
     engine::Entity& raft = g.Named("Raft");
+    // The hero made room for himself among the raft's children at the start.
+    const engine::Entity* const* kids = raft.Children().data();
     raft.SetPosition(g.Hero().Position());
     g.Frames(2);
     ASSERT_EQ(g.Hero().Parent(), &raft);
+    EXPECT_EQ(raft.Children().data(), kids) << "boarding grew the raft's child list";
     const glm::vec3 before = g.Hero().Position();
     raft.SetPosition(raft.Position() + glm::vec3(0.5f, 0.0f, 0.0f));
     EXPECT_NEAR(g.Hero().Position().x - before.x, 0.5f, 1e-4f);
