@@ -1,57 +1,31 @@
 #include "game/battle/player_battle_movement.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/platform/clock.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
-#include "engine/store/store.h"
 #include "engine/ui/ui_service.h"
 #include "game/battle/game_controller_battle.h"
 #include "game/core/author_refs.h"
 #include "game/core/tags.h"
 #include "game/core/effect_pool.h"
-#include "game/core/progress_keys.h"
 
 namespace game {
 
 void PlayerBattleMovement::Describe(engine::Schema<PlayerBattleMovement>& s) {
+    DescribeHero(s);
     s.Field("gameController", &PlayerBattleMovement::gameController);
     s.Field("totalHp", &PlayerBattleMovement::totalHp);
     s.Field("hpObjects", &PlayerBattleMovement::hpObjects);
     s.Field("shieldObject", &PlayerBattleMovement::shieldObject);
-    s.Field("speed", &PlayerBattleMovement::speed);
-    s.Field("speedMultiplier", &PlayerBattleMovement::speedMultiplier);
-    s.Field("jumpAmount", &PlayerBattleMovement::jumpAmount);
     s.Field("rotateToTargetBool", &PlayerBattleMovement::rotateToTargetBool);
-    s.Field("floatingJoystick", &PlayerBattleMovement::floatingJoystick);
     s.Field("rotateTarget", &PlayerBattleMovement::rotateTarget);
-    s.Field("animationSelecter", &PlayerBattleMovement::animationSelecter);
-    s.Field("batAnimator", &PlayerBattleMovement::batAnimator);
-    s.Field("druidAnimator", &PlayerBattleMovement::druidAnimator);
-    s.Field("knightAnimator", &PlayerBattleMovement::knightAnimator);
-    s.Field("werewolfAnimator", &PlayerBattleMovement::werewolfAnimator);
-    s.Field("wizardAnimator", &PlayerBattleMovement::wizardAnimator);
-    s.Field("redObject", &PlayerBattleMovement::redObject);
-    s.Field("batObject", &PlayerBattleMovement::batObject);
-    s.Field("druidObject", &PlayerBattleMovement::druidObject);
-    s.Field("knightObject", &PlayerBattleMovement::knightObject);
-    s.Field("werewolfObject", &PlayerBattleMovement::werewolfObject);
-    s.Field("wizardObject", &PlayerBattleMovement::wizardObject);
-    s.Field("footSteps", &PlayerBattleMovement::footSteps);
     s.Field("minusHpEffect", &PlayerBattleMovement::minusHpEffect);
     s.Field("healEffect", &PlayerBattleMovement::healEffect);
     s.Field("gameOverEffect", &PlayerBattleMovement::gameOverEffect);
     s.Field("reviveEffect", &PlayerBattleMovement::reviveEffect);
-    s.Field("jumpVFXRedPlayer", &PlayerBattleMovement::jumpVFXRedPlayer);
-    s.Field("jumpVFXBat", &PlayerBattleMovement::jumpVFXBat);
-    s.Field("jumpVFXDruid", &PlayerBattleMovement::jumpVFXDruid);
-    s.Field("jumpVFXKnight", &PlayerBattleMovement::jumpVFXKnight);
-    s.Field("jumpVFXWerewolf", &PlayerBattleMovement::jumpVFXWerewolf);
-    s.Field("jumpVFXWizard", &PlayerBattleMovement::jumpVFXWizard);
-    s.Field("walkingSound", &PlayerBattleMovement::walkingSound);
-    s.Field("jumpSound", &PlayerBattleMovement::jumpSound);
     s.Field("hurtSound", &PlayerBattleMovement::hurtSound);
     s.Field("healSound", &PlayerBattleMovement::healSound);
 
@@ -64,34 +38,7 @@ void PlayerBattleMovement::Describe(engine::Schema<PlayerBattleMovement>& s) {
 }
 
 void PlayerBattleMovement::OnCreate() {
-    rb = GetEntity().Get<engine::RigidBody>();
-    Show(footSteps, false);
-    if (engine::Entity* cam = GetScene().FindByUniqueName(tags::kMainCamera)) {
-        mainCamListener = cam->Get<engine::AudioListener>();
-        if (engine::AudioListener* l = mainCamListener.Get()) l->SetEnabled(false);
-    }
-    runSpeed = speed;
-    walkSpeed = speed * kWalkFactor;
-    mediumWalkSpeed = speed * kMediumFactor;
-
-    int32_t outfit = 0;
-    if (auto* store = GetRuntime().Find<engine::KeyValueStore>()) outfit = store->GetInt(keys::kPlayerOutfit);
-    const engine::EntityRef models[6] = {redObject, batObject, druidObject, knightObject, werewolfObject, wizardObject};
-    const engine::ComponentRef<engine::Animator> animators[6] = {
-        {}, batAnimator, druidAnimator, knightAnimator, werewolfAnimator, wizardAnimator};
-    if (outfit >= 0 && outfit <= 5) {
-        if (outfit == 0)
-            redAnimatorBool = true;
-        else
-            animatorInUse = animators[outfit];
-        for (int i = 0; i < 6; ++i) Show(models[i], i == outfit);
-    } else {
-        // A number the shop never writes (a damaged save): the scene's
-        // models stay as authored, and the hero plays on without clips.
-        Log().Write("PlayerBattleMovement: \"PlayerOutfit\" holds " + std::to_string(outfit) +
-                    "; no outfit switched");
-    }
-    currentOutfitNumber = outfit;
+    StartHero("PlayerBattleMovement", GetScene().FindByUniqueName(tags::kMainCamera));
     for (const engine::EntityRef* e : {&minusHpEffect, &healEffect, &gameOverEffect, &reviveEffect, &shieldObject,
                                        &jumpVFXRedPlayer, &jumpVFXBat, &jumpVFXDruid, &jumpVFXKnight, &jumpVFXWerewolf,
                                        &jumpVFXWizard})
@@ -103,51 +50,16 @@ bool PlayerBattleMovement::GameIsOver() const {
     return gc != nullptr && gc->isGameOver;
 }
 
-float PlayerBattleMovement::SpeedFactorFor(float x, float y) {
-    const float m = std::max(std::fabs(x), std::fabs(y));
-    if (m > kRunThreshold) return 1.0f;
-    if (m > kMediumThreshold) return kMediumFactor;
-    if (m > 0.0f) return kWalkFactor;
-    return 0.0f;
-}
-
 void PlayerBattleMovement::Update() {
     if (GameIsOver()) return;
     auto* ui = GetRuntime().Find<engine::Ui>();
-    if (ui != nullptr && ui->PrimaryDown()) {
-        isWalking = true;
-        Show(footSteps, true);
-    }
-    float x = 0.0f, y = 0.0f;
-    if (engine::Joystick* j = floatingJoystick.Get()) {
-        x = j->Horizontal();
-        y = j->Vertical();
-    }
-    const float m = std::max(std::fabs(x), std::fabs(y));
-    engine::Animator* anim = redAnimatorBool ? nullptr : animatorInUse.Get();
-    if (m > 0.0f) speed = walkSpeed;
-    if (m > kMediumThreshold) speed = mediumWalkSpeed;
-    if (anim != nullptr) anim->SetBool("isRun", m > kMediumThreshold);
-    if (m > kRunThreshold) speed = runSpeed;
-    if (anim != nullptr) anim->SetBool("isSprint", m > kRunThreshold);
-
-    if (m > 0.0f)
-        GetEntity().Translate(glm::vec3(x, 0.0f, y) * (Clock().FrameTime() * speed * speedMultiplier));
+    if (ui != nullptr && ui->PrimaryDown()) SetWalking(true);
+    const glm::vec2 stick = Stick();
+    if (PickSpeed(stick) > 0.0f)
+        GetEntity().Translate(glm::vec3(stick.x, 0.0f, stick.y) * (Clock().FrameTime() * speed * speedMultiplier));
     RotateToTarget();
-
-    if (ui != nullptr && ui->PrimaryUp()) {
-        isWalking = false;
-        Show(footSteps, false);
-    }
-    if (isJumping) return;
-    engine::ClipPlayer* clips = redAnimatorBool ? animationSelecter.Get() : nullptr;
-    if (isWalking) {
-        if (clips != nullptr) clips->Play("Run");
-        PlayWalkingAudio();
-    } else {
-        if (clips != nullptr) clips->Play("Idle");
-        if (engine::AudioSource* w = walkingSound.Get()) w->Stop();
-    }
+    if (ui != nullptr && ui->PrimaryUp()) SetWalking(false);
+    WalkOrIdle();
 }
 
 void PlayerBattleMovement::RotateToTarget() {
@@ -159,46 +71,6 @@ void PlayerBattleMovement::RotateToTarget() {
     const glm::vec3 d = target->Position() - self.Position();
     if (d.x * d.x + d.z * d.z < 1e-8f) return;
     self.LookAt(target->Position());
-}
-
-void PlayerBattleMovement::PlayWalkingAudio() {
-    engine::AudioSource* w = walkingSound.Get();
-    if (w != nullptr && !w->IsPlaying()) w->Play();
-}
-
-void PlayerBattleMovement::JumpPlayer() {
-    // A dead hero is an inactive entity: a press then would lock the jump with
-    // no routine left to free it and bank an impulse for the revive.
-    if (!GetEntity().ActiveInHierarchy()) return;
-    if (resetJumpBool) return;
-    resetJumpBool = true;
-    Play(jumpSound);
-    isJumping = true;
-    if (redAnimatorBool) {
-        if (engine::ClipPlayer* clips = animationSelecter.Get()) clips->Play("Jump");
-    } else if (engine::Animator* a = animatorInUse.Get()) {
-        a->SetTrigger("isJump");
-    }
-    if (engine::RigidBody* body = rb.Get()) body->AddImpulse(glm::vec3(0.0f, jumpAmount, 0.0f));
-    SpawnJumpEffect();
-    StartRoutine(ResetJump());
-}
-
-void PlayerBattleMovement::SpawnJumpEffect() {
-    const engine::EntityRef effects[6] = {jumpVFXRedPlayer, jumpVFXBat,      jumpVFXDruid,
-                                          jumpVFXKnight,    jumpVFXWerewolf, jumpVFXWizard};
-    if (currentOutfitNumber < 0 || currentOutfitNumber > 5) return;
-    if (engine::Entity* e = effects[currentOutfitNumber].Get()) {
-        // Shown again from its start when the last puff is still playing.
-        if (e->ActiveSelf()) e->SetActive(false);
-        e->SetActive(true);
-    }
-}
-
-engine::Routine PlayerBattleMovement::ResetJump() {
-    co_await engine::Wait{kJumpLock};
-    resetJumpBool = false;
-    isJumping = false;
 }
 
 void PlayerBattleMovement::OnTriggerEnter(engine::Entity& other) {

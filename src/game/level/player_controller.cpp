@@ -7,10 +7,8 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
-#include "engine/store/store.h"
 #include "engine/ui/ui_service.h"
 #include "game/core/author_refs.h"
-#include "game/core/progress_keys.h"
 #include "game/core/tags.h"
 #include "game/hazards/crate_script.h"
 #include "game/level/game_controller.h"
@@ -18,90 +16,30 @@
 namespace game {
 
 void PlayerController::Describe(engine::Schema<PlayerController>& s) {
-    s.Field("speed", &PlayerController::speed);
-    s.Field("speedMultiplier", &PlayerController::speedMultiplier);
-    s.Field("jumpAmount", &PlayerController::jumpAmount);
-    s.Field("animationSelecter", &PlayerController::animationSelecter);
-    s.Field("batAnimator", &PlayerController::batAnimator);
-    s.Field("druidAnimator", &PlayerController::druidAnimator);
-    s.Field("knightAnimator", &PlayerController::knightAnimator);
-    s.Field("werewolfAnimator", &PlayerController::werewolfAnimator);
-    s.Field("wizardAnimator", &PlayerController::wizardAnimator);
-    s.Field("redObject", &PlayerController::redObject);
-    s.Field("batObject", &PlayerController::batObject);
-    s.Field("druidObject", &PlayerController::druidObject);
-    s.Field("knightObject", &PlayerController::knightObject);
-    s.Field("werewolfObject", &PlayerController::werewolfObject);
-    s.Field("wizardObject", &PlayerController::wizardObject);
-    s.Field("floatingJoystick", &PlayerController::floatingJoystick);
+    DescribeHero(s);
     s.Field("jewelSound", &PlayerController::jewelSound);
     s.Field("floorSound", &PlayerController::floorSound);
     s.Field("hurtSound", &PlayerController::hurtSound);
-    s.Field("jumpSound", &PlayerController::jumpSound);
-    s.Field("walkingSound", &PlayerController::walkingSound);
     s.Field("destroyPlayerAudio", &PlayerController::destroyPlayerAudio);
-    s.Field("footSteps", &PlayerController::footSteps);
     s.Field("gameOverPoofObject", &PlayerController::gameOverPoofObject);
     s.Field("splashGameOverObject", &PlayerController::splashGameOverObject);
     s.Field("pickupStarObject", &PlayerController::pickupStarObject);
     s.Field("winnerGameOverObject", &PlayerController::winnerGameOverObject);
-    s.Field("jumpVFXRedPlayer", &PlayerController::jumpVFXRedPlayer);
-    s.Field("jumpVFXBat", &PlayerController::jumpVFXBat);
-    s.Field("jumpVFXDruid", &PlayerController::jumpVFXDruid);
-    s.Field("jumpVFXKnight", &PlayerController::jumpVFXKnight);
-    s.Field("jumpVFXWerewolf", &PlayerController::jumpVFXWerewolf);
-    s.Field("jumpVFXWizard", &PlayerController::jumpVFXWizard);
     s.Op("JumpPlayer", &PlayerController::JumpPlayer);
     s.Op("ResetJumpRevive", &PlayerController::ResetJumpRevive);
 }
 
 void PlayerController::OnCreate() {
-    engine::Entity& self = GetEntity();
-    rb = self.Get<engine::RigidBody>();
     if (engine::Entity* gc = GetScene().FindWithTag(tags::kGameController)) gameController = gc->Get<GameController>();
-    Show(footSteps, false);
-    {
-        // The hero rides a "PlatformHor" as its child: room for him among
-        // each one's children now, so that boarding one adds nothing to the heap.
-        std::vector<engine::Entity*> platforms;
-        GetScene().FindAllWithTag(tags::kPlatformHor, platforms);
-        for (engine::Entity* p : platforms) p->ReserveChildren(p->Children().size() + 1);
-    }
-
     engine::Entity* cam = GetScene().FindByUniqueName(tags::kMainCamera);
     if (cam == nullptr) cam = GetScene().FindWithTag(tags::kMainCamera);
     camTransform = cam;
-    if (cam != nullptr) {
-        mainCamListener = cam->Get<engine::AudioListener>();
-        // The hero carries the listening point while it lives.
-        if (engine::AudioListener* l = mainCamListener.Get()) l->SetEnabled(false);
-    }
-
-    runSpeed = speed;
-    walkSpeed = speed * kWalkFactor;
-    mediumWalkSpeed = speed * kMediumFactor;
-
-    int32_t outfit = 0;
-    if (auto* store = GetRuntime().Find<engine::KeyValueStore>()) outfit = store->GetInt(keys::kPlayerOutfit);
-    const engine::EntityRef models[6] = {redObject, batObject, druidObject, knightObject, werewolfObject, wizardObject};
-    const engine::ComponentRef<engine::Animator> animators[6] = {
-        {}, batAnimator, druidAnimator, knightAnimator, werewolfAnimator, wizardAnimator};
-    if (outfit >= 0 && outfit <= 5) {
-        if (outfit == 0)
-            redAnimatorBool = true;
-        else
-            animatorInUse = animators[outfit];
-        for (int i = 0; i < 6; ++i) Show(models[i], i == outfit);
-    }
-    currentOutfitNumber = outfit;
-}
-
-float PlayerController::SpeedFactorFor(float x, float y) {
-    const float m = std::max(std::fabs(x), std::fabs(y));
-    if (m > kRunThreshold) return 1.0f;
-    if (m > kMediumThreshold) return kMediumFactor;
-    if (m != 0.0f) return kWalkFactor;
-    return 0.0f;
+    StartHero("PlayerController", cam);
+    // The hero rides a "PlatformHor" as its child: room for him among each
+    // one's children now, so that boarding one adds nothing to the heap.
+    std::vector<engine::Entity*> platforms;
+    GetScene().FindAllWithTag(tags::kPlatformHor, platforms);
+    for (engine::Entity* p : platforms) p->ReserveChildren(p->Children().size() + 1);
 }
 
 glm::vec3 PlayerController::SteeringDirection(float x, float y, const glm::quat& camera) {
@@ -119,31 +57,13 @@ void PlayerController::Update() {
     }
 
     auto* ui = GetRuntime().Find<engine::Ui>();
-    if (ui != nullptr && ui->PrimaryDown()) {
-        isWalking = true;
-        Show(footSteps, true);
-    }
+    if (ui != nullptr && ui->PrimaryDown()) SetWalking(true);
 
-    float x = 0.0f, y = 0.0f;
-    if (engine::Joystick* j = floatingJoystick.Get()) {
-        x = j->Horizontal();
-        y = j->Vertical();
-    }
-
-    // Each test is strict and they run in this order, so the largest
-    // deflection decides; at rest the speed keeps its last value.
-    engine::Animator* anim = AnimatorInUse();
-    const bool medium = std::fabs(x) > kMediumThreshold || std::fabs(y) > kMediumThreshold;
-    const bool run = std::fabs(x) > kRunThreshold || std::fabs(y) > kRunThreshold;
-    if (x != 0.0f || y != 0.0f) speed = walkSpeed;
-    if (medium) speed = mediumWalkSpeed;
-    if (anim != nullptr) anim->SetBool("isRun", medium);
-    if (run) speed = runSpeed;
-    if (anim != nullptr) anim->SetBool("isSprint", run);
-
+    const glm::vec2 stick = Stick();
+    PickSpeed(stick);
     engine::Entity& self = GetEntity();
     const glm::quat camRot = camTransform ? camTransform->Rotation() : glm::quat(1, 0, 0, 0);
-    const glm::vec3 direction = SteeringDirection(x, y, camRot);
+    const glm::vec3 direction = SteeringDirection(stick.x, stick.y, camRot);
     const float step = Clock().FrameTime() * speed * speedMultiplier;
     if (direction.x != 0.0f || direction.z != 0.0f) {
         self.Translate(direction * step);
@@ -152,20 +72,8 @@ void PlayerController::Update() {
         self.SetRotation(engine::LookRotation(direction, glm::vec3(0, 1, 0)));
     }
 
-    if (ui != nullptr && ui->PrimaryUp()) {
-        isWalking = false;
-        Show(footSteps, false);
-    }
-
-    if (isJumping) return;
-    engine::ClipPlayer* clips = redAnimatorBool ? animationSelecter.Get() : nullptr;
-    if (isWalking) {
-        if (clips != nullptr) clips->Play("Run");
-        PlayWalkingAudio();
-    } else {
-        if (clips != nullptr) clips->Play("Idle");
-        StopWalkingAudio();
-    }
+    if (ui != nullptr && ui->PrimaryUp()) SetWalking(false);
+    WalkOrIdle();
 }
 
 void PlayerController::FixedUpdate() {
@@ -181,53 +89,11 @@ void PlayerController::FixedUpdate() {
     if (v.x != 0.0f || v.z != 0.0f) body->SetVelocity(glm::vec3(0.0f, v.y, 0.0f));
 }
 
-void PlayerController::PlayWalkingAudio() {
-    engine::AudioSource* w = walkingSound.Get();
-    if (w != nullptr && !w->IsPlaying()) w->Play();
-}
-
-void PlayerController::StopWalkingAudio() {
-    if (engine::AudioSource* w = walkingSound.Get()) w->Stop();
-}
-
-void PlayerController::JumpPlayer() {
-    // A dead hero is an inactive entity: a press then would lock the jump with
-    // no routine to free it and bank an impulse that fires at the revive.
-    if (!GetEntity().ActiveInHierarchy()) return;
-    if (resetJumpBool) return;
-    resetJumpBool = true;
-    Play(jumpSound);
-    isJumping = true;
-    if (redAnimatorBool) {
-        if (engine::ClipPlayer* clips = animationSelecter.Get()) clips->Play("Jump");
-    } else if (engine::Animator* a = animatorInUse.Get()) {
-        a->SetTrigger("isJump");
-    }
-    if (engine::RigidBody* body = rb.Get()) body->AddImpulse(glm::vec3(0.0f, jumpAmount, 0.0f));
-    SpawnJumpEffect();
-    StartRoutine(ResetJump());
-}
-
-void PlayerController::SpawnJumpEffect() {
-    const engine::EntityRef effects[6] = {jumpVFXRedPlayer, jumpVFXBat,      jumpVFXDruid,
-                                          jumpVFXKnight,    jumpVFXWerewolf, jumpVFXWizard};
-    if (currentOutfitNumber >= 0 && currentOutfitNumber <= 5) Show(effects[currentOutfitNumber], true);
-}
-
-engine::Routine PlayerController::ResetJump() {
-    co_await engine::Wait(kJumpLock);
-    resetJumpBool = false;
-    isJumping = false;
-}
-
 void PlayerController::ResetJumpRevive() {
     // A finger lifted while the hero was gone went unseen: the hero walks on
     // after the revive only while the pointer is still held.
     auto* ui = GetRuntime().Find<engine::Ui>();
-    if (isWalking && ui != nullptr && !ui->PrimaryHeld()) {
-        isWalking = false;
-        Show(footSteps, false);
-    }
+    if (isWalking && ui != nullptr && !ui->PrimaryHeld()) SetWalking(false);
     StartRoutine(ResetJump());
 }
 

@@ -152,6 +152,22 @@ TEST_F(HeroTest, JumpShowsTheEffectOfTheWornOutfit) {
     }
 }
 
+TEST_F(HeroTest, EveryJumpGetsItsWholePuff) {
+    Start();
+    engine::Entity& puff = g.Named("JumpVFXRed");
+    g.Pc().JumpPlayer();
+    g.Seconds(0.3f);
+    ASSERT_TRUE(puff.ActiveSelf());
+    // A jump while the last puff still plays (the lock lifted early) shows it
+    // again from its start: it plays its whole 0.45 s once more.
+    g.Pc().resetJumpBool = false;
+    g.Pc().JumpPlayer();
+    g.Seconds(0.3f);
+    EXPECT_TRUE(puff.ActiveSelf()) << "the second jump's puff ended with the first one's";
+    g.Seconds(0.3f);
+    EXPECT_FALSE(puff.ActiveSelf());
+}
+
 // --- deadly contacts
 struct DeathCase {
     const char* tag;
@@ -399,6 +415,9 @@ TEST_P(OutfitTest, ShowsTheWornModelOnly) {
     }
     EXPECT_EQ(g.Pc().currentOutfitNumber, c.outfit);
     EXPECT_EQ(g.Pc().redAnimatorBool, c.outfit == 0);
+    // A number the shop never writes is a damaged save, and says so.
+    EXPECT_EQ(g.Trace({"\"log\"", "PlayerOutfit", " holds " + std::to_string(c.outfit) + ";"}).size(),
+              c.shown ? 0u : 1u);
     if (c.outfit >= 1 && c.outfit <= 5)
         EXPECT_EQ(g.Pc().animatorInUse.Get(), g.Named(std::string("Player/") + c.shown).Get<engine::Animator>());
     else
