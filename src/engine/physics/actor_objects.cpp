@@ -227,6 +227,10 @@ void PhysicsWorld::Impl::Build(int index) {
     body.setUserIndex3(first ? first->LayerBit() : 1);
     body.setAngularFactor(btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
     if (dynamic && !rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // A body that turns alike about every axis (a ball) feels no gyroscopic
+    // torque: skip its solve, which would give back the same spin.
+    if (inertia.x() == inertia.y() && inertia.y() == inertia.z())
+        body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     world.addRigidBody(&body, -1, -1);
     ++movingObjects;
     if (dynamic) dynamics.insert(std::lower_bound(dynamics.begin(), dynamics.end(), index), index);

@@ -68,10 +68,6 @@ PhysicsWorld::Impl::Impl(Runtime& rt)
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    // Pairs are found once per step, by one pass of the moving objects'
-    // tree over both trees, rather than by a search of both trees from every
-    // object whose bounds move (which every rolling body's do each step).
-    broadphase.m_deferedcollide = true;
     contacts.Reserve(256);
     probeShape.setUnscaledRadius(1.0f);
     probe.setCollisionShape(&probeShape);

@@ -1,12 +1,35 @@
 #include "engine/physics/tree_broadphase.h"
 
+#include <algorithm>
 #include <new>
 
 namespace engine {
 
 namespace {
 
-// Adds a pair for every proxy of the tree whose bounds touch the new one.
+using Proxy = TreeBroadphase::Proxy;
+
+// The proxy lists of the base class, linked the way it links them.
+void ListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+bool BoundsMeet(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    return TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax);
+}
+
+// Adds a pair for every proxy of a tree whose leaf touches the searched one.
 struct PairAdder : btDbvt::ICollide {
     PairAdder(btOverlappingPairCache* pairs, btDbvtProxy* proxy) : pairs(pairs), proxy(proxy) {}
     void Process(const btDbvtNode* leaf) override {
@@ -17,31 +40,193 @@ struct PairAdder : btDbvt::ICollide {
     btDbvtProxy* proxy;
 };
 
+// Past this many newcomers since the last pass the moving set is sorted
+// afresh rather than by insertion (a level's start brings them all at once).
+constexpr size_t kInsertionSortLimit = 32;
+
 }  // namespace
 
+Proxy* TreeBroadphase::NewProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group,
+                                int mask) {
+    auto* proxy = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask);
+    proxy->m_uniqueId = ++m_gid;
+    return proxy;
+}
+
+btBroadphaseProxy* TreeBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
+                                               int group, int mask, btDispatcher*) {
+    Proxy* proxy = NewProxy(aabbMin, aabbMax, userPtr, group, mask);
+    btDbvtVolume leaf = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    leaf.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    proxy->leaf = m_sets[DYNAMIC_SET].insert(leaf, proxy);
+    proxy->stage = m_stageCurrent;
+    ListAppend(proxy, m_stageRoots[m_stageCurrent]);
+    StartMoving(proxy);
+    MarkFresh(proxy);  // its pairs are found by the next pass
+    return proxy;
+}
+
 btBroadphaseProxy* TreeBroadphase::CreateFixedProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr) {
-    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabbMin, aabbMax, userPtr, -1, -1);
+    Proxy* proxy = NewProxy(aabbMin, aabbMax, userPtr, -1, -1);
     const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     proxy->stage = STAGECOUNT;
-    proxy->m_uniqueId = ++m_gid;
     proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
-    // The list of proxies at rest, as the base class links it.
-    proxy->links[0] = nullptr;
-    proxy->links[1] = m_stageRoots[STAGECOUNT];
-    if (m_stageRoots[STAGECOUNT]) m_stageRoots[STAGECOUNT]->links[0] = proxy;
-    m_stageRoots[STAGECOUNT] = proxy;
-    // Objects at rest never pair with each other; only the moving set is
-    // searched (a deferred broadphase finds the pairs in its next pass).
-    if (!m_deferedcollide) {
-        PairAdder adder(m_paircache, proxy);
-        m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, volume, adder);
-    }
+    ListAppend(proxy, m_stageRoots[STAGECOUNT]);
+    // Objects at rest never pair with each other; only the moving set is searched.
+    PairAdder adder(m_paircache, proxy);
+    m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, volume, adder);
     return proxy;
+}
+
+void TreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<Proxy*>(absproxy);
+    if (proxy->slot >= 0) {
+        moving_[size_t(proxy->slot)] = nullptr;
+        ++holes_;
+    }
+    if (proxy->fresh) std::replace(fresh_.begin(), fresh_.end(), proxy, static_cast<Proxy*>(nullptr));
+    btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+}
+
+void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                             btDispatcher*) {
+    auto* proxy = static_cast<Proxy*>(absproxy);
+    if (aabbMin == proxy->m_aabbMin && aabbMax == proxy->m_aabbMax) return;  // not moved: may come to rest
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+    if (proxy->stage == STAGECOUNT) {
+        // Moving again: back to the moving tree.
+        m_sets[FIXED_SET].remove(proxy->leaf);
+        btDbvtVolume leaf = box;
+        leaf.Expand(margin);
+        proxy->leaf = m_sets[DYNAMIC_SET].insert(leaf, proxy);
+        StartMoving(proxy);
+        MarkFresh(proxy);
+    } else if (!proxy->leaf->volume.Contain(box)) {
+        // Out of its leaf: a new leaf reaching some steps of this motion
+        // ahead (none for a jump to somewhere else).
+        btDbvtVolume leaf = box;
+        leaf.Expand(margin);
+        if (Intersect(proxy->leaf->volume, box)) leaf.SignedExpand((aabbMin - proxy->m_aabbMin) * kStepsAhead);
+        m_sets[DYNAMIC_SET].update(proxy->leaf, leaf);
+        MarkFresh(proxy);
+    }
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    ListAppend(proxy, m_stageRoots[m_stageCurrent]);
+}
+
+void TreeBroadphase::StartMoving(Proxy* proxy) {
+    proxy->slot = int(moving_.size());
+    moving_.push_back(proxy);
+    ++joined_;
+}
+
+void TreeBroadphase::MarkFresh(Proxy* proxy) {
+    if (proxy->fresh) return;
+    proxy->fresh = true;
+    fresh_.push_back(proxy);
+}
+
+// Unmoved for a whole round of stages: into the tree of objects at rest,
+// with its own bounds, pairing with the moving objects whose leaves reach it.
+void TreeBroadphase::ComeToRest(Proxy* proxy) {
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    ListAppend(proxy, m_stageRoots[STAGECOUNT]);
+    proxy->stage = STAGECOUNT;
+    m_sets[DYNAMIC_SET].remove(proxy->leaf);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
+    moving_[size_t(proxy->slot)] = nullptr;
+    ++holes_;
+    proxy->slot = -1;
+    PairAdder adder(m_paircache, proxy);
+    m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, volume, adder);
+}
+
+void TreeBroadphase::SortMoving() {
+    if (holes_) {
+        moving_.erase(std::remove(moving_.begin(), moving_.end(), nullptr), moving_.end());
+        holes_ = 0;
+    }
+    auto lower = [](const Proxy* a, const Proxy* b) { return a->m_aabbMin.x() < b->m_aabbMin.x(); };
+    if (joined_ > kInsertionSortLimit) {
+        std::sort(moving_.begin(), moving_.end(), lower);
+    } else {
+        for (size_t i = 1; i < moving_.size(); ++i) {
+            Proxy* p = moving_[i];
+            size_t j = i;
+            for (; j > 0 && lower(p, moving_[j - 1]); --j) moving_[j] = moving_[j - 1];
+            moving_[j] = p;
+        }
+    }
+    for (size_t i = 0; i < moving_.size(); ++i) moving_[i]->slot = int(i);
+    joined_ = 0;
+}
+
+void TreeBroadphase::SweepMoving() {
+    // The bounds side by side, in sweep order, so that the sweep reads one
+    // array rather than every proxy.
+    const size_t n = moving_.size();
+    bounds_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Proxy* p = moving_[i];
+        bounds_[i] = {p->m_aabbMin.x(), p->m_aabbMax.x(), p->m_aabbMin.y(),
+                      p->m_aabbMax.y(), p->m_aabbMin.z(), p->m_aabbMax.z()};
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Bounds& a = bounds_[i];
+        for (size_t j = i + 1; j < n && bounds_[j].minX <= a.maxX; ++j) {
+            const Bounds& b = bounds_[j];
+            // One branch for the rare meeting, none per axis.
+            const bool meet = (a.minY <= b.maxY) & (b.minY <= a.maxY) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+            if (meet) m_paircache->addOverlappingPair(moving_[i], moving_[j]);
+        }
+    }
+}
+
+void TreeBroadphase::SearchFresh() {
+    for (Proxy* p : fresh_) {
+        if (!p) continue;  // destroyed since
+        p->fresh = false;
+        if (p->slot < 0) continue;  // come to rest since: searched then
+        PairAdder adder(m_paircache, p);
+        m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, p->leaf->volume, adder);
+    }
+    fresh_.clear();
+}
+
+void TreeBroadphase::DropSeparated(btDispatcher* dispatcher) {
+    btBroadphasePairArray& pairs = m_paircache->getOverlappingPairArray();
+    // From the end: the cache fills a removed pair's place with its last one.
+    for (int i = pairs.size() - 1; i >= 0; --i) {
+        auto* a = static_cast<Proxy*>(pairs[i].m_pProxy0);
+        auto* b = static_cast<Proxy*>(pairs[i].m_pProxy1);
+        const bool meet = a->slot >= 0 && b->slot >= 0 ? BoundsMeet(a, b) : Intersect(a->leaf->volume, b->leaf->volume);
+        if (!meet) m_paircache->removeOverlappingPair(a, b, dispatcher);
+    }
+}
+
+void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    m_sets[DYNAMIC_SET].optimizeIncremental(1 + (m_sets[DYNAMIC_SET].m_leaves * m_dupdates) / 100);
+    m_sets[FIXED_SET].optimizeIncremental(1 + (m_sets[FIXED_SET].m_leaves * m_fupdates) / 100);
+    m_stageCurrent = (m_stageCurrent + 1) % STAGECOUNT;
+    for (btDbvtProxy* p = m_stageRoots[m_stageCurrent]; p;) {
+        btDbvtProxy* next = p->links[1];
+        ComeToRest(static_cast<Proxy*>(p));
+        p = next;
+    }
+    DropSeparated(dispatcher);
+    SortMoving();
+    SweepMoving();
+    SearchFresh();
+    ++m_pid;
 }
 
 void TreeBroadphase::DropAllPairs(btDispatcher* dispatcher) {
     btBroadphasePairArray& pairs = m_paircache->getOverlappingPairArray();
-    // From the end: the cache fills a removed pair's place with its last one.
     while (pairs.size() > 0) {
         const btBroadphasePair& p = pairs[pairs.size() - 1];
         m_paircache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, dispatcher);
@@ -61,6 +246,10 @@ void TreeBroadphase::DropAllProxies() {
         tree.clear();
         tree.m_leaves = 0;  // clear() frees the nodes but leaves the count
     }
+    moving_.clear();
+    bounds_.clear();
+    fresh_.clear();
+    holes_ = joined_ = 0;
     m_fixedleft = 0;
     m_needcleanup = true;
 }

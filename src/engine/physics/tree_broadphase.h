@@ -1,19 +1,44 @@
 // TreeBroadphase: Bullet's pair of bounds trees (one for what moves, one for
-// what stays put), with a way in for colliders that never move on their own.
+// what stays put), with the pairs among moving objects found by a sweep
+// along x and a way in for colliders that never move on their own.
 // Private to the physics module.
+//
+// How pairs are kept:
+// - Two moving objects pair while their own bounds touch. Each pass sorts the
+//   moving objects by their lower x bound (insertion sort: they keep nearly
+//   the same order from step to step) and sweeps once along x.
+// - A moving object and one at rest pair while the moving object's grown
+//   bounds (its tree leaf: its bounds, a margin, and some steps of its latest
+//   motion ahead) touch the resting one's. The resting tree is searched only
+//   for moving objects whose leaf had to grow again, for new ones, and for
+//   ones that have just come to rest (those search the moving tree).
+// - Every pass drops the pairs that no longer meet their rule.
+// Rays, sweeps and overlaps search both trees, as Bullet's own tree does.
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <vector>
 
 namespace engine {
 
 class TreeBroadphase : public btDbvtBroadphase {
 public:
+    TreeBroadphase() = default;
+    TreeBroadphase(const TreeBroadphase&) = delete;
+    TreeBroadphase& operator=(const TreeBroadphase&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
     // A proxy that goes straight into the tree of objects at rest, where the
     // plain way in would put it among the moving ones and carry it over two
     // steps later (a tree removal and insertion per collider, all in one
-    // step, after a level loads). Pairs with the moving objects are found as
-    // for any new proxy. Moving it later (setAabb) moves it to the other
-    // tree, as for any proxy; destroyProxy takes it out.
+    // step, after a level loads). Moving it later (setAabb) moves it to the
+    // moving set, as for any proxy; destroyProxy takes it out.
     btBroadphaseProxy* CreateFixedProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr);
     // Drops every pair at once (their contact algorithms freed), so that
     // destroying the proxies afterwards has no pairs left to search.
@@ -22,6 +47,34 @@ public:
     // by one, from a tree that is going anyway). Only once no pair is left
     // and no collision object still points at a proxy.
     void DropAllProxies();
+
+    // How many steps of an object's latest motion its leaf reaches ahead.
+    static constexpr float kStepsAhead = 8.0f;
+
+    struct Proxy : btDbvtProxy {
+        using btDbvtProxy::btDbvtProxy;
+        int slot = -1;       // place in moving_, -1 at rest
+        bool fresh = false;  // listed in fresh_
+    };
+
+private:
+    Proxy* NewProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask);
+    void StartMoving(Proxy* proxy);
+    void MarkFresh(Proxy* proxy);
+    void ComeToRest(Proxy* proxy);
+    void SortMoving();
+    void SweepMoving();
+    void SearchFresh();
+    void DropSeparated(btDispatcher* dispatcher);
+
+    std::vector<Proxy*> moving_;  // the moving set, by lower x bound after each pass; null where one left
+    struct Bounds {
+        btScalar minX, maxX, minY, maxY, minZ, maxZ;
+    };
+    std::vector<Bounds> bounds_;  // moving_'s bounds, for the sweep
+    std::vector<Proxy*> fresh_;   // moving proxies whose leaf changed since the last pass
+    size_t holes_ = 0;            // null entries in moving_
+    size_t joined_ = 0;           // proxies that joined moving_ since the last pass
 };
 
 }  // namespace engine
