@@ -81,7 +81,7 @@ btBroadphaseProxy* TreeBroadphase::CreateFixedProxy(const btVector3& aabbMin, co
 void TreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<Proxy*>(absproxy);
     if (proxy->slot >= 0) {
-        moving_[size_t(proxy->slot)] = nullptr;
+        moving_[size_t(proxy->slot)].proxy = nullptr;
         ++holes_;
     }
     if (proxy->fresh) std::replace(fresh_.begin(), fresh_.end(), proxy, static_cast<Proxy*>(nullptr));
@@ -91,7 +91,8 @@ void TreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dis
 void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                              btDispatcher*) {
     auto* proxy = static_cast<Proxy*>(absproxy);
-    if (aabbMin == proxy->m_aabbMin && aabbMax == proxy->m_aabbMax) return;  // not moved: may come to rest
+    const bool same = aabbMin == proxy->m_aabbMin && aabbMax == proxy->m_aabbMax;
+    if (same && proxy->stage == STAGECOUNT) return;  // still at rest
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
     if (proxy->stage == STAGECOUNT) {
@@ -102,7 +103,7 @@ void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
         proxy->leaf = m_sets[DYNAMIC_SET].insert(leaf, proxy);
         StartMoving(proxy);
         MarkFresh(proxy);
-    } else if (!proxy->leaf->volume.Contain(box)) {
+    } else if (!same && !proxy->leaf->volume.Contain(box)) {
         // Out of its leaf: a new leaf reaching some steps of this motion
         // ahead (none for a jump to somewhere else).
         btDbvtVolume leaf = box;
@@ -114,13 +115,16 @@ void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
     ListRemove(proxy, m_stageRoots[proxy->stage]);
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
+    moving_[size_t(proxy->slot)].Take(aabbMin, aabbMax);
     proxy->stage = m_stageCurrent;
     ListAppend(proxy, m_stageRoots[m_stageCurrent]);
 }
 
 void TreeBroadphase::StartMoving(Proxy* proxy) {
     proxy->slot = int(moving_.size());
-    moving_.push_back(proxy);
+    moving_.push_back({});
+    moving_.back().Take(proxy->m_aabbMin, proxy->m_aabbMax);
+    moving_.back().proxy = proxy;
     ++joined_;
 }
 
@@ -130,7 +134,9 @@ void TreeBroadphase::MarkFresh(Proxy* proxy) {
     fresh_.push_back(proxy);
 }
 
-// Unmoved for a whole round of stages: into the tree of objects at rest,
+// Not updated for a whole round of stages (an object the world no longer
+// updates: asleep, or a static collider moved by code that stopped): into
+// the tree of objects at rest,
 // with its own bounds, pairing with the moving objects whose leaves reach it.
 void TreeBroadphase::ComeToRest(Proxy* proxy) {
     ListRemove(proxy, m_stageRoots[proxy->stage]);
@@ -139,7 +145,7 @@ void TreeBroadphase::ComeToRest(Proxy* proxy) {
     m_sets[DYNAMIC_SET].remove(proxy->leaf);
     const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
     proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
-    moving_[size_t(proxy->slot)] = nullptr;
+    moving_[size_t(proxy->slot)].proxy = nullptr;
     ++holes_;
     proxy->slot = -1;
     PairAdder adder(m_paircache, proxy);
@@ -148,43 +154,53 @@ void TreeBroadphase::ComeToRest(Proxy* proxy) {
 
 void TreeBroadphase::SortMoving() {
     if (holes_) {
-        moving_.erase(std::remove(moving_.begin(), moving_.end(), nullptr), moving_.end());
+        moving_.erase(std::remove_if(moving_.begin(), moving_.end(), [](const Moving& m) { return !m.proxy; }),
+                      moving_.end());
         holes_ = 0;
+        for (size_t i = 0; i < moving_.size(); ++i) moving_[i].proxy->slot = int(i);
     }
-    auto lower = [](const Proxy* a, const Proxy* b) { return a->m_aabbMin.x() < b->m_aabbMin.x(); };
+    auto lower = [](const Moving& a, const Moving& b) { return a.minX < b.minX; };
     if (joined_ > kInsertionSortLimit) {
         std::sort(moving_.begin(), moving_.end(), lower);
+        for (size_t i = 0; i < moving_.size(); ++i) moving_[i].proxy->slot = int(i);
     } else {
         for (size_t i = 1; i < moving_.size(); ++i) {
-            Proxy* p = moving_[i];
+            if (!lower(moving_[i], moving_[i - 1])) continue;
+            const Moving m = moving_[i];
             size_t j = i;
-            for (; j > 0 && lower(p, moving_[j - 1]); --j) moving_[j] = moving_[j - 1];
-            moving_[j] = p;
+            for (; j > 0 && lower(m, moving_[j - 1]); --j) {
+                moving_[j] = moving_[j - 1];
+                moving_[j].proxy->slot = int(j);
+            }
+            moving_[j] = m;
+            m.proxy->slot = int(j);
         }
     }
-    for (size_t i = 0; i < moving_.size(); ++i) moving_[i]->slot = int(i);
     joined_ = 0;
 }
 
 void TreeBroadphase::SweepMoving() {
-    // The bounds side by side, in sweep order, so that the sweep reads one
-    // array rather than every proxy.
-    const size_t n = moving_.size();
-    bounds_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Proxy* p = moving_[i];
-        bounds_[i] = {p->m_aabbMin.x(), p->m_aabbMax.x(), p->m_aabbMin.y(),
-                      p->m_aabbMax.y(), p->m_aabbMin.z(), p->m_aabbMax.z()};
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const Bounds& a = bounds_[i];
-        for (size_t j = i + 1; j < n && bounds_[j].minX <= a.maxX; ++j) {
-            const Bounds& b = bounds_[j];
+    meets_.clear();
+    const Moving* const end = moving_.data() + moving_.size();
+    for (const Moving* a = moving_.data(); a != end; ++a) {
+        const btScalar reach = a->maxX, minY = a->minY, maxY = a->maxY, minZ = a->minZ, maxZ = a->maxZ;
+        for (const Moving* b = a + 1; b != end && b->minX <= reach; ++b) {
             // One branch for the rare meeting, none per axis.
-            const bool meet = (a.minY <= b.maxY) & (b.minY <= a.maxY) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
-            if (meet) m_paircache->addOverlappingPair(moving_[i], moving_[j]);
+            const bool meet = (minY <= b->maxY) & (b->minY <= maxY) & (minZ <= b->maxZ) & (b->minZ <= maxZ);
+            if (meet) [[unlikely]] meets_.push_back(MeetingOf(a->proxy, b->proxy));
         }
     }
+    // Only meetings new since the last pass go to the pair cache: one that
+    // went on has its pair already (a pair ends only once the two part, and
+    // then the meeting ends too), or was refused by the filter.
+    std::sort(meets_.begin(), meets_.end());
+    auto before = lastMeets_.begin();
+    for (const Meeting& m : meets_) {
+        while (before != lastMeets_.end() && before->key < m.key) ++before;
+        if (before != lastMeets_.end() && before->key == m.key) continue;
+        m_paircache->addOverlappingPair(m.a, m.b);
+    }
+    meets_.swap(lastMeets_);
 }
 
 void TreeBroadphase::SearchFresh() {
@@ -247,7 +263,8 @@ void TreeBroadphase::DropAllProxies() {
         tree.m_leaves = 0;  // clear() frees the nodes but leaves the count
     }
     moving_.clear();
-    bounds_.clear();
+    meets_.clear();
+    lastMeets_.clear();
     fresh_.clear();
     holes_ = joined_ = 0;
     m_fixedleft = 0;

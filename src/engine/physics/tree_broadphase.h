@@ -17,6 +17,8 @@
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -67,11 +69,29 @@ private:
     void SearchFresh();
     void DropSeparated(btDispatcher* dispatcher);
 
-    std::vector<Proxy*> moving_;  // the moving set, by lower x bound after each pass; null where one left
-    struct Bounds {
+    // A moving proxy and its bounds, side by side with the others', so that
+    // sorting and sweeping read one array rather than every proxy.
+    struct Moving {
         btScalar minX, maxX, minY, maxY, minZ, maxZ;
+        Proxy* proxy;  // null where one left
+        void Take(const btVector3& lo, const btVector3& hi) {
+            minX = lo.x(), maxX = hi.x(), minY = lo.y(), maxY = hi.y(), minZ = lo.z(), maxZ = hi.z();
+        }
     };
-    std::vector<Bounds> bounds_;  // moving_'s bounds, for the sweep
+    std::vector<Moving> moving_;  // the moving set, by lower x bound after each pass
+    // Two moving proxies whose bounds meet, keyed by their ids.
+    struct Meeting {
+        uint64_t key;
+        Proxy* a;
+        Proxy* b;
+        bool operator<(const Meeting& o) const { return key < o.key; }
+    };
+    static Meeting MeetingOf(Proxy* a, Proxy* b) {
+        if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+        return {uint64_t(uint32_t(a->m_uniqueId)) << 32 | uint32_t(b->m_uniqueId), a, b};
+    }
+    std::vector<Meeting> meets_;      // this pass's, sorted
+    std::vector<Meeting> lastMeets_;  // the last pass's, sorted
     std::vector<Proxy*> fresh_;   // moving proxies whose leaf changed since the last pass
     size_t holes_ = 0;            // null entries in moving_
     size_t joined_ = 0;           // proxies that joined moving_ since the last pass

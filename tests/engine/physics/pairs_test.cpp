@@ -11,8 +11,8 @@ using namespace physics_fixtures;
 
 namespace {
 
-// A ball without gravity flies at 3 m/s along x behind a kinematic trigger
-// box that flies with it `gap` ahead, stops after 0.5 s and waits: the ball
+// A ball without gravity flies at 3 m/s along x behind a trigger box, moved
+// by code, that flies with it `gap` ahead, stops after 0.5 s and waits: the ball
 // must enter it as soon as it reaches it, once, however close the box
 // stopped.
 struct StopCase {
@@ -31,7 +31,6 @@ TEST_P(StopsAhead, TheBallStillEntersTheBoxThatStopped) {
         ball = &MakeBall(s, "Ball", {-6, 0, 0}, 0.5f);
         ball->useGravity = false;
         box = &MakeBox(s, "Box", {-6 + 0.5f + GetParam().gap + 0.5f, 0, 0}, {1, 1, 1}, true);
-        box->Add<RigidBody>().isKinematic = true;
         w.Watch(*box);
     });
     ball->SetVelocity({speed, 0, 0});
