@@ -142,6 +142,7 @@ void PhysicsWorld::Impl::Reserve() {
     const int bodies = movingObjects;
     solver.Reserve(bodies + 1, 4 * bodies + 64);
     contacts.Reserve(size_t(2 * bodies + 64));
+    broadphase.Reserve(size_t(bodies));
     if (moved.capacity() < actors.size()) moved.reserve(actors.size());
     // Hidden bodies come back into this list without a build.
     if (dynamics.capacity() < size_t(bodies)) dynamics.reserve(size_t(bodies));

@@ -145,6 +145,7 @@ void TreeBroadphase::ComeToRest(Proxy* proxy) {
     m_sets[DYNAMIC_SET].remove(proxy->leaf);
     const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
     proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
+    m_fixedleft = m_sets[FIXED_SET].m_leaves;
     moving_[size_t(proxy->slot)].proxy = nullptr;
     ++holes_;
     proxy->slot = -1;
@@ -227,7 +228,13 @@ void TreeBroadphase::DropSeparated(btDispatcher* dispatcher) {
 
 void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     m_sets[DYNAMIC_SET].optimizeIncremental(1 + (m_sets[DYNAMIC_SET].m_leaves * m_dupdates) / 100);
-    m_sets[FIXED_SET].optimizeIncremental(1 + (m_sets[FIXED_SET].m_leaves * m_fupdates) / 100);
+    // The tree at rest is rebalanced for a while after objects come to rest
+    // in it, not at every pass (colliders placed at a load go in balanced).
+    if (m_fixedleft > 0) {
+        const int count = 1 + (m_sets[FIXED_SET].m_leaves * m_fupdates) / 100;
+        m_sets[FIXED_SET].optimizeIncremental(count);
+        m_fixedleft = std::max(0, m_fixedleft - count);
+    }
     m_stageCurrent = (m_stageCurrent + 1) % STAGECOUNT;
     for (btDbvtProxy* p = m_stageRoots[m_stageCurrent]; p;) {
         btDbvtProxy* next = p->links[1];
@@ -239,6 +246,15 @@ void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     SweepMoving();
     SearchFresh();
     ++m_pid;
+}
+
+void TreeBroadphase::Reserve(size_t moving) {
+    // Static colliders moved by code join the moving set too, a few at a time.
+    const size_t places = moving + 64, meetings = 4 * moving + 64;
+    if (moving_.capacity() < places) moving_.reserve(places);
+    if (fresh_.capacity() < places) fresh_.reserve(places);
+    if (meets_.capacity() < meetings) meets_.reserve(meetings);
+    if (lastMeets_.capacity() < meetings) lastMeets_.reserve(meetings);
 }
 
 void TreeBroadphase::DropAllPairs(btDispatcher* dispatcher) {

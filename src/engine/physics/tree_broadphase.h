@@ -50,6 +50,10 @@ public:
     // and no collision object still points at a proxy.
     void DropAllProxies();
 
+    // Room for this many moving bodies (and some static colliders moved by
+    // code) and a few meetings each, so that passes add nothing to the heap.
+    void Reserve(size_t moving);
+
     // How many steps of an object's latest motion its leaf reaches ahead.
     static constexpr float kStepsAhead = 8.0f;
 
