@@ -3,6 +3,7 @@
 // only components that override Update/FixedUpdate/LateUpdate are visited.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/routine/routine.h"
@@ -16,6 +17,7 @@ class Runtime;
 class GameClock;
 class Random;
 class DebugLog;
+class ObjectPool;
 
 class Component {
 public:
@@ -75,5 +77,14 @@ private:
     uint8_t callbacks_ = 0;
     int32_t liveRoutines_ = 0;
 };
+
+// Destroys a component that Entity::Add made and gives its room back: to its
+// scene's pool, or to the heap when it was not pooled (no pool).
+struct ComponentDeleter {
+    ObjectPool* pool = nullptr;
+    int sizeClass = -1;
+    void operator()(Component* c) const;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDeleter>;
 
 }  // namespace engine

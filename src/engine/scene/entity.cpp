@@ -15,7 +15,14 @@ Entity::Entity(Scene* scene, EntityId id, std::string name, std::string uniqueNa
 
 Entity::~Entity() = default;
 
-void Entity::AttachComponent(std::unique_ptr<Component> c, uint8_t callbacks) {
+ObjectPool& Entity::Pool() const { return scene_->pool_; }
+
+void Entity::Reserve(size_t children, size_t components) {
+    children_.reserve(children);
+    components_.reserve(components);
+}
+
+void Entity::AttachComponent(ComponentPtr c, uint8_t callbacks) {
     assert(!removed_);
     Component* raw = c.get();
     raw->entity_ = this;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/object_pool.h"
 
 namespace engine {
 
@@ -165,7 +167,10 @@ public:
             if (auto* t = c->GetInChildren<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<ComponentPtr>& Components() const { return components_; }
+    // Makes room for this many children and components in all (a prefab
+    // knows its shape), so that adding them grows no list.
+    void Reserve(size_t children, size_t components);
 
     // Delivers a trigger contact to every component of this entity.
     void SendTriggerEnter(Entity& other);
@@ -174,7 +179,8 @@ public:
 private:
     friend class Scene;
     Entity(Scene* scene, EntityId id, std::string name, std::string uniqueName);
-    void AttachComponent(std::unique_ptr<Component> c, uint8_t callbacks);
+    void AttachComponent(ComponentPtr c, uint8_t callbacks);
+    ObjectPool& Pool() const;
     void MarkDirty();
     void UpdateWorld() const;
     void SettlePose() const {
@@ -197,7 +203,7 @@ private:
     bool removed_ = false;
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
 
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1, 0, 0, 0};
@@ -237,10 +243,26 @@ constexpr uint8_t CallbackMask() {
 template <class T, class... Args>
 T& Entity::Add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *c;
+    // From the scene's pool when the type's size is pooled.
+    constexpr int sizeClass = ObjectPool::ClassOf(sizeof(T), alignof(T));
+    T* t;
+    ComponentPtr c;
+    if constexpr (sizeClass < 0) {
+        t = new T(std::forward<Args>(args)...);
+        c = ComponentPtr(t);
+    } else {
+        ObjectPool& pool = Pool();
+        void* room = pool.Take(sizeClass);
+        try {
+            t = ::new (room) T(std::forward<Args>(args)...);
+        } catch (...) {
+            pool.Give(sizeClass, room);
+            throw;
+        }
+        c = ComponentPtr(t, ComponentDeleter{&pool, sizeClass});
+    }
     AttachComponent(std::move(c), detail::CallbackMask<T>());
-    return ref;
+    return *t;
 }
 
 }  // namespace engine

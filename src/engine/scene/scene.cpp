@@ -12,6 +12,19 @@ Scene::Scene(Runtime& runtime) : runtime_(runtime) {}
 
 Scene::~Scene() { Clear(); }
 
+namespace {
+constexpr int kEntityClass = ObjectPool::ClassOf(sizeof(Entity), alignof(Entity));
+}  // namespace
+
+void EntityDeleter::operator()(Entity* e) const {
+    if (!pool) {
+        delete e;
+        return;
+    }
+    e->~Entity();
+    pool->Give(kEntityClass, e);
+}
+
 // ---------------------------------------------------------------- building
 
 void Scene::BeginBuild(std::string sceneName) {
@@ -61,7 +74,17 @@ Entity& Scene::CreateEntity(std::string name, Entity* parent) {
     const EntityId id{index, slot.generation};
     std::vector<EntityId>* numbered = nullptr;
     std::string unique = MakeUniqueName(name, numbered);
-    slot.entity.reset(new Entity(this, id, std::move(name), std::move(unique)));
+    if constexpr (kEntityClass < 0) {
+        slot.entity = EntityPtr(new Entity(this, id, std::move(name), std::move(unique)));
+    } else {
+        void* room = pool_.Take(kEntityClass);
+        try {
+            slot.entity = EntityPtr(::new (room) Entity(this, id, std::move(name), std::move(unique)), EntityDeleter{&pool_});
+        } catch (...) {
+            pool_.Give(kEntityClass, room);
+            throw;
+        }
+    }
     Entity* e = slot.entity.get();
     numbered->push_back(id);
     order_.push_back(e);
@@ -173,6 +196,8 @@ void Scene::Clear() {
     lateUpdaters_.clear();
     listsDirty_ = false;
     graveyard_.clear();
+    // Every entity and component is gone: their room is free in one go.
+    pool_.Reset();
     byName_.clear();
     numberedNames_ = false;
     pendingLoad_.clear();

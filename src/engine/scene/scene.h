@@ -15,11 +15,19 @@
 
 #include "engine/scene/entity.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/object_pool.h"
 #include "engine/scene/template.h"
 
 namespace engine {
 
 class Runtime;
+
+// Destroys an entity Scene::CreateEntity made and gives its room back to the
+// scene's pool (no pool: it was a heap allocation).
+struct EntityDeleter {
+    ObjectPool* pool = nullptr;
+    void operator()(Entity* e) const;
+};
 
 class Scene {
 public:
@@ -80,9 +88,10 @@ public:
 
 private:
     friend class Entity;
+    using EntityPtr = std::unique_ptr<Entity, EntityDeleter>;
     struct Slot {
         uint32_t generation = 1;
-        std::unique_ptr<Entity> entity;
+        EntityPtr entity;
     };
     struct DelayedRemoval {
         EntityRef ref;
@@ -96,13 +105,15 @@ private:
     void RunList(std::vector<Component*>& list, Fn fn);
 
     Runtime& runtime_;
+    // Entities and components live here; declared first, so that it goes last.
+    ObjectPool pool_;
     std::string name_;
     int building_ = 0;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Entity*> order_;
     size_t liveCount_ = 0;
-    std::vector<std::unique_ptr<Entity>> graveyard_;
+    std::vector<EntityPtr> graveyard_;
     std::vector<DelayedRemoval> delayed_;
     // Names by the entity's own name: entry k is the entity numbered k + 1
     // ("Crystal", "Crystal#2", ...), or an empty id where a number was skipped
