@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "allocation_count.h"
+
 // The replaced operator new allocates with malloc, so free is the right match;
 // GCC cannot see that and warns.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace bench {
-inline std::atomic<long long> allocations{0};
-}
 
 void* operator new(std::size_t n) {
     bench::allocations.fetch_add(1, std::memory_order_relaxed);

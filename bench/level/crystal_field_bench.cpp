@@ -2,7 +2,8 @@
 // for 10,000): what the load, the first physics step (the frames up to and
 // including it: the step puts every collider into the world), a steady frame
 // and the unload cost, and what one idle crystal adds to a frame. The hero
-// plays the level's route meanwhile.
+// plays the level's route meanwhile. The *_allocs counters are the C++ heap
+// allocations of each phase (Bullet's own, made with malloc, are not counted).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "../allocation_count.h"
 #include "app/game_builder.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/runtime.h"
@@ -51,6 +53,7 @@ private:
 
 struct Figures {
     double loadMs = 0, firstStepMs = 0, frameUs = 0, unloadMs = 0;
+    long long loadAllocs = 0, firstStepAllocs = 0, unloadAllocs = 0;
 };
 
 constexpr int kFrames = 240;
@@ -69,18 +72,25 @@ Figures PlayField(int extra) {
     backends.input.emplace_back("autopilot", std::make_unique<game::Autopilot>(runtime, ReadRoute("Level-3")));
     builder.Build(std::move(backends));
     Figures f;
+    const long long a0 = bench::allocations.load();
     auto t0 = Clock::now();
     runtime.LoadScene("Field");
     auto t1 = Clock::now();
+    const long long a1 = bench::allocations.load();
     while (runtime.Clock().Time() < engine::Runtime::kFixedStep) runtime.Frame(1.0f / 60.0f);
     auto t2 = Clock::now();
+    const long long a2 = bench::allocations.load();
     f.loadMs = Ms(t0, t1);
     f.firstStepMs = Ms(t1, t2);
+    f.loadAllocs = a1 - a0;
+    f.firstStepAllocs = a2 - a1;
     for (int i = 0; i < kFrames; ++i) runtime.Frame(1.0f / 60.0f);
     f.frameUs = 1000.0 * Ms(t2, Clock::now()) / kFrames;
+    const long long a3 = bench::allocations.load();
     t0 = Clock::now();
     runtime.LoadScene("Empty");
     f.unloadMs = Ms(t0, Clock::now());
+    f.unloadAllocs = bench::allocations.load() - a3;
     return f;
 }
 
@@ -93,8 +103,10 @@ double Median(std::vector<double> v) {
 void BM_CrystalField(benchmark::State& state) {
     const int extra = int(state.range(0));
     std::vector<double> load, first, frame, unload;
+    Figures last;
     for (auto _ : state) {
         const Figures f = PlayField(extra);
+        last = f;
         load.push_back(f.loadMs);
         first.push_back(f.firstStepMs);
         frame.push_back(f.frameUs);
@@ -105,6 +117,10 @@ void BM_CrystalField(benchmark::State& state) {
     state.counters["first_step_ms"] = Median(first);
     state.counters["frame_us"] = Median(frame);
     state.counters["unload_ms"] = Median(unload);
+    // The same in every run.
+    state.counters["load_allocs"] = double(last.loadAllocs);
+    state.counters["first_step_allocs"] = double(last.firstStepAllocs);
+    state.counters["unload_allocs"] = double(last.unloadAllocs);
 }
 BENCHMARK(BM_CrystalField)->Arg(0)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

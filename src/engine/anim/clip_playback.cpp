@@ -11,12 +11,12 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-BoundClip::BoundClip(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry,
-                     const std::string& context)
-    : clip_(&clip) {
+BoundClip::BoundClip(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry) : clip_(&clip) {
     auto fail = [&](const std::string& path, const std::string& what) {
-        throw AnimError(clip.file + ": " + path + ": " + what + " (" + context + ")");
+        throw AnimError(clip.file + ": " + path + ": " + what);
     };
+    targets_.reserve(clip.tracks.size());
+    receivers_.reserve(clip.events.size());
     for (const AnimTrack& track : clip.tracks) {
         if (track.property == TrackProperty::Active) posesOnly_ = false;
         const Entity* e = track.target.empty() ? &owner : owner.FindChild(track.target);
@@ -46,19 +46,34 @@ BoundClip::BoundClip(const AnimClip& clip, const Entity& owner, const ComponentR
     }
 }
 
+namespace {
+// Binds `clip`; a problem's message says who uses the clip (built only then).
+template <class Context>
+std::unique_ptr<BoundClip> Bind(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry,
+                                Context context) {
+    try {
+        return std::make_unique<BoundClip>(clip, owner, registry);
+    } catch (const AnimError& e) {
+        throw AnimError(std::string(e.what()) + " (" + context() + ")");
+    }
+}
+}  // namespace
+
 std::vector<std::unique_ptr<BoundClip>> BindController(const AnimController& controller, const Entity& owner,
                                                        const ComponentRegistry& registry) {
     std::vector<std::unique_ptr<BoundClip>> bound;
+    bound.reserve(controller.states.size());
     for (const AnimState& s : controller.states)
-        bound.push_back(std::make_unique<BoundClip>(
-            *s.clip, owner, registry,
-            "state \"" + s.name + "\" of " + controller.file + " on \"" + owner.UniqueName() + "\""));
+        bound.push_back(Bind(*s.clip, owner, registry, [&] {
+            return "state \"" + s.name + "\" of " + controller.file + " on \"" + owner.UniqueName() + "\"";
+        }));
     return bound;
 }
 
 std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFile>>& files, const Entity& owner,
                                                   AnimationLibrary& library, const ComponentRegistry& registry) {
     std::vector<std::unique_ptr<BoundClip>> bound;
+    bound.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         const AnimClip& clip = library.Clip(files[i].path);
         for (const auto& b : bound)
@@ -66,8 +81,7 @@ std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFi
                 throw AnimError(clip.file + ": /name: a second clip called \"" + clip.name +
                                 "\" on the ClipPlayer of \"" + owner.UniqueName() + "\" (its clips/" +
                                 std::to_string(i) + ")");
-        bound.push_back(
-            std::make_unique<BoundClip>(clip, owner, registry, "ClipPlayer on \"" + owner.UniqueName() + "\""));
+        bound.push_back(Bind(clip, owner, registry, [&] { return "ClipPlayer on \"" + owner.UniqueName() + "\""; }));
     }
     return bound;
 }

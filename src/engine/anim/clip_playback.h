@@ -23,10 +23,9 @@ class BoundClip {
 public:
     // Resolves the clip's targets (children by name) and its events (an
     // operation of a component on `owner`). Throws AnimError naming the clip
-    // file and the JSON path when either is missing; `context` says who uses
-    // the clip, for the message.
-    BoundClip(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry,
-              const std::string& context);
+    // file and the JSON path when either is missing (the binders below add
+    // who uses the clip).
+    BoundClip(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry);
 
     const AnimClip& Clip() const { return *clip_; }
     // Puts every track's target in its pose at time t.

@@ -54,26 +54,40 @@ void Apply(const FieldSetting& s, Component& c, const std::vector<Entity*>& enti
 std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrary& library,
                                  const glm::vec3* rootPosition, const glm::quat* rootRotation) {
     assert(scene.IsBuilding() && "creation callbacks belong to whoever builds the scene");
-    std::vector<Entity*> entities(bp.nodes.size(), nullptr);
-    for (size_t i = 0; i < bp.nodes.size(); ++i) {
-        const BlueprintNode& n = bp.nodes[i];
-        Entity& e = scene.CreateEntity(n.name, n.parent >= 0 ? entities[n.parent] : nullptr);
-        e.SetTag(n.tag);
-        e.SetLocalPosition(i == 0 && rootPosition ? *rootPosition : n.position);
-        e.SetLocalRotation(i == 0 && rootRotation ? *rootRotation : n.rotation);
-        e.SetLocalScale(n.scale);
+    const size_t n = bp.nodes.size();
+    // Each entity's children and components are known: their lists are made
+    // to measure. `firstComponent[i]` is where node i's components start in
+    // `components`, whose end is `firstComponent[n]`.
+    std::vector<uint32_t> counts(2 * n + 1, 0);
+    uint32_t* children = counts.data();
+    uint32_t* firstComponent = children + n;
+    for (size_t i = 0; i < n; ++i) {
+        const BlueprintNode& node = bp.nodes[i];
+        if (node.parent >= 0) ++children[size_t(node.parent)];
+        firstComponent[i + 1] = firstComponent[i] + uint32_t(node.components.size());
+    }
+    std::vector<Entity*> entities(n, nullptr);
+    for (size_t i = 0; i < n; ++i) {
+        const BlueprintNode& node = bp.nodes[i];
+        Entity& e = scene.CreateEntity(node.name, node.parent >= 0 ? entities[node.parent] : nullptr);
+        e.Reserve(children[i], node.components.size());
+        e.SetTag(node.tag);
+        e.SetLocalTransform(i == 0 && rootPosition ? *rootPosition : node.position,
+                            i == 0 && rootRotation ? *rootRotation : node.rotation, node.scale);
         entities[i] = &e;
     }
     // Every component exists before any field is set, so references may point forward.
-    std::vector<std::vector<Component*>> components(bp.nodes.size());
-    for (size_t i = 0; i < bp.nodes.size(); ++i)
-        for (const ComponentSetup& setup : bp.nodes[i].components) components[i].push_back(&setup.type->add(*entities[i]));
-    for (size_t i = 0; i < bp.nodes.size(); ++i) {
+    std::vector<Component*> components;
+    components.reserve(firstComponent[n]);
+    for (size_t i = 0; i < n; ++i)
+        for (const ComponentSetup& setup : bp.nodes[i].components) components.push_back(&setup.type->add(*entities[i]));
+    for (size_t i = 0; i < n; ++i) {
         const auto& setups = bp.nodes[i].components;
         for (size_t k = 0; k < setups.size(); ++k)
-            for (const FieldSetting& s : setups[k].settings) Apply(s, *components[i][k], entities, library);
+            for (const FieldSetting& s : setups[k].settings)
+                Apply(s, *components[firstComponent[i] + k], entities, library);
     }
-    for (size_t i = 0; i < bp.nodes.size(); ++i)
+    for (size_t i = 0; i < n; ++i)
         if (!bp.nodes[i].active) entities[i]->SetActive(false);
     return entities;
 }

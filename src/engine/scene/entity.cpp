@@ -251,6 +251,13 @@ void Entity::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkDirty();
 }
+void Entity::SetLocalTransform(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    SettlePose();
+    localPos_ = p;
+    localRot_ = glm::normalize(q);
+    localScale_ = s;
+    MarkDirty();
+}
 glm::vec3 Entity::LocalEulerAngles() const { return QuatToEuler(LocalRotation()); }
 void Entity::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 

@@ -106,6 +106,8 @@ public:
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
+    // All three at once (one change for the watchers).
+    void SetLocalTransform(const glm::vec3& p, const glm::quat& q, const glm::vec3& s);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 

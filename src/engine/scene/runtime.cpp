@@ -28,6 +28,21 @@ void Runtime::MissingService(const std::type_info& type) {
     throw std::logic_error("the service " + name + " was never provided to the runtime");
 }
 
+void Runtime::ProvideService(const std::type_info& type, void* service) {
+    for (ProvidedService& p : services_)
+        if (*p.type == type) {
+            p.service = service;
+            return;
+        }
+    services_.push_back({&type, service});
+}
+
+void* Runtime::FindByName(const std::type_info& type) const {
+    for (const ProvidedService& p : services_)
+        if (*p.type == type) return p.service;
+    return nullptr;
+}
+
 void Runtime::AddSystem(EngineSystem* system) {
     if (system->runtime_ && system->runtime_ != this) system->runtime_->RemoveSystem(system);
     system->runtime_ = this;

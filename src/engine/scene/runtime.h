@@ -112,12 +112,17 @@ public:
     // Services are plain objects owned by the app; the runtime only points at them.
     template <class S>
     void Provide(S* service) {
-        services_[typeid(S)] = service;
+        ProvideService(typeid(S), service);
     }
+    // A short list, looked up by every component that joins a service (ten
+    // thousand crystals join two each): the type's own type_info is found
+    // by its address first, by the type's name only if it is not there.
     template <class S>
     S* Find() const {
-        auto it = services_.find(typeid(S));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+        const std::type_info& type = typeid(S);
+        for (const ProvidedService& p : services_)
+            if (p.type == &type) return static_cast<S*>(p.service);
+        return static_cast<S*>(FindByName(type));
     }
     // The service, which must have been provided: asking for one that never
     // was is a fault of the app's wiring and throws std::logic_error naming
@@ -167,6 +172,8 @@ public:
 private:
     FrameTimings timings_;
     [[noreturn]] static void MissingService(const std::type_info& type);
+    void ProvideService(const std::type_info& type, void* service);
+    void* FindByName(const std::type_info& type) const;
 
     GameClock clock_;
     Random random_;
@@ -176,7 +183,11 @@ private:
     ComponentRegistry registry_;
     const ComponentRegistry* borrowed_ = nullptr;
     std::unique_ptr<Scene> scene_;
-    std::unordered_map<std::type_index, void*> services_;
+    struct ProvidedService {
+        const std::type_info* type;
+        void* service;
+    };
+    std::vector<ProvidedService> services_;
     std::vector<EngineSystem*> systems_;
     SceneSource* source_ = nullptr;
     double accumulator_ = 0.0;

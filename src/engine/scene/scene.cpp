@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cassert>
 #include <cstdint>
 
@@ -43,19 +44,32 @@ void Scene::FinishBuild() {
     }
 }
 
+namespace {
+// "Crystal#12": built in place (short names stay in the string itself).
+std::string Numbered(const std::string& name, size_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::string s;
+    s.reserve(name.size() + 1 + size_t(end - digits));
+    s.append(name).push_back('#');
+    s.append(digits, end);
+    return s;
+}
+}  // namespace
+
 std::string Scene::MakeUniqueName(const std::string& name, std::vector<EntityId>*& numbered) {
     auto it = byName_.find(name);
     if (it == byName_.end()) it = byName_.emplace(name, std::vector<EntityId>{}).first;
     numbered = &it->second;
     size_t n = numbered->size() + 1;
-    std::string unique = n == 1 ? name : name + "#" + std::to_string(n);
+    std::string unique = n == 1 ? name : Numbered(name, n);
     // An author may have named an entity "Crystal#2" already; skip taken
     // names. Only a name with a '#' in it can take a numbered one.
     if (name.find('#') != std::string::npos) numberedNames_ = true;
     if (numberedNames_) {
         while (FindByUniqueName(unique)) {
             numbered->push_back(EntityId{});
-            unique = name + "#" + std::to_string(++n);
+            unique = Numbered(name, ++n);
         }
     }
     return unique;
@@ -93,6 +107,11 @@ Entity& Scene::CreateEntity(std::string name, Entity* parent) {
     return *e;
 }
 
+void Scene::Preorder(Entity& e, std::vector<Entity*>& out) {
+    out.push_back(&e);
+    for (Entity* c : e.children_) Preorder(*c, out);
+}
+
 Entity& Scene::Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation) {
     ++building_;
     Entity* root = nullptr;
@@ -105,16 +124,20 @@ Entity& Scene::Clone(const Template& t, const glm::vec3& position, const glm::qu
     --building_;
     runtime_.GetTrace().Emit("create").Str("entity", root->UniqueName());
     if (building_ == 0) {
-        std::vector<Entity*> stack{root};
-        std::vector<Entity*> preorder;
-        while (!stack.empty()) {
-            Entity* e = stack.back();
-            stack.pop_back();
-            preorder.push_back(e);
-            for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) stack.push_back(*it);
-        }
-        for (Entity* e : preorder)
+        // The clone's entities in preorder, gathered before any callback runs.
+        // A clone made by one of those callbacks gathers after them in the
+        // same list and takes its part off again before this one goes on.
+        struct Gathered {
+            std::vector<Entity*>& list;
+            size_t base;
+            ~Gathered() { list.resize(base); }
+        } gathered{cloneOrder_, cloneOrder_.size()};
+        Preorder(*root, cloneOrder_);
+        const size_t end = cloneOrder_.size();
+        for (size_t i = gathered.base; i < end; ++i) {
+            Entity* e = cloneOrder_[i];
             if (!e->removed_ && e->activeInHierarchy_) e->ActivateComponents();
+        }
     }
     return *root;
 }
@@ -182,12 +205,14 @@ void Scene::RemoveNow(Entity& root) {
 
 void Scene::Clear() {
     runtime_.Routines().CancelAll();
-    std::vector<Entity*> roots;
-    for (Entity* e : order_)
-        if (!e->removed_ && !e->parent_) roots.push_back(e);
     // Discarding a scene is one "scene" event, not a "remove" per entity.
+    // Roots in creation order, each with its subtree; an entity a removal
+    // callback creates meanwhile joins the list and goes too.
     quietRemoval_ = true;
-    for (Entity* r : roots) RemoveNow(*r);
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Entity* e = order_[i];
+        if (!e->removed_ && !e->parent_) RemoveNow(*e);
+    }
     quietRemoval_ = false;
     delayed_.clear();
     order_.clear();

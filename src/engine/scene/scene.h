@@ -101,6 +101,7 @@ private:
     void RemoveNow(Entity& e);
     std::string MakeUniqueName(const std::string& name, std::vector<EntityId>*& numbered);
     Entity* FindNumbered(std::string_view name, size_t number) const;
+    static void Preorder(Entity& e, std::vector<Entity*>& out);
     template <class Fn>
     void RunList(std::vector<Component*>& list, Fn fn);
 
@@ -126,6 +127,7 @@ private:
     std::unordered_map<std::string, std::vector<EntityId>, NameHash, std::equal_to<>> byName_;
     bool numberedNames_ = false;  // some entity's own name has a '#'
     std::vector<Entity*> subtree_;  // gathered by RemoveNow
+    std::vector<Entity*> cloneOrder_;  // gathered by Clone
     bool removing_ = false;
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     bool listsDirty_ = false;

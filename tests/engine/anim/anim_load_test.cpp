@@ -131,6 +131,9 @@ TEST_F(AnimLoadTest, SceneCheckFindsTheSameFaultsWithoutCreatingTheScene) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("bad_op_clip.json: /events/1/call"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("\"Boss\""), std::string::npos) << problems[0];
+    // ... and says who uses the clip.
+    EXPECT_NE(problems[0].find("(state \"Attack\" of "), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("bad_missing_op.json on \"Boss\")"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("Dance"), std::string::npos) << problems[1];
     EXPECT_FALSE(good.Get<Animator>()->IsCreated()) << "checking runs no creation callback";
 }
