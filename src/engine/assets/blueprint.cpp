@@ -70,7 +70,8 @@ std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrar
     for (size_t i = 0; i < n; ++i) {
         const BlueprintNode& node = bp.nodes[i];
         Entity& e = scene.CreateEntity(node.name, node.parent >= 0 ? entities[node.parent] : nullptr);
-        e.Reserve(children[i], node.components.size());
+        e.ReserveChildren(children[i]);
+        e.ReserveComponents(node.components.size());
         e.SetTag(node.tag);
         e.SetLocalTransform(i == 0 && rootPosition ? *rootPosition : node.position,
                             i == 0 && rootRotation ? *rootRotation : node.rotation, node.scale);

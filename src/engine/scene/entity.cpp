@@ -17,11 +17,6 @@ Entity::~Entity() = default;
 
 ObjectPool& Entity::Pool() const { return scene_->pool_; }
 
-void Entity::Reserve(size_t children, size_t components) {
-    children_.reserve(children);
-    components_.reserve(components);
-}
-
 void Entity::AttachComponent(ComponentPtr c, uint8_t callbacks) {
     assert(!removed_);
     Component* raw = c.get();

@@ -170,9 +170,8 @@ public:
         return nullptr;
     }
     const std::vector<ComponentPtr>& Components() const { return components_; }
-    // Makes room for this many children and components in all (a prefab
-    // knows its shape), so that adding them grows no list.
-    void Reserve(size_t children, size_t components);
+    // Room for `n` components in all (a prefab knows how many it adds).
+    void ReserveComponents(size_t n) { components_.reserve(n); }
 
     // Delivers a trigger contact to every component of this entity.
     void SendTriggerEnter(Entity& other);
