@@ -183,28 +183,35 @@ void PhysicsWorld::Impl::Build(int index) {
     const bool dynamic = a.kind == Kind::Dynamic;
     bool anySolid = false;
     for (const Part& p : a.parts) anySolid |= !p.collider->isTrigger;
-    std::vector<Part*> bodyParts;
-    for (Part& p : a.parts)
-        if (p.collider->isTrigger != anySolid) bodyParts.push_back(&p);
-    const bool bodyIsTrigger = !anySolid && !bodyParts.empty();
+    // The parts the body is made of (told apart in place: a build in the
+    // middle of play adds nothing to the heap for them).
+    auto inBody = [anySolid](const Part& p) { return p.collider->isTrigger != anySolid; };
+    size_t bodyCount = 0;
+    Part* firstPart = nullptr;
+    for (Part& p : a.parts) {
+        if (!inBody(p)) continue;
+        if (bodyCount++ == 0) firstPart = &p;
+    }
+    const bool bodyIsTrigger = !anySolid && bodyCount > 0;
 
     btCollisionShape* shape = nullptr;
     int flags = kHasBody | (dynamic ? kDynamic : 0) | (bodyIsTrigger ? kTrigger : 0);
-    if (bodyParts.empty()) {
+    if (bodyCount == 0) {
         a.ownShape = std::make_unique<btSphereShape>(0.01f);
         shape = a.ownShape.get();
         flags |= kNoPairs;
-    } else if (bodyParts.size() == 1 && bodyParts[0]->offset == glm::vec3(0.0f)) {
-        shape = bodyParts[0]->shape.get();
+    } else if (bodyCount == 1 && firstPart->offset == glm::vec3(0.0f)) {
+        shape = firstPart->shape.get();
     } else {
-        a.compound = std::make_unique<btCompoundShape>(true, int(bodyParts.size()));
-        for (Part* p : bodyParts) {
-            p->bodyChild = a.compound->getNumChildShapes();
-            a.compound->addChildShape(MakeTransform(p->offset, glm::quat(1, 0, 0, 0)), p->shape.get());
+        a.compound = std::make_unique<btCompoundShape>(true, int(bodyCount));
+        for (Part& p : a.parts) {
+            if (!inBody(p)) continue;
+            p.bodyChild = a.compound->getNumChildShapes();
+            a.compound->addChildShape(MakeTransform(p.offset, glm::quat(1, 0, 0, 0)), p.shape.get());
         }
         shape = a.compound.get();
     }
-    const Collider* first = bodyParts.empty() ? nullptr : bodyParts[0]->collider;
+    const Collider* first = firstPart ? firstPart->collider : nullptr;
 
     const float mass = dynamic ? rb.EffectiveMass() : 0.0f;
     btVector3 inertia(0, 0, 0);
@@ -220,7 +227,7 @@ void PhysicsWorld::Impl::Build(int index) {
     int btFlags = body.getCollisionFlags();
     // A zero mass marks a body static; a kinematic one is moved, not fixed.
     if (!dynamic) btFlags = (btFlags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (bodyIsTrigger || bodyParts.empty()) btFlags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (bodyIsTrigger || bodyCount == 0) btFlags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(btFlags);
     body.setUserIndex(index);
     body.setUserIndex2(flags);
@@ -242,8 +249,7 @@ void PhysicsWorld::Impl::Build(int index) {
         body.setAngularVelocity(ToBt(rb.angularVelocity_));
     }
     for (Part& p : a.parts)
-        if (std::find(bodyParts.begin(), bodyParts.end(), &p) == bodyParts.end())
-            makeObject(p, kHasBody, btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (!inBody(p)) makeObject(p, kHasBody, btCollisionObject::CF_KINEMATIC_OBJECT);
 }
 
 // The entity was moved (or re-parented, or scaled) by code: the physics

@@ -12,6 +12,19 @@
 #include "engine/scene/entity.h"
 
 namespace engine {
+namespace {
+
+// Room for `n` in `list`; short of it, twice the room it had (or `n`), so
+// that lists kept for the bodies grow a few times, not body by body as
+// bodies are brought in during play (a wave of clones).
+template <class List, class N>
+void Room(List& list, N n) {
+    if (list.capacity() < n) list.reserve(std::max(n, N(2 * list.capacity())));
+}
+
+constexpr int kStartBodies = 64;
+
+}  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -42,9 +55,10 @@ btScalar Solver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int nu
 }
 
 void Solver::Reserve(int bodies, int contacts) {
-    if (responding_.capacity() < size_t(contacts)) responding_.reserve(size_t(contacts));
-    if (m_tmpSolverBodyPool.capacity() < bodies) m_tmpSolverBodyPool.reserve(bodies);
+    Room(responding_, size_t(contacts));
+    Room(m_tmpSolverBodyPool, bodies);
     if (m_tmpSolverContactConstraintPool.capacity() < contacts) {
+        contacts = std::max(contacts, 2 * m_tmpSolverContactConstraintPool.capacity());
         m_tmpSolverContactConstraintPool.reserve(contacts);
         m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
         m_orderTmpConstraintPool.reserve(contacts);
@@ -137,15 +151,16 @@ void PhysicsWorld::Impl::SyncAll(int keepBounds) {
 }
 
 // Room for a few contacts per body, and for twice the contacts of the
-// busiest step so far, in every list a step fills.
+// busiest step so far, in every list a step fills: for 64 moving bodies from
+// the first build on, then twice the room whenever it runs short.
 void PhysicsWorld::Impl::Reserve() {
-    const int bodies = movingObjects;
+    const int bodies = std::max(movingObjects, kStartBodies);
     solver.Reserve(bodies + 1, 4 * bodies + 64);
     contacts.Reserve(size_t(2 * bodies + 64));
     broadphase.Reserve(size_t(bodies));
-    if (moved.capacity() < actors.size()) moved.reserve(actors.size());
+    Room(moved, actors.size());
     // Hidden bodies come back into this list without a build.
-    if (dynamics.capacity() < size_t(bodies)) dynamics.reserve(size_t(bodies));
+    Room(dynamics, size_t(bodies));
 }
 
 void PhysicsWorld::Impl::WriteBack() {

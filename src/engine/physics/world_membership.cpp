@@ -69,6 +69,9 @@ void PhysicsWorld::Join(PhysicsComponent& c) {
         case PhysicsRole::Collider: {
             auto& col = static_cast<Collider&>(c);
             a.colliders.push_back(&col);
+            // Room for its part now, so that the build in the next step adds
+            // nothing to the heap (a clone made in play is built there).
+            a.parts.reserve(a.colliders.size());
             if (col.Shape() == ColliderShape::Capsule) {
                 const auto& cap = static_cast<const CapsuleCollider&>(col);
                 if (cap.direction < 0 || cap.direction > 2)
