@@ -66,12 +66,26 @@ void Solver::Reserve(int bodies, int contacts) {
     }
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        body->applyDamping(timeStep);
+        if (getDispatchInfo().m_useContinuous)
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 PhysicsWorld::Impl::Impl(Runtime& rt)
     : runtime(rt),
       dispatcher(&config),
       world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
+    // No continuous collision: a body's bounds are those of its pose, not
+    // also of the pose it is predicted to reach, and no such pose is worked
+    // out before the step.
+    world.getDispatchInfo().m_useContinuous = false;
     // Solve all contacts as one group: islands would be copied into
     // arrays that grow at every new peak of touching bodies.
     world.getSimulationIslandManager()->setSplitIslands(false);

@@ -85,6 +85,10 @@ void TreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dis
         ++holes_;
     }
     if (proxy->fresh) std::replace(fresh_.begin(), fresh_.end(), proxy, static_cast<Proxy*>(nullptr));
+    // Its meetings of the last pass name it (a pair with it goes with it).
+    lastMeets_.erase(std::remove_if(lastMeets_.begin(), lastMeets_.end(),
+                                    [&](const Meeting& m) { return m.a == proxy || m.b == proxy; }),
+                     lastMeets_.end());
     btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
 }
 
@@ -180,7 +184,7 @@ void TreeBroadphase::SortMoving() {
     joined_ = 0;
 }
 
-void TreeBroadphase::SweepMoving() {
+void TreeBroadphase::SweepMoving(btDispatcher* dispatcher) {
     meets_.clear();
     const Moving* const end = moving_.data() + moving_.size();
     for (const Moving* a = moving_.data(); a != end; ++a) {
@@ -194,7 +198,15 @@ void TreeBroadphase::SweepMoving() {
     // Only meetings new since the last pass go to the pair cache: one that
     // went on has its pair already (a pair ends only once the two part, and
     // then the meeting ends too), or was refused by the filter.
+    // Meetings that ended drop their pair now if both still move (otherwise
+    // the pair's rule has changed, and the share checked per pass sees to it).
     std::sort(meets_.begin(), meets_.end());
+    auto now = meets_.begin();
+    for (const Meeting& m : lastMeets_) {
+        while (now != meets_.end() && now->key < m.key) ++now;
+        if (now != meets_.end() && now->key == m.key) continue;
+        if (m.a->slot >= 0 && m.b->slot >= 0) m_paircache->removeOverlappingPair(m.a, m.b, dispatcher);
+    }
     auto before = lastMeets_.begin();
     for (const Meeting& m : meets_) {
         while (before != lastMeets_.end() && before->key < m.key) ++before;
@@ -216,13 +228,19 @@ void TreeBroadphase::SearchFresh() {
 }
 
 void TreeBroadphase::DropSeparated(btDispatcher* dispatcher) {
+    // A share of the pairs each pass, the next share the pass after: a pair
+    // left a little longer costs a narrowphase test that finds nothing.
     btBroadphasePairArray& pairs = m_paircache->getOverlappingPairArray();
-    // From the end: the cache fills a removed pair's place with its last one.
-    for (int i = pairs.size() - 1; i >= 0; --i) {
-        auto* a = static_cast<Proxy*>(pairs[i].m_pProxy0);
-        auto* b = static_cast<Proxy*>(pairs[i].m_pProxy1);
+    int checks = std::min(pairs.size(), std::max(kChecksPerPass, pairs.size() / kPassesPerRound));
+    for (int i = 0; i < checks && pairs.size() > 0; ++i) {
+        if (cursor_ >= pairs.size()) cursor_ = 0;
+        auto* a = static_cast<Proxy*>(pairs[cursor_].m_pProxy0);
+        auto* b = static_cast<Proxy*>(pairs[cursor_].m_pProxy1);
         const bool meet = a->slot >= 0 && b->slot >= 0 ? BoundsMeet(a, b) : Intersect(a->leaf->volume, b->leaf->volume);
-        if (!meet) m_paircache->removeOverlappingPair(a, b, dispatcher);
+        if (meet)
+            ++cursor_;
+        else
+            m_paircache->removeOverlappingPair(a, b, dispatcher);  // the last pair takes its place
     }
 }
 
@@ -243,7 +261,7 @@ void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     }
     DropSeparated(dispatcher);
     SortMoving();
-    SweepMoving();
+    SweepMoving(dispatcher);
     SearchFresh();
     ++m_pid;
 }
@@ -258,6 +276,8 @@ void TreeBroadphase::Reserve(size_t moving) {
 }
 
 void TreeBroadphase::DropAllPairs(btDispatcher* dispatcher) {
+    lastMeets_.clear();
+    cursor_ = 0;
     btBroadphasePairArray& pairs = m_paircache->getOverlappingPairArray();
     while (pairs.size() > 0) {
         const btBroadphasePair& p = pairs[pairs.size() - 1];

@@ -69,7 +69,7 @@ private:
     void MarkFresh(Proxy* proxy);
     void ComeToRest(Proxy* proxy);
     void SortMoving();
-    void SweepMoving();
+    void SweepMoving(btDispatcher* dispatcher);
     void SearchFresh();
     void DropSeparated(btDispatcher* dispatcher);
 
@@ -97,6 +97,8 @@ private:
     std::vector<Meeting> meets_;      // this pass's, sorted
     std::vector<Meeting> lastMeets_;  // the last pass's, sorted
     std::vector<Proxy*> fresh_;   // moving proxies whose leaf changed since the last pass
+    int cursor_ = 0;  // where the next pass's share of pair checks starts
+    static constexpr int kChecksPerPass = 64, kPassesPerRound = 8;
     size_t holes_ = 0;            // null entries in moving_
     size_t joined_ = 0;           // proxies that joined moving_ since the last pass
 };

@@ -46,6 +46,18 @@ private:
     std::vector<btPersistentManifold*> responding_;
 };
 
+// The dynamics world without the pose Bullet predicts for every body before
+// a step: only continuous collision reads it (the step's own integration
+// works it out afresh), and the world runs without it. Damping is applied
+// as before.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 // A side of a trigger contact: the entity, and a handle that tells later
 // whether it still exists.
 struct ContactParty {
@@ -107,7 +119,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // number, and rays, sweeps and overlaps visit only the objects near them.
     TreeBroadphase broadphase;
     Solver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     PairFilter filter;
     btSphereShape probeShape{1.0f};
     btCollisionObject probe;
