@@ -281,7 +281,9 @@ TEST(HeadlessRun, ExitCodes) {
         RunResult r = RunShardhop(args);
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
-        if (c.code == 0) EXPECT_EQ(r.err, "");
+        if (c.code == 0) {
+            EXPECT_EQ(r.err, "");
+        }
     }
 }
 
@@ -576,7 +578,9 @@ TEST(HeadlessRun, AStoreFileThatIsNotAProgressStoreIsRefusedAndLeftUntouched) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find("shardhop: the store \"" + store + "\""), std::string::npos) << r.err;
         EXPECT_EQ(fs::status(store).type(), type);
-        if (type == fs::file_type::regular) EXPECT_TRUE(ReadFile(store) == before);
+        if (type == fs::file_type::regular) {
+            EXPECT_TRUE(ReadFile(store) == before);
+        }
         for (const char* suffix : {".damaged", "-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(store + suffix));
     }
 }

@@ -61,7 +61,7 @@ TEST(StoreFiles, PathsThatAreNotRegularFilesAreNeverTouched) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string folder = (dir / "folder").string();
     fs::create_directory(folder);
-    for (const std::string path : {std::string("/dev/null"), std::string("/dev/zero"), fifo, folder}) {
+    for (const std::string& path : {std::string("/dev/null"), std::string("/dev/zero"), fifo, folder}) {
         for (StoreFile kind : {StoreFile::OwnSave, StoreFile::Given}) {
             SCOPED_TRACE(path + (kind == StoreFile::Given ? " given" : " own save"));
             const auto before = fs::status(path).type();

@@ -20,12 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
+inline std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path& p, const std::string& bytes) {
+inline void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
@@ -68,7 +68,7 @@ struct LogLines {
 };
 
 // Reads one row through a separate connection, as another process would.
-std::optional<std::string> RawRead(const std::string& path, const std::string& key) {
+inline std::optional<std::string> RawRead(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
     std::optional<std::string> out;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {

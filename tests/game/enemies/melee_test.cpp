@@ -64,7 +64,9 @@ TEST(EnemyRange, AttacksAtTheRangeAndNotJustBeyond) {
         s.w.Frames(30);
         EXPECT_EQ(!s.Attacks(c.shooter).empty(), c.attacks)
             << (c.shooter ? "shooter" : "guard") << " hero at " << c.hero.x << "," << c.hero.y << "," << c.hero.z;
-        if (!c.attacks) EXPECT_EQ(s.enemy->Rotation(), before) << "out of range it does not turn either";
+        if (!c.attacks) {
+            EXPECT_EQ(s.enemy->Rotation(), before) << "out of range it does not turn either";
+        }
     }
 }
 

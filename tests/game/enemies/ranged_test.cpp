@@ -80,7 +80,9 @@ TEST(CanonScript, FiresEveryThreeSecondsAlongAWorldAxis) {
         // Half a second after the third shot, the one ball is half a second from the muzzle.
         const glm::vec3 expected = k.muzzle->Position() + c.velocity * float(9.5 - shots[2]);
         EXPECT_NEAR(glm::distance(k.ball->Position(), expected), 0.0f, 0.15f);
-        if (c.flash) EXPECT_EQ(k.w.Times("active", "Flash", "shown").size(), 3u);
+        if (c.flash) {
+            EXPECT_EQ(k.w.Times("active", "Flash", "shown").size(), 3u);
+        }
     }
 }
 

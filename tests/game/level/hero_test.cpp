@@ -47,7 +47,9 @@ TEST_P(SpeedTableTest, OneFrameMovesByTheStepOfItsBand) {
     const float expected = std::sqrt(c.x * c.x + c.y * c.y) * kBase * c.factor / kFps;
     EXPECT_NEAR(glm::length(moved), expected, 1e-4f);
     EXPECT_NEAR(g.Pc().speed, kBase * c.factor, 1e-5f);
-    if (expected > 0.0f) EXPECT_NEAR(glm::dot(glm::normalize(moved), glm::normalize(glm::vec2(c.x, c.y))), 1.0f, 1e-4f);
+    if (expected > 0.0f) {
+        EXPECT_NEAR(glm::dot(glm::normalize(moved), glm::normalize(glm::vec2(c.x, c.y))), 1.0f, 1e-4f);
+    }
     engine::Animator* knight = g.Pc().knightAnimator.Get();
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(knight->GetBool("isRun"), c.run);
@@ -203,7 +205,9 @@ TEST_P(DeathTest, ContactKillsWithItsSoundAndEffect) {
     EXPECT_NEAR(glm::length(effect->Position() - at), 0.0f, 0.05f);
     engine::Entity* thump = g.Find("HitByEnemy");
     EXPECT_EQ(thump != nullptr, c.enemyAudio);
-    if (thump) EXPECT_NEAR(glm::length(thump->Position() - g.Named("Hazard").Position()), 0.0f, 1e-4f);
+    if (thump) {
+        EXPECT_NEAR(glm::length(thump->Position() - g.Named("Hazard").Position()), 0.0f, 1e-4f);
+    }
     // Dead: neither moves nor collects.
     g.Stick(1.0f, 0.0f);
     g.Frames(5);

@@ -93,7 +93,9 @@ TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
     EXPECT_EQ(crystalLabel, crystals);
     EXPECT_EQ(static_cast<int>(crystalsGone.size()), crystals);
     EXPECT_TRUE(heroRemoved) << "the hero never reached the finish";
-    if (c.level == 3) EXPECT_TRUE(bursts) << "the crate was not broken";
+    if (c.level == 3) {
+        EXPECT_TRUE(bursts) << "the crate was not broken";
+    }
 
     const std::string starKey = std::to_string(c.level) + "star";
     const std::string unlockKey = "Unlock" + std::to_string(c.level + 1);
