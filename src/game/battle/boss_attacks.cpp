@@ -3,6 +3,7 @@
 #include "engine/platform/random.h"
 #include "engine/scene/entity.h"
 #include "game/battle/enemy_boss.h"
+#include "game/battle/enemy_spell_cast.h"
 #include "game/battle/enemy_projectile.h"
 #include "game/battle/game_controller_battle.h"
 #include "game/core/author_refs.h"
@@ -248,21 +249,8 @@ void BossAttacks::ImprovedSpellCastAttack() {
 }
 
 void BossAttacks::FireSpell() {
-    Play(spellCastAudio);
-    if (spellCastAttack.empty()) return;
-    if (currentSpellCastAttack < 0 || size_t(currentSpellCastAttack) >= spellCastAttack.size())
-        currentSpellCastAttack = 0;
-    const size_t i = size_t(currentSpellCastAttack);
-    if (engine::Entity* shot = spellCastAttack[i].Get()) {
-        const engine::Entity* from = firePos.Get();
-        shot->SetPosition(from ? from->Position() : GetEntity().Position());
-        ShowFromStart(*shot);
-    }
-    if (i < spellRbCastAttack.size()) {
-        if (engine::RigidBody* body = spellRbCastAttack[i].Get())
-            body->SetVelocity(GetEntity().Forward() * projectileSpeed);
-    }
-    currentSpellCastAttack = NextPoolIndex(currentSpellCastAttack, spellCastAttack.size());
+    CastEnemySpell(GetEntity(), spellCastAttack, spellRbCastAttack, currentSpellCastAttack, firePos, projectileSpeed,
+                   spellCastAudio);
 }
 
 void BossAttacks::SetSpellCastAttackToFalse() {

@@ -10,6 +10,7 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "game/battle/enemy_spawn_count.h"
+#include "game/battle/enemy_spell_cast.h"
 #include "game/battle/small_projectile_enemy.h"
 #include "game/core/author_refs.h"
 #include "game/core/tags.h"
@@ -127,21 +128,8 @@ void SmallEnemyControler::AttackEnemy() {
 }
 
 void SmallEnemyControler::FireSpell() {
-    Play(spellCastAudio);
-    if (spellCastAttack.empty()) return;
-    if (currentSpellCastAttack < 0 || size_t(currentSpellCastAttack) >= spellCastAttack.size())
-        currentSpellCastAttack = 0;
-    const size_t i = size_t(currentSpellCastAttack);
-    if (engine::Entity* shot = spellCastAttack[i].Get()) {
-        const engine::Entity* from = firePos.Get();
-        shot->SetPosition(from ? from->Position() : GetEntity().Position());
-        ShowFromStart(*shot);
-    }
-    if (i < spellRbCastAttack.size()) {
-        if (engine::RigidBody* body = spellRbCastAttack[i].Get())
-            body->SetVelocity(GetEntity().Forward() * projectileSpeed);
-    }
-    currentSpellCastAttack = NextPoolIndex(currentSpellCastAttack, spellCastAttack.size());
+    CastEnemySpell(GetEntity(), spellCastAttack, spellRbCastAttack, currentSpellCastAttack, firePos, projectileSpeed,
+                   spellCastAudio);
 }
 
 void SmallEnemyControler::StopIsAttacking() {
