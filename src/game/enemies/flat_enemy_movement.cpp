@@ -1,44 +1,26 @@
 #include "game/enemies/flat_enemy_movement.h"
 
 #include "game/core/tags.h"
-#include "engine/platform/clock.h"
 #include "engine/scene/entity.h"
-#include "game/core/triangle_wave.h"
 #include "game/enemies/enemy_controller.h"
 
 namespace game {
 
 void FlatEnemyMovement::Describe(engine::Schema<FlatEnemyMovement>& s) {
-    s.Field("maxDistance", &FlatEnemyMovement::maxDistance);
-    s.Field("speed", &FlatEnemyMovement::speed);
-    s.Field("moveX", &FlatEnemyMovement::moveX);
-    s.Field("moveY", &FlatEnemyMovement::moveY);
-    s.Field("moveZ", &FlatEnemyMovement::moveZ);
+    DescribeStroke(s);
     s.Field("explosionEffect", &FlatEnemyMovement::explosionEffect);
     s.Field("destroyAudio", &FlatEnemyMovement::destroyAudio);
     s.Field("enemyAnimtor", &FlatEnemyMovement::enemyAnimtor);
 }
 
 void FlatEnemyMovement::OnCreate() {
-    const glm::vec3 p = GetEntity().Position();
-    startX = p.x;
-    startY = p.y;
-    startZ = p.z;
+    TakeStart();
     if (engine::Animator* a = enemyAnimtor.Get()) a->SetBool("Walk Forward", true);
-    prevWalkPos = currentWalkPos = p.x;
+    prevWalkPos = currentWalkPos = startX;
 }
 
 void FlatEnemyMovement::FixedUpdate() {
-    engine::Entity& self = GetEntity();
-    const float p = TriangleWave(Clock().Time(), speed, maxDistance);
-    glm::vec3 pos = self.Position();
-    if (moveX)
-        pos.x = startX + p;
-    else if (moveY)
-        pos.y = startY + p;
-    else if (moveZ)
-        pos.z = startZ + p;
-    if (moveX || moveY || moveZ) self.SetPosition(pos);
+    FollowStroke();
     CheckForRotation();
 }
 
@@ -55,7 +37,7 @@ void FlatEnemyMovement::OnTriggerEnter(engine::Entity& other) {
 }
 
 void FlatEnemyMovement::AuthorProblems(const std::string& who, std::vector<std::string>& problems) const {
-    if (!moveX && !moveY && !moveZ) {
+    if (!HasAxis()) {
         if (maxDistance != 0.0f && speed != 0.0f)
             problems.push_back(who + ": FlatEnemyMovement has a patrol of " + std::to_string(maxDistance) +
                                " at speed " + std::to_string(speed) + " but no axis (moveX, moveY or moveZ); it stands");

@@ -1,6 +1,5 @@
 // FlatEnemyMovement: the patroller. It walks back and forth along one axis
-// with its "Walk Forward" animation, from where it was placed to maxDistance
-// further on, on a phase from the game clock, and faces the way it walks
+// (AxisMover) with its "Walk Forward" animation and faces the way it walks
 // along x. The hero defeats it by touching its trigger volume.
 #pragma once
 #include <string>
@@ -9,23 +8,15 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/animator.h"
-#include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
 #include "engine/scene/template.h"
+#include "game/core/axis_mover.h"
 
 namespace game {
 
-class FlatEnemyMovement : public engine::Component {
+class FlatEnemyMovement : public AxisMover {
 public:
-    float maxDistance = 0.0f;
-    // The patrol clock runs `speed` times as fast as the game clock.
-    float speed = 0.0f;
-    // X wins over Y, Y over Z; with none set the patroller stands.
-    bool moveX = false;
-    bool moveY = false;
-    bool moveZ = false;
-    float startX = 0.0f, startY = 0.0f, startZ = 0.0f;
     engine::TemplateRef explosionEffect;
     engine::TemplateRef destroyAudio;
     engine::ComponentRef<engine::Animator> enemyAnimtor;
