@@ -50,6 +50,9 @@ public:
     void EndOfFrame() override;
     // Forgets every body, collider and open contact without delivering anything.
     void SceneClearing() override;
+    // Room for a loaded scene's records (one per entity at most) before its
+    // components join.
+    void SceneBuilt(const Scene& scene) override;
 
     // --- queries (see colliders as they are now, including code moves)
     // Closest collider on a layer in `layerMask` along the ray. Colliders that

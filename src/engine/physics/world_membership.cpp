@@ -164,8 +164,13 @@ void PhysicsWorld::Refresh(PhysicsComponent& c) {
     m.Queue(index);
 }
 
+void PhysicsWorld::SceneBuilt(const Scene& scene) {
+    impl_->actors.reserve(impl_->actors.size() + scene.EntityCount());
+}
+
 int PhysicsWorld::Impl::NewActor(Entity& e) {
     int index;
+    // A freed record was emptied by FreeActor.
     if (!freeActors.empty()) {
         index = freeActors.back();
         freeActors.pop_back();
@@ -174,7 +179,6 @@ int PhysicsWorld::Impl::NewActor(Entity& e) {
         actors.emplace_back();
     }
     Actor& a = actors[index];
-    a = Actor{};
     a.used = true;
     a.entity = &e;
     a.serial = nextSerial++;

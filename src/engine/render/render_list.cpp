@@ -59,6 +59,8 @@ void RenderList::Leave(MeshRenderer& renderer) {
     entries_.pop_back();
 }
 
+void RenderList::SceneBuilt(const Scene& scene) { entries_.reserve(entries_.size() + scene.EntityCount()); }
+
 void RenderList::Unlist(std::vector<int32_t>& list, int32_t Entry::*slot, int32_t index) {
     const int32_t at = entries_[index].*slot;
     const int32_t tail = list.back();

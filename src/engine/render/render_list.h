@@ -112,6 +112,9 @@ public:
         UpdateSeeThrough();
     }
     void SceneClearing() override;
+    // Room for a loaded scene's renderers (as many as it has entities) before
+    // they join.
+    void SceneBuilt(const Scene& scene) override;
 
 private:
     void TransformChanged(Entity& e, int32_t token) override;

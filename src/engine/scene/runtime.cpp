@@ -78,6 +78,7 @@ void Runtime::LoadScene(const std::string& name) {
         scene_->Clear();
         throw;
     }
+    for (EngineSystem* s : systems_) s->SceneBuilt(*scene_);
     scene_->FinishBuild();
     trace_.Emit("scene").Str("name", name);
     if (onSceneLoaded) onSceneLoaded(name);

@@ -72,6 +72,11 @@ public:
     virtual void EndOfFrame() {}
     // The scene's entities are about to be discarded.
     virtual void SceneClearing() {}
+    // A load has built every entity of the scene; their creation callbacks
+    // come next. A system that many of them join makes room here (a scene
+    // has no more renderers or physics records than it has entities, give
+    // or take a few).
+    virtual void SceneBuilt(const Scene& scene) {}
 
 private:
     friend class Runtime;
