@@ -52,6 +52,10 @@ protected:
     ~PendingPose() = default;
 };
 
+// An entity's children and its components, kept in its scene's pool.
+using EntityList = std::vector<Entity*, PoolAllocator<Entity*>>;
+using ComponentList = std::vector<ComponentPtr, PoolAllocator<ComponentPtr>>;
+
 class Entity {
 public:
     Entity(const Entity&) = delete;
@@ -78,7 +82,7 @@ public:
 
     // --- hierarchy
     Entity* Parent() const { return parent_; }
-    const std::vector<Entity*>& Children() const { return children_; }
+    const EntityList& Children() const { return children_; }
     // Room for `n` children, so that entities parented under this one later
     // (a rider on a platform) add nothing to the heap.
     void ReserveChildren(size_t n) { children_.reserve(n); }
@@ -169,7 +173,7 @@ public:
             if (auto* t = c->GetInChildren<T>()) return t;
         return nullptr;
     }
-    const std::vector<ComponentPtr>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
     // Room for `n` components in all (a prefab knows how many it adds).
     void ReserveComponents(size_t n) { components_.reserve(n); }
 
@@ -203,8 +207,8 @@ private:
     bool activeInHierarchy_ = true;
     bool removed_ = false;
     Entity* parent_ = nullptr;
-    std::vector<Entity*> children_;
-    std::vector<ComponentPtr> components_;
+    EntityList children_;
+    ComponentList components_;
 
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1, 0, 0, 0};

@@ -82,4 +82,37 @@ private:
     size_t reserved_ = 0;
 };
 
+// An allocator for the lists inside pooled objects (an entity's children and
+// components): a list's room comes from the pool like the object's own, and
+// from the heap when the list outgrows the pool's sizes or there is no pool.
+template <class T>
+class PoolAllocator {
+public:
+    using value_type = T;
+    explicit PoolAllocator(ObjectPool* pool = nullptr) : pool_(pool) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) : pool_(other.Pool()) {}
+
+    T* allocate(size_t n) {
+        const int c = pool_ ? ObjectPool::ClassOf(n * sizeof(T), alignof(T)) : -1;
+        if (c < 0) return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(pool_->Take(c));
+    }
+    void deallocate(T* p, size_t n) {
+        const int c = pool_ ? ObjectPool::ClassOf(n * sizeof(T), alignof(T)) : -1;
+        if (c < 0)
+            ::operator delete(p);
+        else
+            pool_->Give(c, p);
+    }
+    ObjectPool* Pool() const { return pool_; }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const {
+        return pool_ == other.Pool();
+    }
+
+private:
+    ObjectPool* pool_;
+};
+
 }  // namespace engine

@@ -103,8 +103,9 @@ TEST(Transform, ParentingIntoOwnSubtreeThrowsAndChangesNothing) {
         }
         EXPECT_EQ(c.entity->Parent(), parentBefore);
     }
-    EXPECT_EQ(root.Children(), std::vector<Entity*>{&child});
-    EXPECT_EQ(child.Children(), std::vector<Entity*>{&grandchild});
+    auto list = [](const Entity& e) { return std::vector<Entity*>(e.Children().begin(), e.Children().end()); };
+    EXPECT_EQ(list(root), std::vector<Entity*>{&child});
+    EXPECT_EQ(list(child), std::vector<Entity*>{&grandchild});
     EXPECT_TRUE(grandchild.Children().empty());
     ExpectVec(grandchild.Position(), {1, 2, 3});
 }
