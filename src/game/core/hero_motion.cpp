@@ -10,6 +10,7 @@
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
 #include "game/core/progress_keys.h"
+#include "game/core/projectile_burst.h"
 
 namespace game {
 
@@ -39,6 +40,9 @@ void HeroMotion::StartHero(std::string_view who, engine::Entity* mainCamera) {
         Log().Write(std::string(who) + ": \"PlayerOutfit\" holds " + std::to_string(outfit) + "; no outfit switched");
     }
     currentOutfitNumber = outfit;
+    // The worn outfit's puff first shows at the first jump: its clip is read
+    // and bound now, so that jump reads no file.
+    PrepareEffect(WornPuff(), GetRuntime());
 }
 
 float HeroMotion::SpeedFactorFor(float x, float y) {
@@ -108,10 +112,14 @@ void HeroMotion::JumpPlayer() {
 }
 
 void HeroMotion::SpawnJumpEffect() {
-    const engine::EntityRef effects[6] = {jumpVFXRedPlayer, jumpVFXBat,      jumpVFXDruid,
-                                          jumpVFXKnight,    jumpVFXWerewolf, jumpVFXWizard};
-    if (currentOutfitNumber < 0 || currentOutfitNumber > 5) return;
-    if (engine::Entity* e = effects[currentOutfitNumber].Get()) ShowFromStart(*e);
+    if (engine::Entity* e = WornPuff().Get()) ShowFromStart(*e);
+}
+
+engine::EntityRef HeroMotion::WornPuff() const {
+    const engine::EntityRef puffs[6] = {jumpVFXRedPlayer, jumpVFXBat,      jumpVFXDruid,
+                                        jumpVFXKnight,    jumpVFXWerewolf, jumpVFXWizard};
+    if (currentOutfitNumber < 0 || currentOutfitNumber > 5) return {};
+    return puffs[currentOutfitNumber];
 }
 
 engine::Routine HeroMotion::ResetJump() {

@@ -93,12 +93,14 @@ protected:
 
     // At creation: the body, the dust hidden, the main camera's listener off
     // (the hero carries the listening point while it lives), the three speeds
-    // from the base speed, and the outfit from "PlayerOutfit" in the store. A
-    // number the shop never writes (a damaged save) leaves the models as
-    // authored, and the hero plays on without clips; `who` names the hero in
-    // the log line.
+    // from the base speed, and the outfit from "PlayerOutfit" in the store,
+    // with its jump puff's clip read (PrepareEffect). A number the shop never
+    // writes (a damaged save) leaves the models as authored, and the hero
+    // plays on without clips; `who` names the hero in the log line.
     void StartHero(std::string_view who, engine::Entity* mainCamera);
     engine::Animator* AnimatorInUse() const { return redAnimatorBool ? nullptr : animatorInUse.Get(); }
+    // The worn outfit's jump puff (none for an outfit out of range).
+    engine::EntityRef WornPuff() const;
     // The stick as it is now (0, 0 without one).
     glm::vec2 Stick() const;
     // Each test is strict and they run in this order, so the largest

@@ -3,6 +3,7 @@
 #include "engine/scene/entity.h"
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
+#include "game/core/projectile_burst.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ void CanonScript::OnCreate() {
     // of play creates and builds nothing.
     WarmUp(cannonBall);
     Show(cannonBall, false);
+    // The muzzle flash first shows at the first shot: its clip is read now.
+    PrepareEffect(fireVFX, GetRuntime());
     StartRoutine(FireBallRoutine());
     dirBall = leftRight ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/entity.h"
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
+#include "game/core/projectile_burst.h"
 
 namespace game {
 
@@ -24,6 +25,8 @@ void EnemyShot::OnCreate() {
     // play creates and builds nothing.
     WarmUp(projectiles);
     for (const engine::EntityRef& p : projectiles) Show(p, false);
+    // The muzzle flash first shows at the first shot: its clip is read now.
+    PrepareEffect(muzzleFlash, GetRuntime());
 }
 
 void EnemyShot::Shoot() {
