@@ -27,6 +27,10 @@ void CountedFree(void* p) { std::free(p); }
 
 }  // namespace
 
+// The replaced operator new allocates with malloc, so free is the right match;
+// GCC cannot see that and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

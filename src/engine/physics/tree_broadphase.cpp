@@ -268,11 +268,16 @@ void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 
 void TreeBroadphase::Reserve(size_t moving) {
     // Static colliders moved by code join the moving set too, a few at a time.
+    // Short of room, at least twice the room there was: bodies made one by
+    // one in play grow each list a few times, not once per body.
     const size_t places = moving + 64, meetings = 4 * moving + 64;
-    if (moving_.capacity() < places) moving_.reserve(places);
-    if (fresh_.capacity() < places) fresh_.reserve(places);
-    if (meets_.capacity() < meetings) meets_.reserve(meetings);
-    if (lastMeets_.capacity() < meetings) lastMeets_.reserve(meetings);
+    auto room = [](auto& list, size_t n) {
+        if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+    };
+    room(moving_, places);
+    room(fresh_, places);
+    room(meets_, meetings);
+    room(lastMeets_, meetings);
 }
 
 void TreeBroadphase::DropAllPairs(btDispatcher* dispatcher) {

@@ -58,7 +58,9 @@ TEST_P(LevelCheck, ReportsTheBrokenInvariant) {
     const std::vector<std::string> problems = level.Problems();
     ASSERT_EQ(problems.size(), c.also ? 2u : 1u) << ::testing::PrintToString(problems);
     EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
-    if (c.also) EXPECT_NE(problems[1].find(c.also), std::string::npos) << problems[1];
+    if (c.also) {
+        EXPECT_NE(problems[1].find(c.also), std::string::npos) << problems[1];
+    }
 }
 
 engine::Entity& Find(Authored& l, const char* name) { return *l.scene.FindByUniqueName(name); }

@@ -184,7 +184,9 @@ TEST(MenuSceneChecks, ReportBrokenMenusAndWarnOfScenesToCome) {
         // Every expected line is there, and a sound menu has none.
         for (const auto& p : c.problems)
             EXPECT_NE(std::find(problems.begin(), problems.end(), p), problems.end()) << c.what << ": " << p;
-        if (c.problems.empty()) EXPECT_EQ(problems, std::vector<std::string>{}) << c.what;
+        if (c.problems.empty()) {
+            EXPECT_EQ(problems, std::vector<std::string>{}) << c.what;
+        }
         EXPECT_EQ(warnings, c.warnings) << c.what;
     }
 }
