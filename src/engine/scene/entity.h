@@ -206,6 +206,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removed_ = false;
+    mutable bool worldDirty_ = true;
+    int32_t watchedBelow_ = 0;  // watched entities here and below
     Entity* parent_ = nullptr;
     EntityList children_;
     ComponentList components_;
@@ -216,7 +218,6 @@ private:
     mutable glm::vec3 worldPos_{0.0f};
     mutable glm::quat worldRot_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1.0f};
-    mutable bool worldDirty_ = true;
     uint64_t transformVersion_ = 1;
     TransformWatcher* watcher_ = nullptr;
     int32_t watchToken_ = -1;
@@ -226,7 +227,6 @@ private:
     };
     // Kept when emptied, so that an entity shown again allocates nothing.
     std::vector<LazyWatch> lazyWatchers_;
-    int32_t watchedBelow_ = 0;  // watched entities here and below
     // Owed a pose; its subtree's world values are marked out of date meanwhile.
     mutable PendingPose* pendingPose_ = nullptr;
 };

@@ -58,9 +58,19 @@ std::string Numbered(const std::string& name, size_t n) {
 }  // namespace
 
 std::string Scene::MakeUniqueName(const std::string& name, std::vector<EntityId>*& numbered) {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) it = byName_.emplace(name, std::vector<EntityId>{}).first;
-    numbered = &it->second;
+    numbered = nullptr;
+    for (const RecentName& r : recentNames_)
+        if (r.name && *r.name == name) {
+            numbered = r.numbered;
+            break;
+        }
+    if (!numbered) {
+        auto it = byName_.find(name);
+        if (it == byName_.end()) it = byName_.emplace(name, std::vector<EntityId>{}).first;
+        numbered = &it->second;
+        // Keys and values of the index stay where they are as it grows.
+        recentNames_[nextRecent_++ % recentNames_.size()] = {&it->first, numbered};
+    }
     size_t n = numbered->size() + 1;
     std::string unique = n == 1 ? name : Numbered(name, n);
     // An author may have named an entity "Crystal#2" already; skip taken
@@ -224,6 +234,7 @@ void Scene::Clear() {
     // Every entity and component is gone: their room is free in one go.
     pool_.Reset();
     byName_.clear();
+    recentNames_ = {};
     numberedNames_ = false;
     pendingLoad_.clear();
     name_.clear();

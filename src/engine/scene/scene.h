@@ -2,6 +2,7 @@
 // as long as the runtime; loading a scene by name discards every entity of the
 // previous one (their handles read as empty) and builds the new one.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,6 +127,14 @@ private:
     };
     std::unordered_map<std::string, std::vector<EntityId>, NameHash, std::equal_to<>> byName_;
     bool numberedNames_ = false;  // some entity's own name has a '#'
+    // The entries of the names asked for last, found without hashing: a
+    // prefab's clones ask for the same few names in turn.
+    struct RecentName {
+        const std::string* name = nullptr;  // the index's own key
+        std::vector<EntityId>* numbered = nullptr;
+    };
+    std::array<RecentName, 8> recentNames_{};
+    size_t nextRecent_ = 0;
     std::vector<Entity*> subtree_;  // gathered by RemoveNow
     std::vector<Entity*> cloneOrder_;  // gathered by Clone
     bool removing_ = false;
