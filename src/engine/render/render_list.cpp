@@ -28,14 +28,14 @@ void RenderList::Settle(Entry& entry) {
 void RenderList::Join(MeshRenderer& renderer) {
     if (renderer.listIndex >= 0) return;
     const int32_t index = static_cast<int32_t>(entries_.size());
-    Entry entry;
+    // Made in its place: a level lists thousands.
+    Entry& entry = entries_.emplace_back();
     entry.renderer = &renderer;
+    renderer.listIndex = index;
     if (drawn_) {
         Settle(entry);
         renderer.GetEntity().WatchLazily(*this, index);
     }
-    renderer.listIndex = index;
-    entries_.push_back(entry);
 }
 
 void RenderList::Leave(MeshRenderer& renderer) {
