@@ -109,7 +109,9 @@ TEST(ObjectPool, ComponentsAndEntitiesOfAScene) {
     Entity& again = s.CreateEntity("Again");
     Both& fresh = again.Add<Both>();
     fresh.text = std::string(100, 'x');
-    if (ObjectPool::kPooled) EXPECT_EQ(static_cast<void*>(&fresh), static_cast<void*>(gone));
+    if (ObjectPool::kPooled) {
+        EXPECT_EQ(static_cast<void*>(&fresh), static_cast<void*>(gone));
+    }
     EXPECT_EQ(second->Get<Both>()->text, "component number 1");
     EXPECT_EQ(second->Get<fixtures::Recorder>()->label, "r1");
 
