@@ -7,20 +7,13 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/list_room.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/world_state.h"
 #include "engine/scene/entity.h"
 
 namespace engine {
 namespace {
-
-// Room for `n` in `list`; short of it, twice the room it had (or `n`), so
-// that lists kept for the bodies grow a few times, not body by body as
-// bodies are brought in during play (a wave of clones).
-template <class List, class N>
-void Room(List& list, N n) {
-    if (list.capacity() < n) list.reserve(std::max(n, N(2 * list.capacity())));
-}
 
 constexpr int kStartBodies = 64;
 
@@ -55,8 +48,8 @@ btScalar Solver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int nu
 }
 
 void Solver::Reserve(int bodies, int contacts) {
-    Room(responding_, size_t(contacts));
-    Room(m_tmpSolverBodyPool, bodies);
+    ListRoom(responding_, size_t(contacts));
+    ListRoom(m_tmpSolverBodyPool, bodies);
     if (m_tmpSolverContactConstraintPool.capacity() < contacts) {
         contacts = std::max(contacts, 2 * m_tmpSolverContactConstraintPool.capacity());
         m_tmpSolverContactConstraintPool.reserve(contacts);
@@ -172,9 +165,9 @@ void PhysicsWorld::Impl::Reserve() {
     solver.Reserve(bodies + 1, 4 * bodies + 64);
     contacts.Reserve(size_t(2 * bodies + 64));
     broadphase.Reserve(size_t(bodies));
-    Room(moved, actors.size());
+    ListRoom(moved, actors.size());
     // Hidden bodies come back into this list without a build.
-    Room(dynamics, size_t(bodies));
+    ListRoom(dynamics, size_t(bodies));
 }
 
 void PhysicsWorld::Impl::WriteBack() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/physics/list_room.h"
+
 namespace engine {
 
 namespace {
@@ -140,8 +142,8 @@ void TreeBroadphase::MarkFresh(Proxy* proxy) {
 
 // Not updated for a whole round of stages (an object the world no longer
 // updates: asleep, or a static collider moved by code that stopped): into
-// the tree of objects at rest,
-// with its own bounds, pairing with the moving objects whose leaves reach it.
+// the tree of objects at rest with its own bounds, pairing with the moving
+// objects whose leaves reach it.
 void TreeBroadphase::ComeToRest(Proxy* proxy) {
     ListRemove(proxy, m_stageRoots[proxy->stage]);
     ListAppend(proxy, m_stageRoots[STAGECOUNT]);
@@ -195,18 +197,18 @@ void TreeBroadphase::SweepMoving(btDispatcher* dispatcher) {
             if (meet) [[unlikely]] meets_.push_back(MeetingOf(a->proxy, b->proxy));
         }
     }
-    // Only meetings new since the last pass go to the pair cache: one that
-    // went on has its pair already (a pair ends only once the two part, and
-    // then the meeting ends too), or was refused by the filter.
+    std::sort(meets_.begin(), meets_.end());
     // Meetings that ended drop their pair now if both still move (otherwise
     // the pair's rule has changed, and the share checked per pass sees to it).
-    std::sort(meets_.begin(), meets_.end());
     auto now = meets_.begin();
     for (const Meeting& m : lastMeets_) {
         while (now != meets_.end() && now->key < m.key) ++now;
         if (now != meets_.end() && now->key == m.key) continue;
         if (m.a->slot >= 0 && m.b->slot >= 0) m_paircache->removeOverlappingPair(m.a, m.b, dispatcher);
     }
+    // Only meetings new since the last pass go to the pair cache: one that
+    // went on has its pair already (a pair ends only once the two part, and
+    // then the meeting ends too), or was refused by the filter.
     auto before = lastMeets_.begin();
     for (const Meeting& m : meets_) {
         while (before != lastMeets_.end() && before->key < m.key) ++before;
@@ -263,21 +265,15 @@ void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     SortMoving();
     SweepMoving(dispatcher);
     SearchFresh();
-    ++m_pid;
 }
 
 void TreeBroadphase::Reserve(size_t moving) {
     // Static colliders moved by code join the moving set too, a few at a time.
-    // Short of room, at least twice the room there was: bodies made one by
-    // one in play grow each list a few times, not once per body.
     const size_t places = moving + 64, meetings = 4 * moving + 64;
-    auto room = [](auto& list, size_t n) {
-        if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
-    };
-    room(moving_, places);
-    room(fresh_, places);
-    room(meets_, meetings);
-    room(lastMeets_, meetings);
+    ListRoom(moving_, places);
+    ListRoom(fresh_, places);
+    ListRoom(meets_, meetings);
+    ListRoom(lastMeets_, meetings);
 }
 
 void TreeBroadphase::DropAllPairs(btDispatcher* dispatcher) {
@@ -309,7 +305,6 @@ void TreeBroadphase::DropAllProxies() {
     fresh_.clear();
     holes_ = joined_ = 0;
     m_fixedleft = 0;
-    m_needcleanup = true;
 }
 
 }  // namespace engine

@@ -12,7 +12,10 @@
 //   motion ahead) touch the resting one's. The resting tree is searched only
 //   for moving objects whose leaf had to grow again, for new ones, and for
 //   ones that have just come to rest (those search the moving tree).
-// - Every pass drops the pairs that no longer meet their rule.
+// - A meeting of two moving objects that ended drops its pair in the same
+//   pass; every pass also checks a share of all pairs against their rule and
+//   drops those that fail it (one left a little longer costs a narrowphase
+//   test that finds nothing).
 // Rays, sweeps and overlaps search both trees, as Bullet's own tree does.
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -96,11 +99,11 @@ private:
     }
     std::vector<Meeting> meets_;      // this pass's, sorted
     std::vector<Meeting> lastMeets_;  // the last pass's, sorted
-    std::vector<Proxy*> fresh_;   // moving proxies whose leaf changed since the last pass
-    int cursor_ = 0;  // where the next pass's share of pair checks starts
+    std::vector<Proxy*> fresh_;       // moving proxies whose leaf changed since the last pass
+    int cursor_ = 0;                  // where the next pass's share of pair checks starts
     static constexpr int kChecksPerPass = 64, kPassesPerRound = 8;
-    size_t holes_ = 0;            // null entries in moving_
-    size_t joined_ = 0;           // proxies that joined moving_ since the last pass
+    size_t holes_ = 0;   // null entries in moving_
+    size_t joined_ = 0;  // proxies that joined moving_ since the last pass
 };
 
 }  // namespace engine
