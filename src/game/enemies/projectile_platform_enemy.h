@@ -1,8 +1,12 @@
 // ProjectilePlatformEnemy: a level projectile (a cannon ball, a shooter's
-// shot) that bursts on its first contact of any kind: the explosion effect is
-// moved to it and shown, its sound plays, and the projectile is hidden until
-// whatever launched it shows it again. The tag "EnemyProjectile" on the same
-// entity is what kills the hero.
+// shot) that bursts on its first contact with something that blocks it: the
+// hero, or any entity with a solid collider or a character mover (walls,
+// ground, crates, platforms, enemies). Volumes that are triggers only — a
+// crystal, a checkpoint, the finish, the sea below the level — let it fly on,
+// so a crystal in the line of fire never shields the hero. At the burst the
+// explosion effect is moved to it and shown, its sound plays, and the
+// projectile is hidden until whatever launched it shows it again. The tag
+// "EnemyProjectile" on the same entity is what kills the hero.
 #pragma once
 
 #include "engine/audio/audio_source.h"
@@ -25,6 +29,9 @@ public:
     void OnCreate() override;
     void OnTriggerEnter(engine::Entity& other) override;
     void SpawnAndPlayExplosion();
+
+    // Whether a level projectile bursts on touching `other`.
+    static bool Blocks(const engine::Entity& other);
 };
 
 }  // namespace game

@@ -79,6 +79,9 @@ TEST_F(GameAnimTest, FallingPlatformTakesAnEarlyUpAfterItHasFallen) {
     EXPECT_EQ(platform.dropSounds, 1);
     EXPECT_TRUE(platform.hasTouched) << "not ready again before it has risen";
     Frames(120);
+    EXPECT_EQ(anim.CurrentState(), "Down") << "it stays at the bottom two seconds, the early Up notwithstanding";
+    EXPECT_LT(e.Position().y, -10.0f);
+    Frames(150);
     EXPECT_EQ(anim.CurrentState(), "Ready");
     EXPECT_FALSE(platform.hasTouched) << "the rise's end readies it";
     EXPECT_NEAR(e.Position().y, 2.0f, 1e-4f) << "back where the author put it";

@@ -6,6 +6,8 @@
 #include "support/game_world.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/character_mover.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/enemies/canon_script.h"
@@ -94,8 +96,26 @@ TEST(CanonScript, KeepsFiringWhenItsBallIsRemovedBySomethingElse) {
     EXPECT_EQ(k.w.Times("sound", "Boom", "play").size(), 3u) << "the rhythm goes on, harmlessly";
 }
 
-TEST(ProjectilePlatformEnemy, BurstsOnItsFirstContactOfAnyKind) {
-    for (const char* tag : {"Untagged", "Player", "Jewel"}) {
+TEST(ProjectilePlatformEnemy, BurstsOnWhatBlocksItAndFliesThroughTriggerVolumes) {
+    struct Case {
+        const char* what;
+        const char* tag;
+        bool solid;      // a solid box collider
+        bool trigger;    // a trigger box collider
+        bool mover;      // a character mover
+        bool bursts;
+    };
+    const Case cases[] = {
+        {"a wall", "Untagged", true, false, false, true},
+        {"the hero", "Player", false, false, true, true},
+        {"the hero's tag alone", "Player", false, false, false, true},
+        {"an enemy's body", "Untagged", false, false, true, true},
+        {"a plank with its trigger above the deck", "Untagged", true, true, false, true},
+        {"a crystal", "Jewel", false, true, false, false},
+        {"a checkpoint volume", "Untagged", false, true, false, false},
+        {"the sea below the level", "Floor", false, true, false, false},
+    };
+    for (const Case& c : cases) {
         GameWorld w;
         Entity& shot = w.Make("Shot", {3, 1, 7}, "EnemyProjectile");
         Entity& fx = w.Make("Explosion");
@@ -103,16 +123,45 @@ TEST(ProjectilePlatformEnemy, BurstsOnItsFirstContactOfAnyKind) {
         auto& p = shot.Add<game::ProjectilePlatformEnemy>();
         p.explosionEffect = fx.Ref();
         p.explosionAudio = &Sound(w, "Bang", "explosion.wav");
-        Entity& wall = w.Make("Wall", {}, tag);
+        Entity& other = w.Make("Other", {30, 0, 0}, c.tag);
+        if (c.solid) other.Add<BoxCollider>();
+        if (c.trigger) other.Add<BoxCollider>().isTrigger = true;
+        if (c.mover) other.Add<CharacterMover>();
         w.Start();
-        shot.SendTriggerEnter(wall);
-        shot.SendTriggerEnter(wall);  // a second contact in the same step
+        shot.SendTriggerEnter(other);
+        shot.SendTriggerEnter(other);  // a second contact in the same step
         w.Frames(1);
-        EXPECT_FALSE(shot.ActiveSelf()) << tag;
-        EXPECT_TRUE(fx.ActiveSelf());
-        EXPECT_NEAR(glm::distance(fx.Position(), glm::vec3(3, 1, 7)), 0.0f, 1e-5f);
-        EXPECT_EQ(w.Times("sound", "Bang", "play").size(), 1u) << "one burst";
+        EXPECT_EQ(!shot.ActiveSelf(), c.bursts) << c.what;
+        EXPECT_EQ(fx.ActiveSelf(), c.bursts) << c.what;
+        EXPECT_EQ(w.Times("sound", "Bang", "play").size(), c.bursts ? 1u : 0u) << c.what << ": one burst at most";
+        if (c.bursts) {
+            EXPECT_NEAR(glm::distance(fx.Position(), glm::vec3(3, 1, 7)), 0.0f, 1e-5f) << c.what;
+        }
     }
+}
+
+// A real cannon of the Beach levels fires through a crystal standing in its
+// line of fire and bursts on the wall behind it; the crystal stays.
+TEST(ProjectilePlatformEnemy, ACannonBallFliesThroughACrystalToTheWallBehind) {
+    Cannon c(true, 7.0f, {0, 90, 0}, false);
+    GameWorld& w = c.w;
+    Entity& fx = w.Make("Burst");
+    fx.SetActive(false);
+    auto& p = c.ball->Add<game::ProjectilePlatformEnemy>();
+    p.explosionEffect = fx.Ref();
+    // In the ball's path along +x: a crystal 3 units out, a wall 8 units out.
+    Entity& crystal = w.Make("Crystal", {5, 1.5f, 4}, "Jewel");
+    auto& gem = crystal.Add<SphereCollider>();
+    gem.isTrigger = true;
+    gem.radius = 0.55f;
+    Entity& wall = w.Make("Wall", {10, 1.5f, 4});
+    wall.Add<BoxCollider>().size = glm::vec3(0.4f, 4, 4);
+    w.Frames(1);
+    w.RunTo(3.0 + 2.0);  // the first shot at 3 s, two seconds of flight
+    EXPECT_TRUE(crystal.ActiveSelf());
+    ASSERT_FALSE(c.ball->ActiveSelf()) << "the ball burst";
+    ASSERT_TRUE(fx.ActiveSelf());
+    EXPECT_GT(fx.Position().x, 9.0f) << "at the wall, not at the crystal";
 }
 
 // The shooter's attack clip throws the shot through its event.

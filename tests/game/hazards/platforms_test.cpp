@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "support/game_world.h"
+#include "app/app.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
@@ -223,12 +231,49 @@ TEST(DropMaterialPlatform, ItsClipsSoundTheFallAndReadyItAgain) {
     EXPECT_EQ(d.w.Times("sound", "DropSound", "play").size(), 1u) << "the fall is heard once";
     EXPECT_TRUE(d.drop->hasTouched);
     d.platform->SendTriggerExit(*d.hero);
-    d.w.RunTo(5.0);
+    d.w.RunTo(3.0);
+    EXPECT_LT(d.platform->Position().y, -10.0f) << "down at the bottom, the hero's exit notwithstanding";
+    d.w.RunTo(6.0);
     EXPECT_FALSE(d.drop->hasTouched) << "the rise's end readies it";
     EXPECT_NEAR(d.platform->Position().y, 2.0f, 1e-3f);
     d.platform->SendTriggerEnter(*d.hero);
     d.w.Frames(1);
     EXPECT_EQ(d.w.Times("anim", "Platform", "trigger Drop").size(), 2u) << "and it falls again";
+}
+
+// A hero who stays on a falling plank of a shipped level goes down with it
+// into the sea: the plank stays at the bottom for a while before it rises,
+// even though the hero's leaving it on the way down asked it up at once.
+TEST(DropMaterialPlatform, APlankInTheLevelsDropsAHeroWhoStaysOnIt) {
+    struct Case {
+        const char* level;
+        const char* plank;
+    } cases[] = {
+        {"Level-5", "FallingPlank1"}, {"Level-5", "FallingPlank4"}, {"Level-9", "FallingPlank2"},
+        {"Level-9", "FallingPlank3"}, {"Level-10", "FallingPlank1"}, {"Level-10", "FallingPlank4"},
+    };
+    for (const Case& c : cases) {
+        const std::string stem = ::testing::TempDir() + "plank_" + std::to_string(getpid()) + "_" + c.level + c.plank;
+        std::ofstream(stem + ".txt") << "1 warp Player name:" << c.plank << "\n6 quit\n";
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_EQ(app::Main({"--headless", "--scene", c.level, "--script", stem + ".txt", "--trace", stem + ".jsonl"},
+                            out, err),
+                  0);
+        std::fclose(out);
+        std::fclose(err);
+        double dropAt = -1.0, diedAt = -1.0;
+        std::ifstream in(stem + ".jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line);
+            const std::string ev = j.value("ev", ""), entity = j.value("entity", "");
+            if (ev == "anim" && entity == c.plank && j.value("trigger", "") == "Drop" && dropAt < 0) dropAt = j["t"];
+            if (ev == "active" && entity == "Player" && !j.value("value", true) && diedAt < 0) diedAt = j["t"];
+        }
+        EXPECT_GE(dropAt, 1.0) << c.level << " " << c.plank << ": the hero's step drops it";
+        EXPECT_GT(diedAt, dropAt) << c.level << " " << c.plank << ": and the hero falls into the sea";
+        EXPECT_LT(diedAt, dropAt + 4.0) << c.level << " " << c.plank;
+    }
 }
 
 }  // namespace
