@@ -1,10 +1,10 @@
 // A tiny offline synthesiser for the game's clips: oscillators, noise,
-// envelopes and a one-pole filter, mixed into a float buffer that is written
-// as mono 22050 Hz 16-bit WAV. Everything is deterministic (seeded noise), so
-// regenerating gives the same files.
+// envelopes and a one-pole filter, mixed into a mono 22050 Hz float buffer
+// (writers.h turns it into a file). Everything is deterministic (seeded
+// noise), so regenerating gives the same files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace soundgen {
@@ -54,7 +54,5 @@ void Render(Buffer& b, const Tone& t);
 float Note(int semitonesFromA4);
 // Scales the buffer so its peak is `peak`, after a gentle soft clip.
 void Normalise(Buffer& b, float peak = 0.85f);
-// Writes mono 22050 Hz 16-bit PCM; false if the file cannot be written.
-bool WriteWav(const std::string& path, const Buffer& b);
 
 }  // namespace soundgen
