@@ -4,6 +4,7 @@
 #include "engine/scene/schema.h"
 #include "game/audio/audio_registration.h"
 #include "game/battle/battle_registration.h"
+#include "game/boat/boat_registration.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemies_registration.h"
 #include "game/hazards/hazards_registration.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterEnemyComponents(registry);
     RegisterSoundtrackComponents(registry);
     RegisterBattleComponents(registry);
+    RegisterBoatComponents(registry);
 }
 
 void RegisterGameSceneChecks(engine::SceneChecks& checks) {
@@ -41,6 +43,7 @@ void RegisterGameSceneChecks(engine::SceneChecks& checks) {
     checks.Add(std::string(scenes::kLevelPrefix), [](const engine::Scene& scene, std::vector<std::string>& problems) {
         CheckLevelScene(scene, problems);
         CheckHeroScene(scene, problems);
+        CheckBoatScene(scene, problems);
         CheckRevivePoints(scene, problems);
         CheckHazardScene(scene, problems);
         CheckEnemyScene(scene, problems);

@@ -389,6 +389,33 @@ Buffer ArenaLoop(bool lava) {
     return b;
 }
 
+// The boat under way: a steady rush of water along the hull, and the bow
+// slapping into small waves twice a second (a seamless loop).
+Buffer BoatWake() {
+    Buffer b(2.0f, true);
+    for (int i = 0; i < 4; ++i) {
+        Tone rush = MakeTone(Wave::Noise, i * 0.5f, 1.0f, 1400.0f, 0.22f);
+        rush.attack = 0.45f;
+        rush.release = 0.45f;
+        rush.lowpass = 650.0f;
+        rush.seed = 121 + i;
+        Render(b, rush);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Tone slap = MakeTone(Wave::Noise, 0.1f + i * 0.5f, 0.22f, 3000.0f, 0.3f);
+        slap.attack = 0.02f;
+        slap.halfLife = 0.07f;
+        slap.lowpass = 1300.0f;
+        slap.seed = 131 + i;
+        Render(b, slap);
+        Tone plunk = MakeTone(Wave::Sine, 0.1f + i * 0.5f, 0.12f, 190.0f, 0.12f);
+        plunk.f1 = 110.0f;
+        plunk.halfLife = 0.04f;
+        Render(b, plunk);
+    }
+    return b;
+}
+
 Buffer Shrink() {
     Buffer b(0.5f);
     Tone t = MakeTone(Wave::Triangle, 0, 0.4f, 900.0f, 0.45f);
@@ -536,6 +563,7 @@ std::vector<Track> Effects() {
         {"sounds/outfit_select.wav", "", OutfitSelect},
         {"sounds/shop_failed.wav", "", ShopFailed},
         {"sounds/level_load.wav", "", LevelLoad},
+        {"sounds/boat_wake.wav", "", BoatWake},
         {"sounds/cannon_fire.wav", "", CannonFire},
         {"sounds/spit.wav", "", Spit},
         {"sounds/club_swing.wav", "", ClubSwing},

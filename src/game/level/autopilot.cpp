@@ -1,11 +1,13 @@
 #include "game/level/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "engine/input/input_state.h"
 #include "engine/platform/bounded_input.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/game_math.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "game/core/tags.h"
@@ -42,10 +44,10 @@ Route ParseRoute(std::string_view text) {
         RouteStep step;
         step.line = lineNo;
         auto fail = [&](std::string why) { r.errors.push_back({lineNo, std::move(why)}); };
-        if (w[0] == "go") {
-            step.kind = RouteStep::Kind::Go;
+        if (w[0] == "go" || w[0] == "steer") {
+            step.kind = w[0] == "go" ? RouteStep::Kind::Go : RouteStep::Kind::Steer;
             if (w.size() != 3 && w.size() != 4) {
-                fail("expected \"go X Z\" or \"go X Z DEFLECTION\"");
+                fail("expected \"" + w[0] + " X Z\" or \"" + w[0] + " X Z DEFLECTION\"");
                 continue;
             }
             if (!ParseFloat(w[1], step.target.x) || !ParseFloat(w[2], step.target.y)) {
@@ -79,7 +81,7 @@ Route ParseRoute(std::string_view text) {
                 continue;
             }
         } else {
-            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, jump, wait, waitfor)");
+            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, steer, jump, wait, waitfor)");
             continue;
         }
         r.steps.push_back(step);
@@ -102,6 +104,16 @@ glm::vec2 Autopilot::StickToward(const glm::vec3& worldDir, const glm::quat& cam
     return s * (deflection / m);
 }
 
+float Autopilot::SteerToward(const glm::vec2& worldDir, float cameraYaw, float deflection) {
+    if (glm::length(worldDir) < 1e-6f) return 0.0f;
+    // The course is the heading plus atan(x): the stick that gives an offset
+    // of a degrees is tan(a), and 45 degrees or more is the whole stick.
+    const float bearing = std::atan2(worldDir.x, worldDir.y) * 57.29578f;
+    const float off = engine::DeltaAngle(cameraYaw, bearing);
+    if (std::fabs(off) >= 45.0f) return off > 0.0f ? deflection : -deflection;
+    return std::clamp(std::tan(off / 57.29578f), -deflection, deflection);
+}
+
 void Autopilot::Finish() {
     if (finished_) return;
     finished_ = true;
@@ -119,6 +131,18 @@ void Autopilot::Input() {
     engine::Scene& scene = runtime_.GetScene();
     engine::Entity* hero = scene.FindByUniqueName("Player");
     if (hero != nullptr) heroSeen_ = true;
+    if (touchAgain_) {
+        input->ScriptPointerDown();
+        touchAgain_ = false;
+    }
+    if (hero != nullptr && !hero->ActiveInHierarchy()) {
+        heroWasDead_ = true;
+    } else if (hero != nullptr && heroWasDead_) {
+        // Back at a checkpoint: the tap that sets a waiting boat off again.
+        heroWasDead_ = false;
+        input->ScriptPointerUp();
+        touchAgain_ = true;
+    }
     if (finished_ || hero == nullptr || !hero->ActiveInHierarchy()) {
         input->SetStick(engine::StickControl::Steer, glm::vec2(0.0f));
         // Removed at the finish: the run is over. Only deactivated: dead, wait.
@@ -158,7 +182,8 @@ void Autopilot::Input() {
                 }
                 break;
             }
-            case RouteStep::Kind::Go: {
+            case RouteStep::Kind::Go:
+            case RouteStep::Kind::Steer: {
                 const glm::vec2 toTarget = step.target - here;
                 const glm::vec2 way = step.target - stepStart_;
                 const bool passed = glm::dot(way, toTarget) < 0.0f;
@@ -166,8 +191,11 @@ void Autopilot::Input() {
                 if (!done) {
                     engine::Entity* cam = scene.FindByUniqueName(tags::kMainCamera);
                     const glm::quat camRot = cam ? cam->Rotation() : glm::quat(1, 0, 0, 0);
-                    input->SetStick(engine::StickControl::Steer,
-                                    StickToward(glm::vec3(toTarget.x, 0.0f, toTarget.y), camRot, step.value));
+                    const glm::vec2 stick =
+                        step.kind == RouteStep::Kind::Go
+                            ? StickToward(glm::vec3(toTarget.x, 0.0f, toTarget.y), camRot, step.value)
+                            : glm::vec2(SteerToward(toTarget, engine::QuatToEuler(camRot).y, step.value), 0.0f);
+                    input->SetStick(engine::StickControl::Steer, stick);
                     return;
                 }
                 break;

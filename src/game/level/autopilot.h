@@ -10,10 +10,16 @@
 //   waitfor 4 1 1.5  # stick at rest until the game clock modulo 4 s lies in
 //                    # [1, 1.5): moving parts run on the game clock, so this
 //                    # waits for a platform, a patroller or a shot to come round
+//   steer 2 30     # a boat level: the boat sails ahead by itself; the stick's
+//   steer 2 30 0.5 # horizontal axis alone turns it toward x=2, z=30 (at most
+//                  # the deflection given, full by default) until it is there
 //
 // A waypoint counts as reached within 0.3 of it, or once the hero has gone past
-// it (measured along the way from where the step began). While the hero is dead
-// the autopilot lets go of the stick and waits for the revive.
+// it (measured along the way from where the step began). The thumb goes down on
+// the screen in the first frame (that sets a boat going) and stays there. While
+// the hero is dead the autopilot lets go of the stick and waits for the revive;
+// when the hero is back it lifts the thumb and puts it down again a frame
+// later, the tap a waiting boat needs to set off again.
 #pragma once
 #include <string>
 #include <string_view>
@@ -28,10 +34,10 @@
 namespace game {
 
 struct RouteStep {
-    enum class Kind { Go, Jump, Wait, WaitFor };
+    enum class Kind { Go, Jump, Wait, WaitFor, Steer };
     Kind kind = Kind::Go;
-    glm::vec2 target{0.0f};   // Go: world x, z; WaitFor: the window's FROM, TO
-    float value = 1.0f;       // Go: stick deflection 0..1; Wait: seconds; WaitFor: the period
+    glm::vec2 target{0.0f};   // Go, Steer: world x, z; WaitFor: the window's FROM, TO
+    float value = 1.0f;       // Go, Steer: stick deflection 0..1; Wait: seconds; WaitFor: the period
     int line = 0;
 };
 
@@ -67,6 +73,11 @@ public:
     // camera-relative steering), scaled so the larger axis is `deflection`.
     // Zero when the direction is zero or the camera gives no horizontal basis.
     static glm::vec2 StickToward(const glm::vec3& worldDir, const glm::quat& camera, float deflection);
+    // The stick's horizontal axis that turns a boat under a camera heading of
+    // `cameraYaw` degrees onto the horizontal world direction `worldDir`
+    // (the inverse of its course rule), held to -deflection..deflection: a
+    // direction 45 degrees or more off the heading gets the whole deflection.
+    static float SteerToward(const glm::vec2& worldDir, float cameraYaw, float deflection);
 
 private:
     void Finish();
@@ -79,6 +90,9 @@ private:
     double waitUntil_ = 0.0;
     bool touched_ = false;
     bool heroSeen_ = false;
+    // The hero was seen dead; once back, the thumb lifts and then touches again.
+    bool heroWasDead_ = false;
+    bool touchAgain_ = false;
     bool finished_ = false;
     double finishedAt_ = 0.0;
 };

@@ -15,7 +15,7 @@
 #include "game/core/progress_keys.h"
 #include "game/core/star_rating.h"
 #include "game/core/tags.h"
-#include "game/level/player_controller.h"
+#include "game/level/level_hero.h"
 
 namespace game {
 
@@ -320,7 +320,7 @@ void GameController::CheckClosestCheckpoint() {
     // Without a checkpoint the hero comes back where it fell rather than not at all.
     if (best) hero->SetPosition(best->Position());
     hero->SetActive(true);
-    if (PlayerController* player = hero->Get<PlayerController>()) player->ResetJumpRevive();
+    if (LevelHero* levelHero = hero->Get<LevelHero>()) levelHero->Revived();
     isGameOver = false;
     revive_.Close();
     Play(reviveAudio);

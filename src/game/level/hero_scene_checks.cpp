@@ -9,6 +9,7 @@
 #include "game/level/arrow_finish_direction.h"
 #include "game/level/camera_follow.h"
 #include "game/level/camera_turn_perspective.h"
+#include "game/level/level_hero.h"
 #include "game/level/player_controller.h"
 #include "game/level/turn_camera_script.h"
 
@@ -90,7 +91,7 @@ void CheckHeroScene(const engine::Scene& scene, std::vector<std::string>& proble
     if (pc != nullptr) CheckHero(*hero, *pc, problems);
 
     const engine::Entity* camera = scene.FindByUniqueName(tags::kMainCamera);
-    if (pc != nullptr) {
+    if (hero != nullptr && hero->Get<LevelHero>() != nullptr) {
         if (camera == nullptr)
             problems.push_back("a level needs an entity named \"MainCamera\": the hero steers by its turn");
         else if (camera->Get<engine::AudioListener>() == nullptr)

@@ -6,7 +6,7 @@
 #include "game/core/progress_keys.h"
 #include "game/core/tags.h"
 #include "game/level/game_controller.h"
-#include "game/level/player_controller.h"
+#include "game/level/level_hero.h"
 
 namespace game {
 
@@ -39,9 +39,10 @@ void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& probl
     if (!hero) {
         problems.push_back("a level needs an active entity tagged \"Player\" (the hero)");
     }
-    else if (!hero->Get<PlayerController>()) {
-        // The revive brings the hero back through its PlayerController.
-        problems.push_back("the hero \"" + hero->UniqueName() + "\" carries no PlayerController");
+    else if (!hero->Get<LevelHero>()) {
+        // The revive brings the hero back through its level hero component.
+        problems.push_back("the hero \"" + hero->UniqueName() +
+                           "\" carries no level hero (a PlayerController, or a boat's BoatController)");
     }
 
     if (!scene.FindWithTag(tags::kGameOverText))

@@ -11,8 +11,8 @@ class Scene;
 namespace game {
 
 // Appends one line per broken invariant: exactly one GameController, on an
-// entity tagged "GameController"; an active entity tagged "Player" (with the
-// hero's PlayerController); an active entity tagged "GameOverText"; a name
+// entity tagged "GameController"; an active entity tagged "Player" (with a
+// LevelHero: the walker's PlayerController or the boat's BoatController); an active entity tagged "GameOverText"; a name
 // ending in a level number; every author field the controller's code uses,
 // at least four star pictures and one checkpoint; buttons that name a
 // GameController operation reach the level's controller.

@@ -12,12 +12,13 @@
 #include "engine/scene/schema.h"
 #include "engine/scene/template.h"
 #include "game/core/hero_motion.h"
+#include "game/level/level_hero.h"
 
 namespace game {
 
 class GameController;
 
-class PlayerController : public HeroMotion {
+class PlayerController : public HeroMotion, public LevelHero {
 public:
     static constexpr float kPickupHeight = 2.25f;
     static constexpr float kWinnerHeight = 3.25f;
@@ -50,6 +51,8 @@ public:
     // After a revive: clears a jump lock left from before the death, 0.8 s on,
     // and stops walking if the pointer was lifted while the hero was gone.
     void ResetJumpRevive();
+    // LevelHero: the level controller's revive.
+    void Revived() override { ResetJumpRevive(); }
 
     // The hero's world move direction for stick (x, y) under a camera turned
     // by `camera`: the stick turned by the camera and flattened, not renormalised.

@@ -25,12 +25,46 @@ TEST(RouteTest, ReadsStepsAndSkipsComments) {
 TEST(RouteTest, BadLinesAreNamedWithTheirNumber) {
     const char* bad[] = {"go 1", "go a 2", "go 1 2 1.5", "go 1 2 0", "jump high", "wait", "wait -1", "fly 1 2",
                          "go 1 2 nan", "waitfor 4 1", "waitfor 0 0 1", "waitfor 4 4 1", "waitfor 4 1 5",
-                         "waitfor 4 2 2", "waitfor 4 -1 2"};
+                         "waitfor 4 2 2", "waitfor 4 -1 2", "steer 1", "steer 1 2 0", "steer 1 2 1.5"};
     for (const char* line : bad) {
         game::Route r = game::ParseRoute(std::string("go 0 0\n") + line + "\n");
         ASSERT_EQ(r.errors.size(), 1u) << line;
         EXPECT_EQ(r.errors[0].line, 2) << line;
         EXPECT_FALSE(r.errors[0].reason.empty());
+    }
+}
+
+TEST(RouteTest, SteerReadsAWaypointAndAnOptionalDeflection) {
+    game::Route r = game::ParseRoute("steer 2 30\nsteer -1 40 0.5\n");
+    ASSERT_TRUE(r.errors.empty());
+    ASSERT_EQ(r.steps.size(), 2u);
+    EXPECT_EQ(r.steps[0].kind, game::RouteStep::Kind::Steer);
+    EXPECT_FLOAT_EQ(r.steps[0].target.y, 30.0f);
+    EXPECT_FLOAT_EQ(r.steps[0].value, 1.0f);
+    EXPECT_FLOAT_EQ(r.steps[1].target.x, -1.0f);
+    EXPECT_FLOAT_EQ(r.steps[1].value, 0.5f);
+}
+
+// The boat's course is the camera's heading plus atan(x): the stick the
+// autopilot picks turns it onto the waypoint, or as far as the stick goes.
+TEST(SteerTowardTest, InvertsTheBoatsCourseUpToTheDeflection) {
+    struct Case {
+        glm::vec2 dir;
+        float yaw, deflection, stick;
+    } cases[] = {
+        {{0, 5}, 0, 1, 0},                       // dead ahead
+        {{1, 2}, 0, 1, 0.5f},                    // atan(0.5) to the right
+        {{-1, 2}, 0, 1, -0.5f},                  // and to the left
+        {{1, 2}, 0, 0.3f, 0.3f},                 // held to the deflection
+        {{3, 1}, 0, 1, 1},                       // beyond 45 degrees: the whole stick
+        {{0, -4}, 0, 0.6f, 0.6f},                // straight behind: one whole side
+        {{2, -1}, 90, 1, 0.5f},                  // a camera facing +x
+        {{-5, -0.1f}, 270, 1, -0.02f},           // a camera facing -x, nearly ahead
+        {{0, 0}, 0, 1, 0},                       // no direction
+    };
+    for (const Case& c : cases) {
+        const float x = game::Autopilot::SteerToward(c.dir, c.yaw, c.deflection);
+        EXPECT_NEAR(x, c.stick, 1e-3f) << c.dir.x << "," << c.dir.y << " yaw " << c.yaw;
     }
 }
 

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Find(l, "Player").SetTag("Untagged");
                       l.scene.CreateEntity("Statue").SetTag("Player");
                   },
-                  "carries no PlayerController"},
+                  "carries no level hero"},
         CheckCase{"popup_inactive", [](Authored& l) { Find(l, "GameOverPopup").SetActive(false); },
                   "tagged \"GameOverText\""},
         CheckCase{"popup_untagged", [](Authored& l) { Find(l, "GameOverPopup").SetTag("Untagged"); },

@@ -1,0 +1,83 @@
+#include "game/boat/boat_registration.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/schema.h"
+#include "game/boat/boat_controller.h"
+#include "game/boat/player_water.h"
+
+namespace game {
+
+void RegisterBoatComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PlayerWater>("PlayerWater");
+    registry.Register<BoatController>("BoatController");
+}
+
+namespace {
+
+bool IsWithin(const engine::Entity* e, const engine::Entity& root) {
+    for (; e != nullptr; e = e->Parent())
+        if (e == &root) return true;
+    return false;
+}
+
+void CheckSailing(const engine::Entity& boat, const PlayerWater& water, std::vector<std::string>& problems) {
+    const std::string who = "PlayerWater on \"" + boat.UniqueName() + "\"";
+    if (!water.characterController)
+        problems.push_back(who + ": characterController is not set (the CharacterMover that moves the boat)");
+    else if (water.characterController.EntityOf().Get() != &boat)
+        problems.push_back(who + ": characterController must be the boat's own CharacterMover");
+    if (!water.fixedJoystick) problems.push_back(who + ": fixedJoystick is not set (the steering stick)");
+    if (!water.cam) problems.push_back(who + ": cam is not set (the camera whose heading is ahead)");
+    if (!water.playerBody)
+        problems.push_back(who + ": playerBody is not set (the boat's visible body)");
+    else if (!IsWithin(water.playerBody.Get(), boat))
+        problems.push_back(who + ": playerBody must be the boat or one of its children");
+    if (boat.Get<engine::RigidBody>() != nullptr)
+        problems.push_back(who + ": the boat moves through its CharacterMover; a RigidBody on it would fight the moves");
+    if (boat.Get<BoatController>() == nullptr)
+        problems.push_back(who + ": the boat needs a BoatController beside it (contacts, the level, the revive)");
+}
+
+void CheckContacts(const engine::Entity& boat, const BoatController& bc, std::vector<std::string>& problems) {
+    const std::string who = "BoatController on \"" + boat.UniqueName() + "\"";
+    if (boat.Get<PlayerWater>() == nullptr)
+        problems.push_back(who + ": the boat needs a PlayerWater beside it (the sailing)");
+    struct Sound {
+        const engine::ComponentRef<engine::AudioSource>* ref;
+        const char* field;
+    };
+    const Sound sounds[] = {{&bc.jewelSound, "jewelSound"}, {&bc.floorSound, "floorSound"}, {&bc.hurtSound, "hurtSound"},
+                            {&bc.sailingSound, "sailingSound"}};
+    for (const Sound& s : sounds) {
+        if (!*s.ref)
+            problems.push_back(who + ": " + s.field + " is not set (a sound source)");
+        else if (IsWithin(s.ref->EntityOf().Get(), boat))
+            problems.push_back(who + ": " + s.field + " sits on the boat; it would be cut off when the boat sinks or finishes");
+    }
+    struct Effect {
+        bool set;
+        const char* field;
+        const char* what;
+    };
+    const Effect effects[] = {{bool(bc.gameOverPoofObject), "gameOverPoofObject", "cloned where the boat is wrecked"},
+                              {bool(bc.splashGameOverObject), "splashGameOverObject", "cloned where the boat falls out"},
+                              {bool(bc.pickupStarObject), "pickupStarObject", "cloned at a crystal pickup"},
+                              {bool(bc.winnerGameOverObject), "winnerGameOverObject", "cloned at the finish"},
+                              {bool(bc.wake), "wake", "shown while the boat sails"}};
+    for (const Effect& e : effects)
+        if (!e.set) problems.push_back(who + ": " + e.field + " is not set (" + e.what + ")");
+}
+
+}  // namespace
+
+void CheckBoatScene(const engine::Scene& scene, std::vector<std::string>& problems) {
+    scene.ForEachEntity([&](const engine::Entity& e) {
+        if (const PlayerWater* water = e.Get<PlayerWater>()) CheckSailing(e, *water, problems);
+        if (const BoatController* bc = e.Get<BoatController>()) CheckContacts(e, *bc, problems);
+    });
+}
+
+}  // namespace game
