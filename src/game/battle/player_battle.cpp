@@ -9,7 +9,10 @@
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
 #include "game/core/progress_keys.h"
+#include "game/battle/game_controller_battle.h"
+#include "game/battle/player_battle_movement.h"
 #include "game/battle/player_projectile.h"
+#include "game/core/step_pace.h"
 
 namespace game {
 
@@ -128,8 +131,17 @@ void PlayerBattle::SelectSpell(int32_t n) {
     if (engine::AudioSource* sound = PoolsOf(n).selectSound ? PoolsOf(n).selectSound->Get() : nullptr) sound->Play();
 }
 
+bool PlayerBattle::HeroCanCast() const {
+    const engine::Entity& self = GetEntity();
+    if (!self.ActiveInHierarchy()) return false;
+    // The battle's end, as the hero's movement reads it.
+    if (const PlayerBattleMovement* hero = self.Get<PlayerBattleMovement>())
+        if (const GameControllerBattle* gc = hero->gameController.Get()) return !gc->isGameOver;
+    return true;
+}
+
 void PlayerBattle::PlayerAttackCastSpell() {
-    if (!canAttack) return;
+    if (!canAttack || !HeroCanCast()) return;
     CastSpellFromPosition();
     StartRoutine(FillImageCountdown());
 }
@@ -156,13 +168,16 @@ engine::Routine PlayerBattle::FillImageCountdown() {
     float v = 1.0f;
     if (engine::Image* fill = canAttackFillImage.Get()) fill->SetFillAmount(1.0f);
     canAttack = false;
+    StepPace pace(Clock().Time(), kCooldownPace);
     for (;;) {
-        co_await engine::Wait{kCooldownStep};
-        v -= 0.01f;
-        if (engine::Image* fill = canAttackFillImage.Get()) fill->SetFillAmount(v);
-        if (v <= 0.0f) {
-            canAttack = true;
-            co_return;
+        co_await engine::Wait{0.0f};
+        for (int n = pace.Due(Clock().Time()); n > 0; --n) {
+            v -= kCooldownStep;
+            if (engine::Image* fill = canAttackFillImage.Get()) fill->SetFillAmount(v);
+            if (v <= 0.0f) {
+                canAttack = true;
+                co_return;
+            }
         }
     }
 }

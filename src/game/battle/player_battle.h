@@ -2,7 +2,10 @@
 // eight spells (fire, ice, poison and thunder only once bought in the shop);
 // the cast button throws the selected spell's next pooled projectile along
 // this entity's forward axis with its cast effect and sound, then a cooldown
-// of 101 steps of at least 0.01 s, drawn as a draining fill, blocks the next.
+// of 101 steps, one every sixtieth of a second of game time (1.68 s at any
+// frame rate), drawn as a draining fill, blocks the next. Like moving, casting
+// stops while the battle is over for the hero — dead, or the battle ended —
+// and comes back with a revive, after a cooldown from full.
 // Nothing is cloned: every projectile, effect and sound comes from a pool.
 #pragma once
 #include <array>
@@ -23,6 +26,8 @@ class PlayerBattle : public engine::Component {
 public:
     static constexpr int32_t kSpellCount = 8;
     static constexpr float kCooldownStep = 0.01f;
+    // One cooldown step per sixtieth of a second of game time.
+    static constexpr double kCooldownPace = 1.0 / 60.0;
 
     using Sounds = std::vector<engine::ComponentRef<engine::AudioSource>>;
     using Entities = std::vector<engine::EntityRef>;
@@ -77,6 +82,8 @@ public:
     void CastPlayerEffect();
     engine::Routine FillImageCountdown();
     void FillImageAfterRevive();
+    // False while the hero is dead (its entity hidden) or the battle is over.
+    bool HeroCanCast() const;
 
     // The pools of spell `n` (0..7); the sound pool is null for the Z spells.
     struct SpellPools {

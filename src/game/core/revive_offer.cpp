@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/author_refs.h"
+#include "game/core/step_pace.h"
 
 namespace game {
 
@@ -23,12 +24,16 @@ engine::Routine ReviveOffer::Open() {
 
 engine::Routine ReviveOffer::Fill() {
     // The fill lives in the image as a 32-bit float: 250 steps of 0.004 reach 1.
+    SetFill(FillAmount() + kFillStep);
+    StepPace pace(owner_.Clock().Time(), kFillPace);
     for (;;) {
-        SetFill(FillAmount() + kFillStep);
-        co_await engine::Wait{kFillWait};
-        if (FillAmount() >= 1.0f || !parts_.canPress) {
-            parts_.canPress = false;
-            co_return;
+        co_await engine::Wait{0.0f};
+        for (int n = pace.Due(owner_.Clock().Time()); n > 0; --n) {
+            if (FillAmount() >= 1.0f || !parts_.canPress) {
+                parts_.canPress = false;
+                co_return;
+            }
+            SetFill(FillAmount() + kFillStep);
         }
     }
 }

@@ -9,11 +9,12 @@
 //              starts Fill(); then waits 5 s. If the button was pressed in the
 //              meantime it shows the reload button, otherwise it calls
 //              `expired` (the controller reloads its scene).
-//   Fill()     a routine: adds 0.004 to the fill, waits 0.01 s (a wait is at
-//              least one frame), then stops if the fill is 1 or more or
-//              canPress is false, leaving canPress false. The first step runs
-//              without a check: 250 steps fill it, about 4.2 s at 60 fps; at
-//              30 fps the window ends first.
+//   Fill()     a routine: adds 0.004 to the fill at once, then a step every
+//              sixtieth of a second of game time (StepPace: two a frame at
+//              30 fps, one every other frame at 120 fps): stop if the fill is
+//              1 or more or canPress is false, leaving canPress false, else
+//              add 0.004. 250 steps fill it, 4.17 s after the window opened
+//              at any frame rate; the button works until then.
 //   OpenAfter(s) a routine: waits `s` seconds, then starts Open().
 //   Press()    the revive button: does nothing while canPress is false;
 //              otherwise pressed = true, canPress = false, fill = 1 (Fill()
@@ -41,7 +42,8 @@ class ReviveOffer {
 public:
     static constexpr float kWindow = 5.0f;
     static constexpr float kFillStep = 0.004f;
-    static constexpr float kFillWait = 0.01f;
+    // One fill step per sixtieth of a second of game time.
+    static constexpr double kFillPace = 1.0 / 60.0;
 
     // The controller's fields the offer works on; they must outlive it (they
     // are members of the same controller).

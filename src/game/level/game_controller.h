@@ -86,7 +86,7 @@ public:
     static constexpr float kInterstitialPause = AdvertFlow::kInterstitialPause;
     static constexpr float kReviveWindow = ReviveOffer::kWindow;
     static constexpr float kFillStep = ReviveOffer::kFillStep;
-    static constexpr float kFillWait = ReviveOffer::kFillWait;
+    static constexpr double kFillPace = ReviveOffer::kFillPace;
     static constexpr int32_t kDeathsPerInterstitial = 2;
 
     GameController();

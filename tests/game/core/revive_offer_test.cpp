@@ -67,8 +67,10 @@ const WindowCase kWindows[] = {
     {"a press takes the offer once; the window then shows the reload button",
      60, true, {1.0, 1.5}, {"pressed@60"}, true, std::nullopt},
     {"a press after the fill is full does nothing", 60, true, {4.3}, {"expired@301"}, false, 4.2},
-    {"at 30 fps the window closes before the fill is full, so late presses still work",
-     30, true, {4.9}, {"pressed@147"}, true, std::nullopt},
+    {"at 30 fps the fill is full as soon as at 60 fps, so a late press does nothing",
+     30, true, {4.3}, {"expired@151"}, false, 4.2},
+    {"at 120 fps too", 120, true, {4.3}, {"expired@601"}, false, 4.2},
+    {"at 30 fps a press before the fill is full is taken", 30, true, {4.1}, {"pressed@123"}, true, std::nullopt},
     {"without a countdown image the window still counts down", 60, false, {4.3}, {"expired@301"}, false, 4.2},
 };
 

@@ -130,8 +130,7 @@ TEST(SlinkingObstacle, StaysGoneTwoSecondsThenGrowsBackToItsSize) {
     s.w.RunTo(vanished + 2.0 + 2.4);
     EXPECT_LT(s.platform->LocalScale().x, 1.0f) << "growing takes 100 steps of 0.025 s at least";
     s.w.RunTo(vanished + 2.0 + 4.0);
-    EXPECT_GE(s.platform->LocalScale().x, 1.0f);
-    EXPECT_LE(s.platform->LocalScale().x, 1.01f + 1e-4f);
+    EXPECT_FLOAT_EQ(s.platform->LocalScale().x, 1.0f) << "exactly its size, no step beyond";
     EXPECT_EQ(s.slink->RunningCycles(), 0);
 }
 
@@ -145,6 +144,30 @@ TEST(SlinkingObstacle, AnUnevenPlatformLosesItsProportionsButNeverGoesNegative) 
     EXPECT_LE(s.platform->LocalScale().x, 0.0f);
     EXPECT_GE(s.platform->LocalScale().y, 0.0f) << "a negative scale would turn the platform inside out";
     EXPECT_GE(s.platform->LocalScale().z, 0.0f);
+}
+
+// Whatever its proportions, a platform comes back at the scale it was placed
+// at, axis by axis, at any frame rate, after the same seconds.
+TEST(SlinkingObstacle, RegrowsToItsOwnStartingScaleOnEveryAxis) {
+    struct Case {
+        glm::vec3 scale;
+        int touches;
+        float fps;
+    } cases[] = {
+        {{2.0f, 0.5f, 2.0f}, 1, 60}, {{2.0f, 0.5f, 2.0f}, 2, 30}, {{0.5f, 2.0f, 1.0f}, 1, 120},
+        {{1.0f, 1.0f, 1.0f}, 3, 60}, {{3.0f, 0.2f, 0.7f}, 1, 30},
+    };
+    for (const Case& c : cases) {
+        Shrinker s(c.scale);
+        for (int i = 0; i < c.touches; ++i) s.Touch();
+        // Gone after x / 0.3 s of steps at worst, 2 s away, back after x / 0.3 s.
+        s.w.RunTo(s.w.Now() + 2.0 * c.scale.x / 0.3 + 2.0 + 0.2, c.fps);
+        const glm::vec3 got = s.platform->LocalScale();
+        EXPECT_EQ(s.slink->RunningCycles(), 0) << c.scale.x << "," << c.scale.y << "," << c.scale.z;
+        EXPECT_NEAR(got.x, c.scale.x, 1e-5f) << c.touches << " touches at " << c.fps << " fps";
+        EXPECT_NEAR(got.y, c.scale.y, 1e-5f) << c.touches << " touches at " << c.fps << " fps";
+        EXPECT_NEAR(got.z, c.scale.z, 1e-5f) << c.touches << " touches at " << c.fps << " fps";
+    }
 }
 
 TEST(SlinkingObstacle, TouchedEveryFrameItsCyclesStayBounded) {

@@ -84,8 +84,8 @@ TEST(Window, LastsFiveSeconds) {
     }
 }
 
-// The fill grows by 0.004 a step in 32-bit floats with at least a frame per
-// step: 250 steps reach 1 at 60 fps; at 30 fps the window closes first.
+// The fill grows by 0.004 a step in 32-bit floats, a step every sixtieth of a
+// second of game time: 250 steps reach 1 after 4.17 s at 60 fps and at 30 fps.
 TEST(Window, CountdownFillSteps) {
     {
         Game g;
@@ -113,11 +113,16 @@ TEST(Window, CountdownFillSteps) {
         g.Load("Level-1");
         g.Die();
         const size_t before = Loads(g);
-        g.Frames(149, 30.0f);
-        EXPECT_NEAR(g.Fill(), 0.6f, 1e-4f);
+        // At 30 fps two steps a frame: the same 250 steps in the same seconds.
+        g.Frames(124, 30.0f);
+        EXPECT_NEAR(g.Fill(), 0.996f, 1e-4f);
         EXPECT_TRUE(g.Controller().canPressReviveButton);
         g.Frames(1, 30.0f);
-        EXPECT_EQ(Loads(g), before + 1) << "the window closes with the fill near 0.6";
+        EXPECT_FALSE(g.Controller().canPressReviveButton) << "full at 250 / 60 s, as at 60 fps";
+        g.Frames(24, 30.0f);
+        EXPECT_EQ(Loads(g), before) << "the window still has its last second";
+        g.Frames(1, 30.0f);
+        EXPECT_EQ(Loads(g), before + 1) << "and closes 5 s after it opened";
     }
 }
 
