@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "engine/platform/bounded_input.h"
 
@@ -35,8 +36,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
         r.error = std::move(message);
         return r;
     };
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // The same option twice is a slip (which store did the player mean?);
+        // the last one winning would quietly ignore the first.
+        if (a.rfind("--", 0) == 0 && !seen.insert(a).second) return fail(a + " is given twice");
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 r.error = a + " needs a value";
@@ -126,7 +131,9 @@ Options:
   --headless        run the game with a fixed frame time and no window
   --scene NAME      the scene to load first (default: Start)
   --store FILE      the progress store file (SQLite); without it a headless
-                    run starts from an empty store kept in memory
+                    run starts from an empty store kept in memory. A file
+                    that cannot be opened and written stops the run before
+                    it starts, one that stops taking writes ends it
   --fps N           frames per second of game time, 1 to 1000 (default: 60)
   --seed N          seed of the game's random numbers (default: 1)
   --script FILE     a timeline of commands to run (below)
@@ -144,6 +151,11 @@ Options:
   --record FILE     play in a window and write what the player did (sticks,
                     pointer, taps, jumps) to FILE as a script that
                     --headless --script FILE replays frame for frame
+
+Each option is given once. An output (--trace, and the window's
+--screenshot, --frame-log and --record) never names a file that another
+option reads or writes (the store and its journal files, the script, the
+route, the settings, anything in the assets folder): such a run is refused.
 
 A headless run ends at the script's quit or at --seconds, whichever comes
 first; with neither, one second of game time after the script's last line
@@ -181,7 +193,8 @@ those of the engine modules.
 
 Exit codes:
   0  done
-  2  bad arguments, a bad script line, or a script line that failed
+  2  bad arguments, a bad script line, a script line that failed, or a
+     --store that cannot be opened and written (or stops taking writes)
   3  a scene or asset error (the message names the file and JSON path), or
      scenes that fail --validate
   1  a fault inside the game itself (an exception escaped a frame)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/game_builder.h"
+#include "app/run_files.h"
 #include "app/script.h"
 #include "app/script_commands.h"
 #include "app/script_player.h"
@@ -44,6 +45,18 @@ std::string StoreAsJson(const engine::KeyValueStore& store) {
     return out + "}";
 }
 
+// How much of a bad route line a message quotes.
+constexpr size_t kQuotedLineBytes = 80;
+
+// Line `n` (from 1) of `text`.
+std::string_view LineOf(std::string_view text, int n) {
+    for (int i = 1; i < n && !text.empty(); ++i) {
+        size_t end = text.find('\n');
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return text.substr(0, text.find('\n'));
+}
+
 // False, with a message, when `ok` is false and `what` names an output.
 bool OutputWritten(bool ok, const std::string& what, std::FILE* err) {
     if (!ok && !what.empty()) std::fprintf(err, "shardhop: cannot write %s: %s\n", what.c_str(), std::strerror(errno));
@@ -52,7 +65,23 @@ bool OutputWritten(bool ok, const std::string& what, std::FILE* err) {
 
 }  // namespace
 
+RunFiles CommandLineFiles(const Options& o) {
+    RunFiles files;
+    files.Add(RunFile::Kind::Output, "--trace", o.tracePath);
+    files.Add(RunFile::Kind::Store, "the progress store", o.storePath);
+    files.Add(RunFile::Kind::Input, "--script", o.scriptPath);
+    files.Add(RunFile::Kind::Input, "--route", o.routePath);
+    files.Add(RunFile::Kind::Folder, "the assets folder", o.assetDir);
+    return files;
+}
+
 int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks) {
+    // --- no output may land on a file the run reads or writes otherwise
+    if (std::string clash = CommandLineFiles(o).Clash(); !clash.empty()) {
+        std::fprintf(err, "shardhop: %s\n", clash.c_str());
+        return kExitBadInput;
+    }
+
     // --- the script, checked as a whole before anything runs
     Script script;
     std::string scriptName = o.scriptPath.value_or("script");
@@ -85,8 +114,14 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
         }
         route = game::ParseRoute(text);
         if (!route.errors.empty()) {
-            for (const game::RouteError& e : route.errors)
-                std::fprintf(err, "%s:%d: %s\n", routeFile.c_str(), e.line, e.reason.c_str());
+            // A file that is not a route at all would print a line for every
+            // line it holds: the first says what is wrong.
+            const game::RouteError& first = route.errors.front();
+            std::fprintf(err, "%s:%d: %s: \"%s\"\n", routeFile.c_str(), first.line, first.reason.c_str(),
+                         engine::Excerpt(LineOf(text, first.line), kQuotedLineBytes).c_str());
+            if (const size_t more = route.errors.size() - 1; more > 0)
+                std::fprintf(err, "%s: %zu more line%s not a route step\n", routeFile.c_str(), more,
+                             more == 1 ? " is" : "s are");
             return kExitBadInput;
         }
     }
@@ -159,8 +194,18 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     const double frames = std::ceil(end * o.fps - kEndTolerance);
     const int64_t endFrame = frames < 1e18 ? static_cast<int64_t>(frames) : std::numeric_limits<int64_t>::max();
     int code = game.LoadScene(o.scene);
-    while (code == kExitDone && !lines.Finished() && !autopilotDone() && runtime.Clock().Frame() < endFrame)
+    // A store file named on the command line that stops taking writes ends
+    // the run: what it reports would no longer be what the file holds.
+    const engine::KeyValueStore& kept = game.Store();
+    const bool storeGiven = o.storePath.has_value();
+    while (code == kExitDone && !lines.Finished() && !autopilotDone() && runtime.Clock().Frame() < endFrame) {
         code = game.Frame(frameTime);
+        if (storeGiven && !kept.AllSaved()) {
+            std::fprintf(err, "shardhop: the store %s; the run stops at frame %lld\n", kept.UnsavedReport().c_str(),
+                         static_cast<long long>(runtime.Clock().Frame()));
+            return finish(kExitBadInput);
+        }
+    }
     if (code != kExitDone) return finish(code);
     if (lines.Failed()) {
         const ScriptError& f = lines.Failure();

@@ -2,6 +2,7 @@
 // dump), scene validation, and the component registration every mode shares.
 // Both playing modes assemble the game with the GameBuilder (game_builder.h).
 #pragma once
+#include "app/run_files.h"
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -38,6 +39,10 @@ void RegisterAllComponents(engine::ComponentRegistry& registry);
 
 // The scene invariants of every module in this build, for --validate.
 engine::SceneChecks AllSceneChecks(const std::string& assetRoot);
+
+// The files the command line names, for checking that no output lands on a
+// file the run reads or writes otherwise (a frontend adds its own).
+RunFiles CommandLineFiles(const Options& options);
 
 // Runs `options.scene` headless; `out` takes a trace of "-" and the store
 // dump, `err` every error message. Returns the exit code.

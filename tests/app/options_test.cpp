@@ -73,6 +73,10 @@ TEST(Options, Refusals) {
         {{"--record"}, "--record needs a value"},
         {{"--headless", "--record", "r.script"}, "--record records play in a window"},
         {{"--record", "r.script", "--validate", "all"}, "--record records play in a window"},
+        // One option twice: which did the player mean? Never the last silently.
+        {{"--headless", "--store", "a.db", "--store", "b.db"}, "--store is given twice"},
+        {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"--scene", "Level-1", "--fps", "30", "--scene", "Level-2"}, "--scene is given twice"},
         // A long value is quoted short.
         {{std::string(5000, 'z')}, "unknown argument \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\" (see --help)"},
     };

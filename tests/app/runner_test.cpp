@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/app.h"
@@ -350,19 +354,32 @@ TEST(HeadlessRun, TraceToStandardOutputThenDump) {
     EXPECT_EQ(last, "{\"K\":4}\n");
 }
 
+// A progress store holding one row the game cannot read (a blob), which the
+// store skips with a log line.
+std::string StoreWithAnUnreadableRow(const TempDir& dir) {
+    const std::string path = dir / "progress.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                 "INSERT INTO progress VALUES ('TotalStars', 4), ('Odd', x'00ff')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
 // The debug log (Level-1's camera switcher writes "45" at every load) is for
 // the trace; of its lines only the store's, about the player's own progress
-// file, are also printed, with or without a trace. A store in a folder that
-// does not exist logs that progress stays in memory.
+// file, are also printed, with or without a trace.
 TEST(HeadlessRun, OnlyTheStoresLogLinesArePrinted) {
     for (bool traced : {false, true}) {
         TempDir dir;
-        std::string store = dir / "no-such-folder/progress.db";
+        std::string store = StoreWithAnUnreadableRow(dir);
         std::vector<std::string> args{"--headless", "--scene", "Level-1", "--seconds", "0.1", "--store", store};
         if (traced) args.insert(args.end(), {"--trace", dir / "trace.jsonl"});
         RunResult r = RunShardhop(args, false);
         EXPECT_EQ(r.code, 0) << r.err;
-        const std::string stored = "store: cannot open \"" + store + "\"";
+        const std::string stored = "store: \"" + store + "\": ignored 1 rows";
         EXPECT_EQ(r.err.rfind("shardhop: " + stored, 0), 0u) << r.err;
         std::istringstream lines(r.err);
         for (std::string line; std::getline(lines, line);)
@@ -561,28 +578,211 @@ TEST(HeadlessRun, StartSceneUpgradeIsKeptInTheStoreFileAndNotRepeated) {
     EXPECT_EQ(dump["HasCheckUpdate"], 1);
 }
 
-TEST(HeadlessRun, AStoreFileThatIsNotAProgressStoreIsRefusedAndLeftUntouched) {
-    // --store names a file of the player's: only the game's own save file is
-    // ever moved aside; anything else stops the run before it starts.
-    TempDir dir;
-    const std::string notes = dir.Write("notes.txt", "not a database at all, just some bytes" + std::string(2000, '?'));
-    const std::string fifo = dir / "pipe";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string folder = dir / "folder";
-    fs::create_directory(folder);
-    for (const std::string& store : {notes, fifo, folder, std::string("/dev/null")}) {
-        SCOPED_TRACE(store);
-        const auto type = fs::status(store).type();
-        const std::string before = type == fs::file_type::regular ? ReadFile(store) : "";
-        RunResult r = RunShardhop({"--headless", "--store", store, "--dump-store"}, false);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.err.find("shardhop: the store \"" + store + "\""), std::string::npos) << r.err;
-        EXPECT_EQ(fs::status(store).type(), type);
-        if (type == fs::file_type::regular) {
-            EXPECT_TRUE(ReadFile(store) == before);
-        }
-        for (const char* suffix : {".damaged", "-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(store + suffix));
+// Every file below `root` with its bytes (links as where they point).
+std::map<std::string, std::string> Files(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string rel = e.path().lexically_relative(root).string();
+        const fs::file_type type = fs::symlink_status(e.path()).type();
+        if (type == fs::file_type::symlink)
+            files[rel] = "-> " + fs::read_symlink(e.path()).string();
+        else if (type == fs::file_type::regular)
+            files[rel] = ReadFile(e.path().string());
+        else
+            files[rel] = type == fs::file_type::directory ? "<folder>" : "<other>";
     }
+    return files;
+}
+
+size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(HeadlessRun, AStoreThatCannotBeOpenedAndWrittenStopsTheRunWithOneLine) {
+    // --store names a file of the player's: only the game's own save file is
+    // ever moved aside or played from memory; anything else that cannot be
+    // opened and written stops the run before it starts, and touches nothing.
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> make;  // gives the --store path
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a text file of the player's",
+         [](const TempDir& d) { return d.Write("notes.txt", "not a database at all" + std::string(2000, '?')); },
+         "is not a progress store"},
+        {"a pipe",
+         [](const TempDir& d) {
+             EXPECT_EQ(::mkfifo((d / "pipe").c_str(), 0600), 0);
+             return d / "pipe";
+         },
+         "not a regular file"},
+        {"a folder",
+         [](const TempDir& d) {
+             fs::create_directory(d / "folder");
+             return d / "folder";
+         },
+         "is a folder"},
+        {"a device", [](const TempDir&) { return std::string("/dev/null"); }, "not a regular file"},
+        {"a folder that does not exist", [](const TempDir& d) { return d / "no-such-folder/progress.db"; },
+         "cannot be opened and written"},
+        {"a link to nothing",
+         [](const TempDir& d) {
+             fs::create_symlink(d / "gone.db", d / "link.db");
+             return d / "link.db";
+         },
+         "is a link to a file that does not exist"},
+        {"a loop of links",
+         [](const TempDir& d) {
+             fs::create_symlink(d / "b.db", d / "a.db");
+             fs::create_symlink(d / "a.db", d / "b.db");
+             return d / "a.db";
+         },
+         "cannot be opened (a loop of links)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string store = c.make(dir);
+        const auto before = Files(dir / "");
+        RunResult r = RunShardhop({"--headless", "--scene", "Level-1", "--store", store, "--dump-store"}, false);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("shardhop: the store \"" + store + "\" ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(Files(dir / "") == before) << "a file was made or changed";
+    }
+}
+
+TEST(HeadlessRun, AStoreAnotherProgramHoldsLockedIsRefusedAtTheStart) {
+    TempDir dir;
+    const std::string store = dir / "progress.db";
+    ASSERT_EQ(RunShardhop({"--headless", "--scene", "Level-1", "--seconds", "0.1", "--store", store}, false).code, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    RunResult r = RunShardhop({"--headless", "--scene", "Level-1", "--store", store, "--trace", dir / "t.jsonl"}, false);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "shardhop: the store \"" + store + "\" cannot be opened and written (database is locked)\n");
+    EXPECT_EQ(ReadFile(dir / "t.jsonl").find("\"scene\""), std::string::npos) << "the scene started";
+}
+
+TEST(HeadlessRun, AStoreWithoutPermissionIsRefusedAndLeftAsItWas) {
+    // Root reads and writes anything: the child gives root up first.
+    TempDir dir;
+    fs::permissions(dir / "", fs::perms::all);
+    const std::string readOnly = dir / "read-only.db", closed = dir / "closed.db";
+    for (const std::string& p : {readOnly, closed})
+        ASSERT_EQ(RunShardhop({"--headless", "--scene", "Level-1", "--seconds", "0.1", "--store", p}, false).code, 0);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(closed, fs::perms::none);
+    const auto before = Files(dir / "");
+    // As a player without root: the run's message, and its exit code.
+    auto runAsPlayer = [](const std::string& store) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(9);
+        RunResult r = RunShardhop({"--headless", "--scene", "Level-1", "--store", store}, false);
+        std::fputs(r.err.c_str(), stderr);
+        std::_Exit(r.code);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const std::string& store : {readOnly, closed}) {
+        SCOPED_TRACE(store);
+        EXPECT_EXIT(runAsPlayer(store), testing::ExitedWithCode(2),
+                    "^shardhop: the store \"[^\n]*\" cannot be opened( and written)? \\([^\n]*\\)\n$");
+    }
+    EXPECT_TRUE(Files(dir / "") == before) << "a file was made or changed";
+}
+
+TEST(HeadlessRun, AStoreThatStopsTakingWritesEndsTheRunNamingTheKeys) {
+    TempDir dir;
+    const std::string store = dir / "progress.db";
+    // Once the store is open, no file can grow: a full disk mid-run.
+    auto runOntoAFullDisk = [&store] {
+        app::HeadlessHooks hooks;
+        hooks.prepare = [](engine::Runtime&) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit full{0, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &full);
+        };
+        // The messages go to memory: no file, not even the test's own, grows.
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* err = ::open_memstream(&text, &size);
+        const int code = app::Main({"--headless", "--scene", "Level-1", "--store", store}, stdout, err, hooks);
+        std::fclose(err);
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        std::fputs(text, stderr);
+        std::_Exit(code);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runOntoAFullDisk(), testing::ExitedWithCode(2),
+                "the store \"[^\n]*progress.db\" could not save \"Safe\" \\([^\n]*\\); the run stops at frame 1\n");
+}
+
+TEST(HeadlessRun, AnOutputNeverLandsOnAFileTheRunReadsOrWrites) {
+    // Each case names one file twice; the run stops before anything opens and
+    // every file is as it was.
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // "@" stands for the folder of the case
+        const char* namesPart;
+    };
+    const Case cases[] = {
+        {"the trace onto the store", {"--store", "@/progress.db", "--trace", "@/progress.db"}, "the progress store"},
+        {"onto the store's journal", {"--store", "@/progress.db", "--trace", "@/progress.db-wal"}, "the progress store"},
+        {"onto a set-aside copy", {"--store", "@/progress.db", "--trace", "@/progress.db.damaged-2"},
+         "the progress store"},
+        {"through a link to the store", {"--store", "@/progress.db", "--trace", "@/link.db"}, "the progress store"},
+        {"onto the script, spelt another way", {"--script", "@/play.txt", "--trace", "@/./sub/../play.txt"},
+         "--script"},
+        {"onto the route", {"--route", "@/Arena.route", "--trace", "@/Arena.route"}, "--route"},
+        {"into the assets folder", {"--assets", "@/assets", "--trace", "@/assets/scenes/trace.jsonl"},
+         "a file in the assets folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_EQ(RunShardhop({"--headless", "--scene", "Arena", "--store", dir / "progress.db", "--seconds", "0.1"})
+                      .code,
+                  0);
+        dir.Write("progress.db.damaged-2", "an earlier save");
+        dir.Write("play.txt", "0.5 probe Hero\n");
+        dir.Write("Arena.route", "go 0 1\n");
+        dir.Write("assets/scenes/readme.txt", "the scenes");
+        fs::create_directory(dir / "sub");
+        fs::create_symlink(dir / "progress.db", dir / "link.db");
+        const auto before = Files(dir / "");
+        std::vector<std::string> args = {"--headless", "--scene", "Arena"};
+        for (std::string a : c.args) args.push_back(a[0] == '@' ? dir / a.substr(2) : a);
+        RunResult r = RunShardhop(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("shardhop: --trace \"", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(" names " + std::string(c.namesPart)), std::string::npos) << r.err;
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_TRUE(Files(dir / "") == before) << "a file was made or changed";
+    }
+}
+
+TEST(HeadlessRun, AFileThatIsNotARouteIsQuotedByItsFirstBadLineOnly) {
+    TempDir dir;
+    std::string binary(3000, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7 % 251 + 1);
+    const std::string route = dir.Write("Arena.route", "go 0 1\n" + binary);
+    RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--route", route});
+    EXPECT_EQ(r.code, 2);
+    std::istringstream lines(r.err);
+    std::string first, second, third;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_FALSE(std::getline(lines, third)) << r.err;
+    EXPECT_EQ(first.rfind(route + ":2: unknown step", 0), 0u) << first;
+    // The quote of the line: at most 80 bytes, then "...".
+    const size_t quote = first.rfind(": \"");
+    ASSERT_NE(quote, std::string::npos);
+    EXPECT_LE(first.size() - quote - 4, 80u + 3u) << first;
+    EXPECT_NE(second.find("more line"), std::string::npos) << second;
 }
 
 // ---------------------------------------------------------------- bounded input and output

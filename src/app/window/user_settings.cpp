@@ -15,9 +15,24 @@ namespace app {
 
 UserSettings ParseUserSettings(std::string_view text, std::string& error) {
     UserSettings s;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number beyond what a double holds (1e400): say which.
+        std::string what = e.what();
+        size_t quote = what.find('\'');
+        error = "holds a number too large to read" +
+                (quote == std::string::npos ? std::string() : " (" + engine::Excerpt(what.substr(quote)) + ")");
+        return s;
+    } catch (const nlohmann::json::parse_error& e) {
+        // NaN, Infinity, a missing quote: not JSON; the byte says where.
+        error = "is not JSON: at byte " + std::to_string(e.byte) +
+                " a value is not one JSON has (numbers are finite and written in digits)";
+        return s;
+    }
+    if (!j.is_object()) {
+        error = std::string("is not a JSON object (it holds ") + (j.is_array() ? "an " : "a ") + j.type_name() + ")";
         return s;
     }
     auto read = [&](const char* key, float& out) {

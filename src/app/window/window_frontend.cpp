@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <variant>
 
 #include "app/game_builder.h"
@@ -133,12 +134,17 @@ engine::ServiceSettings ReadServiceSettings(const std::string& assetDir, std::FI
 
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, std::string& error) {
     std::vector<std::string> rest;
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--screenshot" && a != "--frames" && a != "--window" && a != "--ads" &&
             a != "--frame-log" && a != "--shadows" && a != "--msaa") {
             rest.push_back(a);
             continue;
+        }
+        if (!seen.insert(a).second) {
+            error = a + " is given twice";
+            return false;
         }
         if (i + 1 >= args.size()) {
             error = a + " needs a value";
@@ -238,23 +244,24 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
         }
     }
 
-    // --- a recording is refused before anything opens
+    // --- no output may land on a file the run reads or writes otherwise, and
+    // a recording is refused before anything opens
+    RunFiles files = CommandLineFiles(o);
+    if (!o.storePath) files.Add(RunFile::Kind::Store, "the progress store", storePath);
+    files.Add(RunFile::Kind::Input, "the settings file", SettingsFile::BesideStore(storePath));
+    files.Add(RunFile::Kind::Output, "--screenshot", wo.screenshotPath);
+    files.Add(RunFile::Kind::Output, "--frame-log", wo.frameLogPath);
+    files.Add(RunFile::Kind::Output, "--record", o.recordPath);
+    if (std::string clash = files.Clash(); !clash.empty()) {
+        std::fprintf(err, "shardhop: %s\n", clash.c_str());
+        return kExitBadInput;
+    }
     std::string error;
     InputRecorder recorder(out, err);
     if (o.recordPath) {
         if (wo.adverts == kAdvertsSimulated) {
             std::fprintf(err, "shardhop: --record plays without the stand-in adverts (its replay has none); "
                               "leave out --ads simulated\n");
-            return kExitBadInput;
-        }
-        std::error_code ec;
-        auto same = [&](const std::optional<std::string>& other) {
-            return other && std::filesystem::weakly_canonical(*other, ec) ==
-                                std::filesystem::weakly_canonical(*o.recordPath, ec);
-        };
-        if (same(std::optional<std::string>(storePath)) || same(o.tracePath) || same(wo.frameLogPath)) {
-            std::fprintf(err, "shardhop: --record \"%s\" names a file the run writes otherwise\n",
-                         o.recordPath->c_str());
             return kExitBadInput;
         }
         if (!recorder.Open(*o.recordPath, error)) {
@@ -449,6 +456,12 @@ int RunWindowed(const Options& o, const WindowOptions& wo, std::FILE* out, std::
             }
         } else {
             owed = 0.0;
+        }
+        // A store file named with --store that stops taking writes ends play,
+        // as a headless run ends (the game's own save plays on from memory).
+        if (o.storePath && !game.Store().AllSaved()) {
+            std::fprintf(err, "shardhop: the store %s; play stops\n", game.Store().UnsavedReport().c_str());
+            return kExitBadInput;
         }
 
         // A scene's pause button (PauseRequest) opens the panel after its frame.

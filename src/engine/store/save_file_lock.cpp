@@ -14,8 +14,17 @@ SaveFileLock::Result SaveFileLock::Take(const std::string& path, std::string& re
     Release();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return Result::Missing;
-        reason = std::strerror(errno);
+        const int error = errno;
+        // A link to nothing must not make its target: the file it names is
+        // not there to be a save, and creating it would write where the link
+        // points, which may be anywhere.
+        struct stat link {};
+        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            reason = "a link to a file that does not exist";
+            return Result::NotRegular;
+        }
+        if (error == ENOENT) return Result::Missing;
+        reason = error == ELOOP ? "a loop of links" : std::strerror(error);
         return Result::Failed;
     }
     if (!S_ISREG(st.st_mode)) {

@@ -12,7 +12,7 @@ public:
         Missing,     // nothing at the path yet
         Held,        // a regular file, locked by this store
         Busy,        // a regular file that another game holds
-        NotRegular,  // a folder, device, pipe or socket: never to be touched
+        NotRegular,  // a folder, device, pipe, socket or a link to nothing: never to be touched
         Failed,      // the path cannot be looked at (no permission, ...)
     };
 

@@ -85,8 +85,13 @@ SqliteStore::SqliteStore(std::string path, const DebugLog& log, StoreFile kind)
             }
             break;
         }
-        case SaveFileLock::Result::Missing:
-        case SaveFileLock::Result::Failed: break;
+        case SaveFileLock::Result::Failed:
+            if (kind_ == StoreFile::Given) {
+                Refuse("cannot be opened (" + reason + ")");
+                return;
+            }
+            break;
+        case SaveFileLock::Result::Missing: break;
     }
 
     OpenResult result = OpenWritable(reason, true);
@@ -102,8 +107,14 @@ SqliteStore::SqliteStore(std::string path, const DebugLog& log, StoreFile kind)
         Recover(reason);
         return;
     }
-    // The file is there but cannot be written (or not even opened for
-    // writing): show the progress it holds, save when it can be written.
+    // A file named on the command line is for this run to read and write:
+    // one that cannot be is refused before anything plays on it.
+    if (kind_ == StoreFile::Given) {
+        Refuse("cannot be opened and written (" + reason + ")");
+        return;
+    }
+    // The game's own save is there but cannot be written (or not even opened
+    // for writing): show the progress it holds, save when it can be written.
     retryOpen_ = true;
     savingStopped_ = true;
     std::string readReason;
@@ -124,7 +135,8 @@ SqliteStore::~SqliteStore() {
             if (!db_ && retryOpen_ && OpenWritable(reason, false) != OpenResult::Ok) Close();
             if (db_) SaveUnsaved(reason);
         }
-        if (!unsaved_.empty())
+        // A Given file's lost keys are the caller's to report (UnsavedReport).
+        if (!unsaved_.empty() && kind_ == StoreFile::OwnSave)
             log_.Write("store: " + std::to_string(unsaved_.size()) + " values could not be saved to " +
                        Quoted(path_) + " (" + reason + ")");
     }
@@ -135,7 +147,24 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::Refuse(const std::string& why) {
     refusal_ = Quoted(path_) + " " + why;
     lock_.Release();
-    log_.Write("store: " + refusal_ + "; it is left untouched and progress is kept in memory only this session");
+    // A refused file named on the command line ends the run, and the caller
+    // says why in one message; the game's own save plays on from memory.
+    if (kind_ == StoreFile::OwnSave)
+        log_.Write("store: " + refusal_ + "; it is left untouched and progress is kept in memory only this session");
+}
+
+std::string SqliteStore::UnsavedReport() const {
+    if (unsaved_.empty() || !refusal_.empty()) return {};
+    std::string keys;
+    size_t listed = 0;
+    for (const std::string& key : unsaved_) {
+        if (listed == 8) {
+            keys += " and " + std::to_string(unsaved_.size() - listed) + " more";
+            break;
+        }
+        keys += (listed++ == 0 ? "\"" : ", \"") + key + "\"";
+    }
+    return Quoted(path_) + " could not save " + keys + (lastFailure_.empty() ? "" : " (" + lastFailure_ + ")");
 }
 
 SqliteStore::OpenResult SqliteStore::OpenWritable(std::string& reason, bool loadRows) {
@@ -228,6 +257,14 @@ SqliteStore::OpenResult SqliteStore::OpenWritable(std::string& reason, bool load
     rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO progress (key, value) VALUES (?1, ?2)", -1, &upsert_,
                             nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    // A file named for this run must take writes now, not fail at the first
+    // one: another program holding its write lock refuses it at the start.
+    if (kind_ == StoreFile::Given) {
+        rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
     return OpenResult::Ok;
 }
 
@@ -416,10 +453,12 @@ void SqliteStore::Written(const std::string& key, const Value& value) {
                 log_.Write("store: saving to " + Quoted(path_) + " resumed; every value kept in memory is saved");
             }
         } else if (!savingStopped_) {
+            lastFailure_ = reason;
             savingStopped_ = true;
             // A lock that another program holds must not stall every later frame.
             if (db_) sqlite3_busy_timeout(db_, 0);
-            log_.Write("store: could not save \"" + key + "\" to " + Quoted(path_) + " (" + reason +
+            if (kind_ == StoreFile::OwnSave)
+                log_.Write("store: could not save \"" + key + "\" to " + Quoted(path_) + " (" + reason +
                        "); saving has stopped, and new progress is kept in memory and saved as soon as the file "
                        "can be written");
         }

@@ -37,6 +37,12 @@ public:
     // Every key with its value, in key order (for --dump-store and tests).
     virtual std::map<std::string, Value> All() const = 0;
 
+    // True while every value written this session is kept where the store
+    // keeps it; a file that failed to take a write reports which keys it lost
+    // in UnsavedReport ("" while all is saved).
+    virtual bool AllSaved() const { return true; }
+    virtual std::string UnsavedReport() const { return {}; }
+
     // Called after every write (the trace writes a "store" event from here).
     std::function<void(std::string_view key, const Value& value)> onWrite;
 };
@@ -69,16 +75,20 @@ private:
 enum class StoreFile { OwnSave, Given };
 
 // The store kept in a SQLite file. Opening never throws:
-// - a path that is not a regular file (folder, device, pipe) is refused: never
-//   opened for writing, renamed or waited on; the store runs from memory;
+// - a path that is not a regular file (folder, device, pipe, a link to
+//   nothing) is refused: never opened for writing, renamed or waited on;
 // - a save another game has open is read, and this store saves nothing;
 // - a damaged own save is moved aside (kept), its indexes are rebuilt on a
 //   copy and every row that can still be read goes into a new save;
-// - a file that can be read but not written (a read-only folder, a full
+// - an own save that can be read but not written (a read-only folder, a full
 //   disk) is read; writes are kept in memory and saved once it can be written.
-// A Given file that is not a progress store, is damaged or is open in another
-// game is refused. Each of these is written to the log (one line when saving
-// stops, one when it resumes).
+// Each of these is written to the log (one line when saving stops, one when it
+// resumes), and the own save then plays on from memory.
+// A Given file is the run's to read and write: one that is not a progress
+// store, is damaged, is open in another game, or cannot be opened and written
+// (no folder, no permission, a loop of links, a lock another program holds, a
+// read-only file) is refused and left untouched, with Refusal() saying why and
+// nothing logged (the caller reports it and stops).
 class SqliteStore : public MemoryStore {
 public:
     SqliteStore(std::string path, const DebugLog& log, StoreFile kind = StoreFile::OwnSave);
@@ -97,6 +107,9 @@ public:
     const std::string& Refusal() const { return refusal_; }
     // True when another game had the save open: it was read, nothing is saved.
     bool SharedWithAnotherGame() const { return shared_; }
+    bool AllSaved() const override { return unsaved_.empty() || !refusal_.empty(); }
+    // The path, the keys not in the file (the first few) and why.
+    std::string UnsavedReport() const override;
 
 private:
     enum class OpenResult { Ok, Damaged, Foreign, Failed };
@@ -129,6 +142,8 @@ private:
     // Keys whose last write did not reach the file; saved again on the next
     // write that succeeds and when the store closes.
     std::set<std::string> unsaved_;
+    // Why the write that stopped saving failed.
+    std::string lastFailure_;
 };
 
 }  // namespace engine

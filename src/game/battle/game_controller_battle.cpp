@@ -94,7 +94,7 @@ void GameControllerBattle::GameOver() {
     StartRoutine(LoadAdRoutine());
     if (isWinner) {
         engine::KeyValueStore& store = Service<engine::KeyValueStore>();
-        store.SetInt(keys::kTotalStars, AddStars(store.GetInt(keys::kTotalStars), kWinStars));
+        store.SetInt(keys::kTotalStars, AddStars(ReadStarCount(store, keys::kTotalStars, Log()), kWinStars));
         Play(winnerSound);
         Show(gameOverTab, true);
         return;

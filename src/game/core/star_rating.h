@@ -15,6 +15,12 @@
 // need three quarters: the two thresholds are separate on purpose.
 #pragma once
 #include <cstdint>
+#include <string_view>
+
+namespace engine {
+class DebugLog;
+class KeyValueStore;
+}  // namespace engine
 
 namespace game {
 
@@ -35,5 +41,10 @@ int32_t ReachedStarMarkers(int32_t crystals, int32_t total);
 // holding a balance near the limit stays at the limit rather than wrapping
 // round to a debt.
 int32_t AddStars(int32_t balance, int32_t stars);
+
+// A star count as the store holds it (the balance "TotalStars", a level's
+// "Nstar"). The game never writes one below 0: a damaged or edited save that
+// holds one counts as 0, and the log names the key and what it held.
+int32_t ReadStarCount(const engine::KeyValueStore& store, std::string_view key, const engine::DebugLog& log);
 
 }  // namespace game

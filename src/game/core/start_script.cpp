@@ -8,6 +8,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/store/store.h"
 #include "game/core/progress_keys.h"
+#include "game/core/star_rating.h"
 #include "game/core/tags.h"
 
 namespace game {
@@ -52,7 +53,7 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 }  // namespace
 
 void StartScript::SetStars(int32_t levelNumberToStar) {
-    totalStarsAmount = SaturatingAdd(totalStarsAmount, Service<engine::KeyValueStore>().GetInt(keys::Stars(levelNumberToStar)));
+    totalStarsAmount = SaturatingAdd(totalStarsAmount, ReadStarCount(Service<engine::KeyValueStore>(), keys::Stars(levelNumberToStar), Log()));
 }
 
 void StartScript::SetTotalStarsPlayer() {

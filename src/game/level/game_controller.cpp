@@ -205,7 +205,7 @@ void GameController::GameOver() {
 
     engine::KeyValueStore& store = Store();
     const std::string starKey = keys::Stars(currentLevelNumber);
-    const int32_t balance = store.GetInt(keys::kTotalStars);
+    const int32_t balance = ReadStarCount(store, keys::kTotalStars, Log());
     const StarRating rating = RateLevel(currentCrystals, totalCrystals);
     const size_t sprite = static_cast<size_t>(rating.picture);
     if (engine::Image* image = gameOverStarsImage.Get(); image && sprite < starSprites.size())

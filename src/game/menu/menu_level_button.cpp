@@ -8,6 +8,7 @@
 #include "engine/store/store.h"
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
+#include "game/core/star_rating.h"
 #include "game/core/tags.h"
 #include "game/menu/scene_availability.h"
 
@@ -45,7 +46,7 @@ void MenuLevelButton::OnCreate() {
 std::string MenuLevelButton::SceneName() const { return scenes::Level(levelNumber); }
 
 void MenuLevelButton::CheckStar() {
-    const int32_t rating = Service<engine::KeyValueStore>().GetInt(keys::Stars(levelNumber));
+    const int32_t rating = ReadStarCount(Service<engine::KeyValueStore>(), keys::Stars(levelNumber), Log());
     // One star lights the middle mark alone, two the outer pair. A value the
     // game never writes leaves the marks as the scene set them.
     static constexpr bool kMarks[4][3] = {{false, false, false}, {true, false, false}, {false, true, true},

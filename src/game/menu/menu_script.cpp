@@ -11,6 +11,7 @@
 #include "engine/store/store.h"
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
+#include "game/core/star_rating.h"
 
 namespace game {
 
@@ -159,7 +160,7 @@ void MenuScript::OnCreate() {
 void MenuScript::OnRemove() { ended_ = true; }
 
 void MenuScript::TotalStarsStart() {
-    totalStarsAmount = Store().GetInt(keys::kTotalStars);
+    totalStarsAmount = ReadStarCount(Store(), keys::kTotalStars, Log());
     SetNumber(totalStarsAmountText, totalStarsAmount);
 }
 

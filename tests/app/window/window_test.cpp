@@ -63,7 +63,9 @@ TEST(WindowOptions, RefusesBadValues) {
                                           {"--frames"}, {"--screenshot", ""}, {"--window", "640"},
                                           {"--window", "10x10"}, {"--window", "640x-1"},
                                           {"--ads", "off"}, {"--ads"}, {"--shadows", "yes"}, {"--shadows"},
-                                          {"--msaa", "-1"}, {"--msaa", "17"}, {"--msaa", "4x"}}) {
+                                          {"--msaa", "-1"}, {"--msaa", "17"}, {"--msaa", "4x"},
+                                          {"--msaa", "2", "--msaa", "4"},
+                                          {"--screenshot", "a.png", "--frames", "5", "--screenshot", "b.png"}}) {
         app::WindowOptions w;
         std::string error;
         EXPECT_FALSE(app::TakeWindowOptions(args, w, error)) << args[0];
@@ -97,6 +99,26 @@ TEST(UserSettingsText, ReadsClampsAndFallsBackToDefaults) {
             std::string again;
             EXPECT_EQ(app::ParseUserSettings(app::FormatUserSettings(s), again), s) << "written and read back";
         }
+    }
+}
+
+TEST(UserSettingsText, ABadFileSaysWhatIsWrongWithIt) {
+    const struct {
+        const char* text;
+        const char* errorPart;
+    } cases[] = {
+        {R"({"soundVolume": 1e400})", "a number too large to read ('1e400')"},
+        {R"({"musicVolume": NaN})", "is not JSON: at byte 17"},
+        {R"({"musicVolume": Infinity, "soundVolume": 0.5})", "is not JSON"},
+        {"7", "is not a JSON object (it holds a number)"},
+        {"[0.5]", "is not a JSON object (it holds an array)"},
+        {R"({"soundVolume": "loud"})", "\"soundVolume\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        UserSettings s = app::ParseUserSettings(c.text, error);
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << ": " << error;
+        EXPECT_EQ(s, UserSettings{}) << "the defaults, for " << c.text;
     }
 }
 

@@ -4,6 +4,11 @@
 
 #include <limits>
 
+#include <string>
+#include <vector>
+
+#include "engine/platform/debug_log.h"
+#include "engine/store/store.h"
 #include "game/core/star_rating.h"
 
 namespace {
@@ -71,6 +76,37 @@ TEST(StarRating, AddStarsStopsAtTheLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.stars));
         EXPECT_EQ(game::AddStars(c.balance, c.stars), c.expected);
+    }
+}
+
+TEST(StarRating, AStarCountBelowZeroInTheStoreCountsAsZeroAndIsLogged) {
+    const struct {
+        const char* what;
+        engine::KeyValueStore::Value held;
+        int32_t read;
+        bool logged;
+    } cases[] = {
+        {"a balance", 12, 12, false},
+        {"nothing yet", 0, 0, false},
+        {"a debt no play gives", -4, 0, true},
+        {"the lowest integer", std::numeric_limits<int32_t>::min(), 0, true},
+        {"a text where the count belongs", std::string("lots"), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::MemoryStore store;
+        if (const int32_t* i = std::get_if<int32_t>(&c.held))
+            store.SetInt("TotalStars", *i);
+        else
+            store.SetText("TotalStars", std::get<std::string>(c.held));
+        engine::DebugLog log;
+        std::vector<std::string> lines;
+        log.AddSink([&](std::string_view l) { lines.emplace_back(l); });
+        EXPECT_EQ(game::ReadStarCount(store, "TotalStars", log), c.read);
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(lines[0].find("\"TotalStars\""), std::string::npos) << lines[0];
+        }
     }
 }
 

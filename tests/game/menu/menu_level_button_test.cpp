@@ -80,7 +80,7 @@ TEST(MenuLevelButton, ShowsRatingLockAndNumberFromTheStore) {
         {"two stars light the outer pair", 3, {{"Unlock3", 1}, {"3star", 2}}, ".**", true},
         {"three stars", 3, {{"Unlock3", 1}, {"3star", 3}}, "***", true},
         {"a damaged rating leaves the marks as authored", 3, {{"Unlock3", 1}, {"3star", 7}}, "***", true},
-        {"a negative rating too", 3, {{"Unlock3", 1}, {"3star", -1}}, "***", true},
+        {"a negative rating counts as none", 3, {{"Unlock3", 1}, {"3star", -1}}, "...", true},
     };
     for (const auto& c : cases) {
         MenuButtonFixture f(c.level, c.saved);

@@ -28,7 +28,7 @@ TEST(MenuStartUp, ShowsBalanceAndWornCharacterFromTheStore) {
         {"the Wizard worn", {{"PlayerOutfit", 5}}, nullptr, "0", "StartWizard"},
         {"an outfit of 9 leaves the stage as authored", {{"PlayerOutfit", 9}}, nullptr, "0", "StartRed"},
         {"a negative outfit too", {{"PlayerOutfit", -1}}, nullptr, "0", "StartRed"},
-        {"a negative balance is shown as it is", {{"TotalStars", -4}}, nullptr, "-4", "StartRed"},
+        {"a negative balance counts as 0", {{"TotalStars", -4}}, nullptr, "0", "StartRed"},
         {"a text where the balance belongs reads as 0", {}, "lots", "0", "StartRed"},
     };
     for (const auto& c : cases) {
@@ -172,10 +172,10 @@ TEST(CharacterShop, BuysOrSelectsByTheBoughtFlagAlone) {
         EXPECT_EQ(Keys(m), c.keys) << c.what;
         EXPECT_EQ(m.ShownOf({"BatBuy", "BatSelect"}), c.buttons) << c.what;
         EXPECT_EQ(m.Sounds(), c.sounds) << c.what;
-        EXPECT_EQ(m.Text("CharacterBalance"), std::to_string(std::get<int32_t>(c.keys.count("TotalStars")
-                                                                                    ? c.keys.at("TotalStars")
-                                                                                    : engine::KeyValueStore::Value(0))))
-            << c.what;
+        // A balance below 0 is shown, and spent, as 0.
+        const int32_t balance =
+            c.keys.count("TotalStars") ? std::get<int32_t>(c.keys.at("TotalStars")) : 0;
+        EXPECT_EQ(m.Text("CharacterBalance"), std::to_string(std::max(balance, 0))) << c.what;
     }
 }
 
