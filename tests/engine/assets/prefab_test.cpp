@@ -230,4 +230,64 @@ TEST(PrefabRename, AnOverrideRenamesEntitiesOfOneInstance) {
     EXPECT_EQ(first->FindChild("Slot-2")->Get<Link>()->other.Get(), first->FindChild("Slot-1"));
 }
 
+TEST(PrefabSwap, AnOverrideSwapsANestedPrefabAndTheEntityKeepsItsPlace) {
+    TempAssets assets;
+    // A hazard whose look is one child, a prefab of its own; the root points at it.
+    assets.Write("prefabs/Wood.json", R"({"components": [{"type": "Health", "hp": 1}],
+        "children": [{"name": "Plank"}, {"name": "Nail", "children": [{"name": "Head"}]}]})");
+    assets.Write("prefabs/Ice.json", R"({"tag": "Cold", "position": [9, 9, 9],
+        "components": [{"type": "Mover", "speed": 4}],
+        "children": [{"name": "Shard", "components": [{"type": "Link", "other": "Ice"}]}]})");
+    assets.Write("prefabs/Trap.json", R"({"components": [{"type": "Link", "other": "Look"}], "children": [
+        {"prefab": "Wood", "name": "Look", "tag": "Spikes", "position": [0, 2, 0]},
+        {"name": "After", "components": [{"type": "Link", "other": "Before"}]},
+        {"name": "Before"}
+    ]})");
+    // A world's variant swaps the look; a scene places the variant and moves the look.
+    assets.Write("prefabs/IceTrap.json", R"({"prefab": "Trap", "overrides": {"Look": {"prefab": "Ice"}}})");
+    assets.Write("scenes/Swaps.json", R"({"entities": [
+        {"prefab": "IceTrap", "overrides": {"Look": {"scale": 2}, "Shard": {"active": false}}},
+        {"prefab": "Trap"},
+        {"name": "Pointer", "components": [{"type": "Link", "other": "IceTrap/Look/Shard"}]}
+    ]})");
+    engine::Runtime runtime;
+    RegisterTestComponents(runtime.Registry());
+    engine::JsonSceneSource source(assets.Root(), runtime.Registry());
+    runtime.SetSceneSource(&source);
+    runtime.LoadScene("Swaps");
+    engine::Scene& scene = runtime.GetScene();
+
+    Entity& icy = *scene.FindByUniqueName("IceTrap");
+    Entity* look = icy.FindChild("Look");
+    ASSERT_NE(look, nullptr);
+    // The slot stays: name, tag, transform and the reference to it.
+    EXPECT_EQ(look->Parent(), &icy);
+    EXPECT_EQ(look->Tag(), "Spikes");
+    EXPECT_FLOAT_EQ(look->LocalPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(look->LocalScale().x, 2.0f);
+    EXPECT_EQ(icy.Get<Link>()->other.Get(), look);
+    // What it is made of is the other prefab's: its components and children,
+    // the references inside it pointing at this copy.
+    EXPECT_EQ(look->Get<Health>(), nullptr);
+    ASSERT_NE(look->Get<Mover>(), nullptr);
+    EXPECT_FLOAT_EQ(look->Get<Mover>()->speed, 4.0f);
+    EXPECT_EQ(icy.FindChild("Plank"), nullptr);
+    EXPECT_EQ(icy.FindChild("Head"), nullptr);
+    Entity* shard = icy.FindChild("Shard");
+    ASSERT_NE(shard, nullptr);
+    EXPECT_EQ(shard->Parent(), look);
+    EXPECT_FALSE(shard->ActiveSelf());
+    EXPECT_EQ(shard->Get<Link>()->other.Get(), look);
+    EXPECT_EQ(scene.FindByUniqueName("Pointer")->Get<Link>()->other.Get(), shard);
+    // The entities after the swapped one keep their references.
+    EXPECT_EQ(icy.FindChild("After")->Get<Link>()->other.Get(), icy.FindChild("Before"));
+
+    // The plain prefab keeps its own look.
+    Entity& plain = *scene.FindByUniqueName("Trap");
+    EXPECT_NE(plain.FindChild("Look")->Get<Health>(), nullptr);
+    EXPECT_NE(plain.FindChild("Head"), nullptr);
+    EXPECT_EQ(plain.FindChild("Shard"), nullptr);
+    EXPECT_EQ(plain.FindChild("After")->Get<Link>()->other.Get(), plain.FindChild("Before"));
+}
+
 }  // namespace
