@@ -11,6 +11,7 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "game/core/tags.h"
+#include "game/level/turn_camera_script.h"
 
 namespace game {
 
@@ -80,8 +81,14 @@ Route ParseRoute(std::string_view text) {
                 fail("expected \"waitfor PERIOD FROM TO\" with 0 <= FROM < PERIOD, 0 < TO <= PERIOD and FROM != TO");
                 continue;
             }
+        } else if (w[0] == "turn") {
+            step.kind = RouteStep::Kind::Turn;
+            if (w.size() != 2 || !ParseFloat(w[1], step.value) || step.value < -360.0f || step.value > 360.0f) {
+                fail("expected \"turn HEADING\" with a heading in degrees from -360 to 360");
+                continue;
+            }
         } else {
-            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, steer, jump, wait, waitfor)");
+            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, steer, jump, wait, waitfor, turn)");
             continue;
         }
         r.steps.push_back(step);
@@ -114,6 +121,19 @@ float Autopilot::SteerToward(const glm::vec2& worldDir, float cameraYaw, float d
     return std::clamp(std::tan(off / 57.29578f), -deflection, deflection);
 }
 
+float Autopilot::OrbitHeading(const glm::vec3& cameraOffset) {
+    // The camera looks from its offset back at the hero.
+    return std::atan2(-cameraOffset.x, -cameraOffset.z) * engine::kRad2Deg;
+}
+
+float Autopilot::TurnStick(float heading, float target, float degreesPerFrame) {
+    float diff = std::fmod(target - heading, 360.0f);
+    if (diff > 180.0f) diff -= 360.0f;
+    if (diff < -180.0f) diff += 360.0f;
+    if (std::fabs(diff) < kTurnTolerance || degreesPerFrame <= 0.0f) return 0.0f;
+    return std::clamp(diff / degreesPerFrame, -1.0f, 1.0f);
+}
+
 void Autopilot::Finish() {
     if (finished_) return;
     finished_ = true;
@@ -131,6 +151,7 @@ void Autopilot::Input() {
     engine::Scene& scene = runtime_.GetScene();
     engine::Entity* hero = scene.FindByUniqueName("Player");
     if (hero != nullptr) heroSeen_ = true;
+    input->SetStick(engine::StickControl::Second, glm::vec2(0.0f));
     if (touchAgain_) {
         input->ScriptPointerDown();
         touchAgain_ = false;
@@ -178,6 +199,19 @@ void Autopilot::Input() {
                 done = from < to ? (phase >= from && phase < to) : (phase >= from || phase < to);
                 if (!done) {
                     input->SetStick(engine::StickControl::Steer, glm::vec2(0.0f));
+                    return;
+                }
+                break;
+            }
+            case RouteStep::Kind::Turn: {
+                engine::Entity* cam = scene.FindByUniqueName(tags::kMainCamera);
+                auto* orbit = cam ? cam->Get<TurnCameraScript>() : nullptr;
+                const float x = orbit ? TurnStick(OrbitHeading(orbit->cameraOffset), step.value, orbit->rotateSpeed)
+                                      : 0.0f;
+                done = x == 0.0f;
+                if (!done) {
+                    input->SetStick(engine::StickControl::Steer, glm::vec2(0.0f));
+                    input->SetStick(engine::StickControl::Second, glm::vec2(x, 0.0f));
                     return;
                 }
                 break;

@@ -13,6 +13,10 @@
 //   steer 2 30     # a boat level: the boat sails ahead by itself; the stick's
 //   steer 2 30 0.5 # horizontal axis alone turns it toward x=2, z=30 (at most
 //                  # the deflection given, full by default) until it is there
+//   turn 90          # orbit camera: swing it with the second stick until it
+//                    # looks along heading 90 (degrees about the up axis:
+//                    # 0 looks along +z, 90 along +x), the steering stick at
+//                    # rest; a level without an orbit camera skips the step
 //
 // A waypoint counts as reached within 0.3 of it, or once the hero has gone past
 // it (measured along the way from where the step began). The thumb goes down on
@@ -34,10 +38,10 @@
 namespace game {
 
 struct RouteStep {
-    enum class Kind { Go, Jump, Wait, WaitFor, Steer };
+    enum class Kind { Go, Jump, Wait, WaitFor, Steer, Turn };
     Kind kind = Kind::Go;
     glm::vec2 target{0.0f};   // Go, Steer: world x, z; WaitFor: the window's FROM, TO
-    float value = 1.0f;       // Go, Steer: stick deflection 0..1; Wait: seconds; WaitFor: the period
+    float value = 1.0f;       // Go, Steer: stick deflection 0..1; Wait: seconds; WaitFor: the period; Turn: heading
     int line = 0;
 };
 
@@ -78,6 +82,13 @@ public:
     // (the inverse of its course rule), held to -deflection..deflection: a
     // direction 45 degrees or more off the heading gets the whole deflection.
     static float SteerToward(const glm::vec2& worldDir, float cameraYaw, float deflection);
+
+    // The orbit camera's heading in degrees (0 looks along +z, 90 along +x)
+    // for its offset from the hero, and the second stick's horizontal axis
+    // that swings it toward `target` without passing it in one frame.
+    static float OrbitHeading(const glm::vec3& cameraOffset);
+    static float TurnStick(float heading, float target, float degreesPerFrame);
+    static constexpr float kTurnTolerance = 0.5f;
 
 private:
     void Finish();

@@ -25,7 +25,8 @@ TEST(RouteTest, ReadsStepsAndSkipsComments) {
 TEST(RouteTest, BadLinesAreNamedWithTheirNumber) {
     const char* bad[] = {"go 1", "go a 2", "go 1 2 1.5", "go 1 2 0", "jump high", "wait", "wait -1", "fly 1 2",
                          "go 1 2 nan", "waitfor 4 1", "waitfor 0 0 1", "waitfor 4 4 1", "waitfor 4 1 5",
-                         "waitfor 4 2 2", "waitfor 4 -1 2", "steer 1", "steer 1 2 0", "steer 1 2 1.5"};
+                         "waitfor 4 2 2", "waitfor 4 -1 2", "steer 1", "steer 1 2 0", "steer 1 2 1.5", "turn",
+                         "turn left", "turn 400", "turn 90 1"};
     for (const char* line : bad) {
         game::Route r = game::ParseRoute(std::string("go 0 0\n") + line + "\n");
         ASSERT_EQ(r.errors.size(), 1u) << line;
@@ -92,6 +93,32 @@ TEST(StickTowardTest, NoDirectionOrACameraLookingStraightDownWithoutBasis) {
     // Looking straight down, forward flattens to nothing: no usable stick.
     const glm::quat down = engine::EulerToQuat(glm::vec3(90, 0, 0));
     EXPECT_EQ(game::Autopilot::StickToward(glm::vec3(0, 0, 1), down, 1.0f), glm::vec2(0.0f));
+}
+
+// A turn step swings the orbit camera's offset the way the orbit camera does
+// (the second stick's x times its degrees per frame about the up axis) and
+// stops on the asked heading, the shorter way round, without overshooting.
+TEST(TurnStickTest, SwingsTheOrbitCameraOntoTheHeadingTheShorterWay) {
+    struct Case {
+        float start, target;
+    } cases[] = {{0, 90}, {0, -90}, {10, 350}, {-170, 170}, {0, 180.0f - 0.25f}, {45, 37.3f}, {0, 360}, {20, 20.2f}};
+    const float perFrame = 2.5f;
+    for (const Case& c : cases) {
+        glm::vec3 offset = glm::angleAxis(c.start * engine::kDeg2Rad, glm::vec3(0, 1, 0)) * glm::vec3(0, 6, -4);
+        EXPECT_NEAR(game::Autopilot::OrbitHeading(offset), c.start, 1e-3f);
+        float diff = std::fmod(c.target - c.start + 540.0f, 360.0f) - 180.0f;
+        const int most = static_cast<int>(std::ceil(std::fabs(diff) / perFrame)) + 1;
+        int frames = 0;
+        for (float x; (x = game::Autopilot::TurnStick(game::Autopilot::OrbitHeading(offset), c.target, perFrame)) != 0.0f;
+             ++frames) {
+            ASSERT_LE(std::fabs(x), 1.0f);
+            ASSERT_LE(frames, most) << c.start << " to " << c.target;
+            offset = glm::angleAxis(x * perFrame * engine::kDeg2Rad, glm::vec3(0, 1, 0)) * offset;
+        }
+        float left = std::fmod(c.target - game::Autopilot::OrbitHeading(offset) + 540.0f, 360.0f) - 180.0f;
+        EXPECT_LT(std::fabs(left), game::Autopilot::kTurnTolerance) << c.start << " to " << c.target;
+        EXPECT_NEAR(offset.y, 6.0f, 1e-4f);
+    }
 }
 
 }  // namespace

@@ -110,15 +110,20 @@ TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
     EXPECT_EQ(starWrites, 1);
 }
 
+std::string RouteCaseName(const ::testing::TestParamInfo<RouteCase>& info) {
+    return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.fps);
+}
+
 INSTANTIATE_TEST_SUITE_P(Beach, LevelRouteTest,
                          ::testing::Values(RouteCase{1, 60}, RouteCase{2, 60}, RouteCase{3, 60}, RouteCase{3, 30},
                                            RouteCase{4, 60}, RouteCase{4, 30}, RouteCase{5, 60}, RouteCase{5, 30},
                                            RouteCase{6, 60}, RouteCase{6, 30}, RouteCase{7, 60}, RouteCase{7, 30},
                                            RouteCase{8, 60}, RouteCase{8, 30}, RouteCase{9, 60}, RouteCase{9, 30},
                                            RouteCase{10, 60}, RouteCase{10, 30}),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.fps);
-                         });
+                         RouteCaseName);
+INSTANTIATE_TEST_SUITE_P(Snow, LevelRouteTest,
+                         ::testing::Values(RouteCase{11, 60}, RouteCase{11, 30}),
+                         RouteCaseName);
 
 TEST(AutopilotRunTest, ABrokenRouteStopsTheRunWithItsLine) {
     const std::string path = ::testing::TempDir() + "broken.route";
