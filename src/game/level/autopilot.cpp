@@ -143,14 +143,16 @@ void Autopilot::Finish() {
 void Autopilot::Input() {
     auto* input = runtime_.Find<engine::InputState>();
     if (input == nullptr) return;
-    if (!touched_) {
-        // The player's thumb is on the screen for the whole run.
-        input->ScriptPointerDown();
-        touched_ = true;
-    }
     engine::Scene& scene = runtime_.GetScene();
     engine::Entity* hero = scene.FindByUniqueName("Player");
     if (hero != nullptr) heroSeen_ = true;
+    if (!touched_ && hero != nullptr) {
+        // The player's thumb is on the screen from the level's first frame to
+        // its end; a level entered from the menu gets its own first touch (the
+        // one that sets a boat off), not the one that was down in the menu.
+        input->ScriptPointerDown();
+        touched_ = true;
+    }
     input->SetStick(engine::StickControl::Second, glm::vec2(0.0f));
     if (touchAgain_) {
         input->ScriptPointerDown();

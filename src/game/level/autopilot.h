@@ -20,7 +20,8 @@
 //
 // A waypoint counts as reached within 0.3 of it, or once the hero has gone past
 // it (measured along the way from where the step began). The thumb goes down on
-// the screen in the first frame (that sets a boat going) and stays there. While
+// the screen in the first frame with a hero (that sets a boat going; a level entered
+// from the menu gets a touch of its own) and stays there. While
 // the hero is dead the autopilot lets go of the stick and waits for the revive;
 // when the hero is back it lifts the thumb and puts it down again a frame
 // later, the tap a waiting boat needs to set off again.
