@@ -71,14 +71,15 @@ Route ParseRoute(std::string_view text) {
                 fail("expected \"wait SECONDS\" with seconds of 0 or more");
                 continue;
             }
-        } else if (w[0] == "waitfor") {
-            // waitfor PERIOD FROM TO: the game clock modulo PERIOD in [FROM, TO).
-            step.kind = RouteStep::Kind::WaitFor;
+        } else if (w[0] == "waitfor" || w[0] == "waitlevel") {
+            // waitfor PERIOD FROM TO: the game clock modulo PERIOD in [FROM, TO);
+            // waitlevel: the same of the time since the level started.
+            step.kind = w[0] == "waitfor" ? RouteStep::Kind::WaitFor : RouteStep::Kind::WaitLevel;
             if (w.size() != 4 || !ParseFloat(w[1], step.value) || !ParseFloat(w[2], step.target.x) ||
                 !ParseFloat(w[3], step.target.y) || step.value <= 0.0f || step.target.x < 0.0f ||
                 step.target.x >= step.value || step.target.y <= 0.0f || step.target.y > step.value ||
                 step.target.x == step.target.y) {
-                fail("expected \"waitfor PERIOD FROM TO\" with 0 <= FROM < PERIOD, 0 < TO <= PERIOD and FROM != TO");
+                fail("expected \"" + w[0] + " PERIOD FROM TO\" with 0 <= FROM < PERIOD, 0 < TO <= PERIOD and FROM != TO");
                 continue;
             }
         } else if (w[0] == "turn") {
@@ -88,7 +89,7 @@ Route ParseRoute(std::string_view text) {
                 continue;
             }
         } else {
-            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, steer, jump, wait, waitfor, turn)");
+            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, steer, jump, wait, waitfor, waitlevel, turn)");
             continue;
         }
         r.steps.push_back(step);
@@ -145,7 +146,10 @@ void Autopilot::Input() {
     if (input == nullptr) return;
     engine::Scene& scene = runtime_.GetScene();
     engine::Entity* hero = scene.FindByUniqueName("Player");
-    if (hero != nullptr) heroSeen_ = true;
+    if (hero != nullptr && !heroSeen_) {
+        heroSeen_ = true;
+        levelStart_ = runtime_.Clock().Time();
+    }
     if (!touched_ && hero != nullptr) {
         // The player's thumb is on the screen from the level's first frame to
         // its end; a level entered from the menu gets its own first touch (the
@@ -194,8 +198,10 @@ void Autopilot::Input() {
                     return;
                 }
                 break;
-            case RouteStep::Kind::WaitFor: {
-                const double phase = std::fmod(now, static_cast<double>(step.value));
+            case RouteStep::Kind::WaitFor:
+            case RouteStep::Kind::WaitLevel: {
+                const double since = step.kind == RouteStep::Kind::WaitFor ? now : now - levelStart_;
+                const double phase = std::fmod(since, static_cast<double>(step.value));
                 const double from = step.target.x, to = step.target.y;
                 // A window may wrap past the period's end (FROM > TO).
                 done = from < to ? (phase >= from && phase < to) : (phase >= from || phase < to);
