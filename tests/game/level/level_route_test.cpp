@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Beach, LevelRouteTest,
                                            RouteCase{10, 60}, RouteCase{10, 30}),
                          RouteCaseName);
 INSTANTIATE_TEST_SUITE_P(Snow, LevelRouteTest,
-                         ::testing::Values(RouteCase{11, 60}, RouteCase{11, 30}),
+                         ::testing::Values(RouteCase{11, 60}, RouteCase{11, 30}, RouteCase{12, 60}, RouteCase{12, 30},
+                                           RouteCase{13, 60}, RouteCase{13, 30}),
                          RouteCaseName);
 
 TEST(AutopilotRunTest, ABrokenRouteStopsTheRunWithItsLine) {
