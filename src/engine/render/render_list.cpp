@@ -153,6 +153,8 @@ const Camera* RenderList::MainCamera() const {
     return nullptr;
 }
 
+double RenderList::GameTime() const { return runtime_.Clock().Time(); }
+
 float RenderList::DrawOpacity(size_t index) const {
     const Entry& entry = entries_[index];
     return entry.renderer->color.w * entry.fade;

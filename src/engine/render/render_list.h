@@ -91,6 +91,9 @@ public:
     // showing them adds nothing to the heap.
     void ExpectBursts(size_t n);
 
+    // Game seconds now (the sea's waves move with the game clock).
+    double GameTime() const;
+
     // The opacity to draw entry `index` with: its colour's alpha, lowered
     // while it stands between the main camera and the camera's focus.
     float DrawOpacity(size_t index) const;

@@ -64,6 +64,8 @@ uniform float uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec2 uShadowFade;
+uniform float uWater;
+uniform float uTime;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -71,6 +73,21 @@ in vec4 vColor;
 in float vEmission;
 in vec3 vShadow;
 out vec4 fragColor;
+
+// The sea's swells: three crossing waves (direction, length, speed) whose
+// slopes tilt the surface's normal; near the eye only, so the far water
+// stays calm instead of shimmering. Also returns how near a crest this is.
+vec3 WaterNormal(out float crest) {
+    vec2 p = vWorld.xz;
+    float calm = 1.0 - smoothstep(12.0, 70.0, distance(vWorld, uEye));
+    vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.45, 0.89), d3 = vec2(0.96, -0.28);
+    float a1 = dot(d1, p) * 0.85 + uTime * 1.3;
+    float a2 = dot(d2, p) * 1.6 + uTime * 1.9;
+    float a3 = dot(d3, p) * 3.1 + uTime * 2.6;
+    vec2 slope = d1 * cos(a1) * 0.10 + d2 * cos(a2) * 0.07 + d3 * cos(a3) * 0.045;
+    crest = calm * smoothstep(1.3, 1.85, sin(a1) + sin(a2) * 0.7 + sin(a3) * 0.3);
+    return normalize(vec3(-slope.x * calm, 1.0, -slope.y * calm));
+}
 
 // The share of sunlight that reaches this point: four bilinear comparisons
 // around it give a soft edge about two texels wide.
@@ -93,6 +110,8 @@ float SunShare(float facing) {
 
 void main() {
     vec3 n = normalize(vNormal);
+    float crest = 0.0;
+    if (uWater > 0.5) n = WaterNormal(crest);
     float facing = dot(n, uToLight);
     // Wrapped diffuse: the terminator is a soft band, not a hard line.
     float wrap = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
@@ -102,6 +121,14 @@ void main() {
     vec3 toEye = normalize(uEye - vWorld);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     lit += uHorizon * rim * 0.18 * (0.4 + 0.6 * sun);
+    if (uWater > 0.5) {
+        // The sky mirrored at grazing angles, the sun's glitter, pale crests.
+        float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+        lit = mix(lit, uSkyLight * 0.55 + uHorizon * 0.45, fresnel * 0.55);
+        float glint = pow(max(dot(reflect(-uToLight, n), toEye), 0.0), 90.0);
+        lit += uLightColor * glint * 0.9;
+        lit = mix(lit, vec3(0.92, 0.97, 1.0), crest * 0.22);
+    }
     vec3 color = mix(lit, vColor.rgb * 1.15, clamp(vEmission, 0.0, 1.0));
     float fog = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uHorizon, fog * fog * (3.0 - 2.0 * fog));
@@ -210,7 +237,8 @@ bool ScenePass::Init(std::string& error) {
                          m.Uniform("uLightColor"),  m.Uniform("uAmbient"),        m.Uniform("uSkyLight"),
                          m.Uniform("uGroundLight"), m.Uniform("uHorizon"),        m.Uniform("uEye"),
                          m.Uniform("uFog"),         m.Uniform("uShadowOn"),       m.Uniform("uShadowMap"),
-                         m.Uniform("uShadowTexel"), m.Uniform("uShadowFade"),     m.Uniform("uNormalOffset")};
+                         m.Uniform("uShadowTexel"), m.Uniform("uShadowFade"),     m.Uniform("uNormalOffset"),
+                         m.Uniform("uWater"),       m.Uniform("uTime")};
     const GlProgram& s = skyProgram_;
     sky_ = SkyUniforms{s.Uniform("uForward"), s.Uniform("uRight"),    s.Uniform("uUp"),
                        s.Uniform("uSky"),     s.Uniform("uHorizon"),  s.Uniform("uToLight"),
@@ -478,7 +506,12 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // water far below it.
     if (!horizonRuns_.empty()) {
         glUniform1f(mesh_.shadowOn, 0.0f);
+        glUniform1f(mesh_.water, 1.0f);
+        // Every wave's speed is a whole number of hundredths, so the swells
+        // run on unbroken when the clock is taken modulo 100 turns.
+        glUniform1f(mesh_.time, static_cast<float>(std::fmod(list.GameTime(), 200.0 * 3.14159265358979)));
         DrawRuns(horizonRuns_);
+        glUniform1f(mesh_.water, 0.0f);
     }
 
     // Sky, behind everything opaque (its pixels are shaded once, only where

@@ -74,7 +74,7 @@ private:
     };
     struct MeshUniforms {
         GLint viewProj, shadowViewProj, toLight, lightColor, ambient, skyLight, groundLight, horizon, eye, fog,
-            shadowOn, shadowMap, shadowTexel, shadowFade, normalOffset;
+            shadowOn, shadowMap, shadowTexel, shadowFade, normalOffset, water, time;
     };
     struct SkyUniforms {
         GLint forward, right, up, sky, horizon, toLight, lightColor;
