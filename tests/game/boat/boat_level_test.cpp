@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
@@ -21,9 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The game's assets with the test course as the only scene and route.
-fs::path CourseAssets() {
-    const fs::path dir = fs::path(::testing::TempDir()) / "boat_course_assets";
+// The game's assets with the test course as the only scene and route, made
+// once per test program in a folder of its own (two builds' tests may run at
+// the same time).
+fs::path MakeCourseAssets() {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("boat_course_assets_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "routes");
@@ -35,6 +39,11 @@ fs::path CourseAssets() {
     return dir;
 }
 
+const fs::path& CourseAssets() {
+    static const fs::path dir = MakeCourseAssets();
+    return dir;
+}
+
 struct RunResult {
     int exit = -1;
     std::string err;
@@ -43,8 +52,8 @@ struct RunResult {
 };
 
 RunResult Play(const std::vector<std::string>& extra, const std::string& tag) {
-    const fs::path assets = CourseAssets();
-    const std::string tracePath = ::testing::TempDir() + "boat_" + tag + ".jsonl";
+    const fs::path& assets = CourseAssets();
+    const std::string tracePath = ::testing::TempDir() + "boat_" + tag + "_" + std::to_string(getpid()) + ".jsonl";
     std::vector<std::string> args = {"--headless", "--assets", assets.string(), "--scene", "Level-90",
                                      "--trace",    tracePath,      "--dump-store"};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -67,7 +76,7 @@ RunResult Play(const std::vector<std::string>& extra, const std::string& tag) {
 }
 
 RunResult PlayScript(const std::string& script, const std::string& tag) {
-    const std::string path = ::testing::TempDir() + "boat_" + tag + ".txt";
+    const std::string path = ::testing::TempDir() + "boat_" + tag + "_" + std::to_string(getpid()) + ".txt";
     std::ofstream(path) << script;
     return Play({"--script", path}, tag);
 }
@@ -88,7 +97,7 @@ std::vector<std::pair<double, json>> Probes(const RunResult& r) {
 }
 
 TEST(BoatLevelTest, TheCourseValidates) {
-    const fs::path assets = CourseAssets();
+    const fs::path& assets = CourseAssets();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(app::Main({"--validate", "all", "--assets", assets.string()}, out, err), 0);
@@ -112,7 +121,7 @@ TEST(BoatLevelTest, AWinIsRatedByTheCrystalsCollected) {
         std::vector<std::string> args = c.args;
         std::string tag = c.name;
         if (args.empty()) {
-            const std::string path = ::testing::TempDir() + "boat_straight.txt";
+            const std::string path = ::testing::TempDir() + "boat_straight_" + std::to_string(getpid()) + ".txt";
             std::ofstream(path) << "0.5 pointer down\n0.6 pointer up\n12 quit\n";
             args = {"--script", path};
         }
