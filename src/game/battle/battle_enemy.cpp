@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/entity.h"
+#include "game/battle/game_controller_battle.h"
 #include "game/battle/player_projectile.h"
 #include "game/core/author_refs.h"
 #include "game/core/effect_pool.h"
@@ -18,6 +19,7 @@ void BattleEnemy::StartHitPoints() {
 
 void BattleEnemy::OnTriggerEnter(engine::Entity& other) {
     if (!other.CompareTag(tags::kPlayerProjectile) || Shielded() || isGameOverEnemy) return;
+    if (const GameControllerBattle* gc = Controller(); gc != nullptr && gc->isGameOver) return;
     ChangeHp(-1);
     const PlayerProjectile* spell = other.Get<PlayerProjectile>();
     SpawnHitEffect(spell ? spell->projectileNumber : -1);

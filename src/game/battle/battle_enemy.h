@@ -4,6 +4,8 @@
 // kind from that kind's pool; above 0 the enemy plays "Take Damage" and its
 // hurt sound and shows its HP bar (the share left) for 2 s; the point that
 // takes it to 0 plays its defeat sound and hands over to the enemy's own fall.
+// While the battle is over — the hero down, or the battle won — spells take
+// nothing: a spell still flying from a fallen hero cannot win the battle.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "engine/ui/image.h"
 
 namespace game {
+
+class GameControllerBattle;
 
 class BattleEnemy : public engine::Component {
 public:
@@ -58,6 +62,8 @@ protected:
 
     // Spells do nothing while this holds (an attack under way).
     virtual bool Shielded() const = 0;
+    // The battle's controller, if the enemy can reach it.
+    virtual const GameControllerBattle* Controller() const = 0;
     // After the defeat sound, with isGameOverEnemy set.
     virtual void Fall() = 0;
     // Where the hit effect of `spellNumber` is shown; false leaves it where it is.

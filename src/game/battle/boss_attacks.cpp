@@ -138,7 +138,14 @@ void BossAttacks::ChooseAttack() {
 
 // ---------------------------------------------------------------- ground wave
 
+void BossAttacks::EndAttack(int32_t which) {
+    if (running_ != which) return;
+    running_ = -1;
+    isAttacking = false;
+}
+
 void BossAttacks::BasicGroundWaveAttack() {
+    running_ = kGroundWave;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("Jump");
     currentGroundParentNumber = 0;
 }
@@ -149,6 +156,7 @@ void BossAttacks::ImprovedGroundWaveAttack() {
     if (n <= 2) {
         currentAmountOfGroundAttacks = n + 1;
         if (n == 0) {
+            running_ = kGroundWave;
             if (engine::Animator* a = animator.Get()) a->SetTrigger("Jump");
         } else {
             StartRoutine(WaitForNextGroundImproveAttack());
@@ -198,17 +206,19 @@ void BossAttacks::FireGroundAttack() {
 }
 
 void BossAttacks::SetBasiGroundAttackToFalse() {
-    if (!isImprovedGroundAttack || currentAmountOfGroundAttacks > 2) isAttacking = false;
+    if (!isImprovedGroundAttack || currentAmountOfGroundAttacks > 2) EndAttack(kGroundWave);
 }
 
 // ---------------------------------------------------------------- spin
 
 void BossAttacks::BasicSpinningAttack() {
+    running_ = kSpinning;
     improvedSpinningBool = false;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("Smash Attack");
 }
 
 void BossAttacks::ImprovedSpinningAttack() {
+    running_ = kSpinning;
     improvedSpinningBool = true;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("Smash Attack");
 }
@@ -224,7 +234,7 @@ engine::Routine BossAttacks::DisalbeImprovedSpinningAttacks() {
     ScaleDownSpin();
     co_await engine::Wait{kShrinkTime};
     Show(improvedSpinningAttack, false);
-    isAttacking = false;
+    EndAttack(kSpinning);
 }
 
 void BossAttacks::ScaleDownSpin() {
@@ -234,6 +244,7 @@ void BossAttacks::ScaleDownSpin() {
 // ---------------------------------------------------------------- spell cast
 
 void BossAttacks::BasicSpellCastAttack() {
+    running_ = kSpellCast;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("Stab Attack");
 }
 
@@ -241,6 +252,7 @@ void BossAttacks::ImprovedSpellCastAttack() {
     if (!isImprovedSpellCastAttack) return;
     const int32_t n = currentAmountOfSpellCast;
     if (n <= 4) {
+        if (n == 0) running_ = kSpellCast;
         currentAmountOfSpellCast = n + 1;
         if (engine::Animator* a = animator.Get()) a->SetTrigger("Stab Attack");
     } else {
@@ -254,7 +266,7 @@ void BossAttacks::FireSpell() {
 }
 
 void BossAttacks::SetSpellCastAttackToFalse() {
-    if (!isImprovedSpellCastAttack || currentAmountOfSpellCast > 4) isAttacking = false;
+    if (!isImprovedSpellCastAttack || currentAmountOfSpellCast > 4) EndAttack(kSpellCast);
 }
 
 // ---------------------------------------------------------------- effects and death

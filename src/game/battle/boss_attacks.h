@@ -7,6 +7,13 @@
 // its improved form: three walls, a 17 s spin, five stabs. The boss's clips
 // call the operations below at their chosen frames; the shield shows while an
 // attack runs, and the boss cannot be hurt then.
+//
+// An attack ends only by its own end: a fire wall's report ends a ground wave,
+// a stab's end or a boss spell's contact ends a spell cast, the spin hazard
+// going back in ends a spin. A report that belongs to another attack (a wall
+// of an earlier wave still sweeping, a spell of an earlier cast landing while
+// the spin hazard is out) ends nothing, so the next attack is chosen only
+// once the last one is over.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -95,7 +102,12 @@ public:
     void FireSpell();
     void SetSpellCastAttackToFalse();
 
-    void SetAttackToFalse() { isAttacking = false; }
+    void SetAttackToFalse() {
+        isAttacking = false;
+        running_ = -1;
+    }
+    // The attack under way (an Attack), or -1.
+    int32_t RunningAttack() const { return running_; }
     void SpawnGroundSlamEffect();
     void SpawnSpinningEffect();
     void SpawnCastinEffect();
@@ -113,9 +125,12 @@ public:
 private:
     void ChooseAttack();
     engine::Routine ReportDeathAtTheLatest();
+    // Ends the attack `which` if it is the one under way.
+    void EndAttack(int32_t which);
 
     int32_t lastGaps_[2] = {-1, -1};
     bool deathReported_ = false;
+    int32_t running_ = -1;
 };
 
 }  // namespace game

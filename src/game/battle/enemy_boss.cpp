@@ -35,6 +35,8 @@ bool EnemyBoss::Shielded() const {
     return attacks && attacks->isAttacking;
 }
 
+const GameControllerBattle* EnemyBoss::Controller() const { return gameController.Get(); }
+
 void EnemyBoss::Fall() {
     if (GameControllerBattle* gc = gameController.Get()) gc->isWinner = true;
     if (BossAttacks* attacks = bossAttacks.Get()) attacks->PlayGameOverAnimation();

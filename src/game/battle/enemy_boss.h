@@ -25,6 +25,7 @@ public:
 protected:
     // Between attacks only.
     bool Shielded() const override;
+    const GameControllerBattle* Controller() const override;
     // The win is reported; the death animation's end reports it to the player.
     void Fall() override;
     bool HitEffectPlace(int32_t, glm::vec3&) const override { return false; }

@@ -43,8 +43,12 @@ void EnemySpawnCount::ChangeSpanwNumber() {
         // Minions still in the arena may fall after the win; the battle is
         // won, and paid, once.
         if (won_) return;
+        GameControllerBattle* gc = gameControllerBattle.Get();
+        // The hero is down: the death came first and stands; a later defeat
+        // after the revive reports the goal again.
+        if (gc != nullptr && gc->HeroDown()) return;
         won_ = true;
-        if (GameControllerBattle* gc = gameControllerBattle.Get()) {
+        if (gc != nullptr) {
             gc->isWinner = true;
             gc->GameOver();
         }
@@ -54,6 +58,14 @@ void EnemySpawnCount::ChangeSpanwNumber() {
         SpawnNewEnemies();
         currentEnemiesInPlay = respawnNewEnemiesTimesAmount;
     }
+}
+
+void EnemySpawnCount::MinionFell() {
+    fallen_ += 1;
+    if (fallen_ < goalDefeatedEnemies) return;
+    GameControllerBattle* gc = gameControllerBattle.Get();
+    // A killing hit while the hero is down does not win; its report tries again.
+    if (gc != nullptr && !gc->HeroDown()) gc->isWinner = true;
 }
 
 void EnemySpawnCount::SpawnNewEnemies() {

@@ -44,6 +44,9 @@ public:
 
     // A minion reports its defeat, 1.25 s after its death.
     void ChangeSpanwNumber();
+    // A minion has just taken its killing hit: if that defeat reaches the
+    // goal, the battle is won now (isWinner), ahead of the report.
+    void MinionFell();
     void SpawnNewEnemies();
     glm::vec3 NewSpawnPos(float zPosOfSpawn);
     engine::Routine SpawnRoutineWait(glm::vec3 vfxPos);
@@ -54,6 +57,7 @@ public:
 
 private:
     bool won_ = false;
+    int32_t fallen_ = 0;
 };
 
 }  // namespace game

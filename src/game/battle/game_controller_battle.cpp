@@ -88,7 +88,11 @@ void GameControllerBattle::OnRemove() { adverts_.End(); }
 // ---------------------------------------------------------------- the end of a battle
 
 void GameControllerBattle::GameOver() {
-    // Every step on every call: a second report is a second end.
+    // The first outcome stands: a won battle is paid once, whatever reports
+    // follow; a death stands until the revive, a win reported meanwhile is
+    // ignored.
+    if (outcome_ != Outcome::kFighting) return;
+    outcome_ = isWinner ? Outcome::kWon : Outcome::kLost;
     isGameOver = true;
     if (CameraFollow* camera = cameraFollow.Get()) camera->isGameOverCamera = true;
     StartRoutine(LoadAdRoutine());
@@ -125,6 +129,9 @@ void GameControllerBattle::RewardVideoAdButton() {
 }
 
 void GameControllerBattle::CheckClosestCheckpoint() {
+    // Only a fallen hero is revived.
+    if (outcome_ != Outcome::kLost) return;
+    outcome_ = Outcome::kFighting;
     Show(playerObject, true);
     isGameOver = false;
     revive_.Close();

@@ -5,6 +5,13 @@
 // five-second revive offer and the revive on the spot — with an interstitial
 // 2.25 s after every end of a battle. The revive offer and the adverts are the
 // shared ReviveOffer and AdvertFlow (game/core), as in the level controller.
+//
+// One outcome per battle: the first of the win (the boss's killing hit, the
+// spawner's goal — isWinner set) and the hero's death decides. A won battle
+// pays its 3 stars once and ignores every later report, a death among them
+// (the hero takes no more hits once isWinner is set, and enemies take no
+// spells while the battle is over). A death stands until a revive: a win
+// reported while the hero is down is ignored.
 #pragma once
 #include <memory>
 #include <string>
@@ -94,7 +101,13 @@ public:
     // One line per author field that the battle's flow uses and the scene left unset.
     void AuthorProblems(std::vector<std::string>& problems) const;
 
+    // The battle was won, or the hero is down and not revived yet.
+    bool Won() const { return outcome_ == Outcome::kWon; }
+    bool HeroDown() const { return outcome_ == Outcome::kLost; }
+
 private:
+    enum class Outcome { kFighting, kWon, kLost };
+    Outcome outcome_ = Outcome::kFighting;
     AdvertFlow adverts_;
     ReviveOffer revive_;
 };

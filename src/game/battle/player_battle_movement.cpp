@@ -95,6 +95,11 @@ PlayerBattleMovement::Icons PlayerBattleMovement::IconsFor(int32_t hp) {
 }
 
 void PlayerBattleMovement::MinusHpPlayer(int32_t changeAmount) {
+    // Once the battle is won (the killing hit has landed) nothing hurts the
+    // hero: a spell still in flight must not turn the win into a death.
+    if (changeAmount < 0) {
+        if (const GameControllerBattle* gc = gameController.Get(); gc != nullptr && gc->isWinner) return;
+    }
     const int64_t hp = int64_t(totalHp) + changeAmount;
     totalHp = static_cast<int32_t>(std::clamp<int64_t>(hp, INT32_MIN, INT32_MAX));
     if (changeAmount < 0) {

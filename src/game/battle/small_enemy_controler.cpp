@@ -10,6 +10,7 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "game/battle/enemy_spawn_count.h"
+#include "game/battle/game_controller_battle.h"
 #include "game/battle/enemy_spell_cast.h"
 #include "game/battle/small_projectile_enemy.h"
 #include "game/core/author_refs.h"
@@ -137,7 +138,15 @@ void SmallEnemyControler::StopIsAttacking() {
     Show(shieldObject, false);
 }
 
+const GameControllerBattle* SmallEnemyControler::Controller() const {
+    const EnemySpawnCount* spawner = enemySpawnCountScript.Get();
+    return spawner ? spawner->gameControllerBattle.Get() : nullptr;
+}
+
 void SmallEnemyControler::Fall() {
+    // The win comes at the killing hit that reaches the spawner's goal, as a
+    // boss's does; the report follows with the minion's removal.
+    if (EnemySpawnCount* spawner = enemySpawnCountScript.Get()) spawner->MinionFell();
     if (engine::Animator* a = animator.Get()) a->SetTrigger("Death");
     const glm::vec3 p = GetEntity().Position();
     if (engine::Entity* effect = gameOverEffect.Get()) {

@@ -71,6 +71,7 @@ public:
 protected:
     // While casting.
     bool Shielded() const override { return isSmallAttacking; }
+    const GameControllerBattle* Controller() const override;
     // The death animation and effect; 1.25 s on, gone.
     void Fall() override;
     // Under the minion, at the height of the spell's kind.

@@ -24,16 +24,18 @@ struct BattleRun {
     nlohmann::json store;
 };
 
-BattleRun Play(int battle, int seed, bool bought) {
+BattleRun Play(int battle, int seed, bool bought, const std::string& extraScript = "") {
     const std::string name = "Battle-" + std::to_string(battle);
     // The process id keeps runs of two builds at once from sharing files.
-    const std::string stem = ::testing::TempDir() + "pilot_" + std::to_string(getpid()) + "_" + name + "_" + std::to_string(seed) + (bought ? "_b" : "_f");
+    const std::string stem = ::testing::TempDir() + "pilot_" + std::to_string(getpid()) + "_" + name + "_" +
+                             std::to_string(seed) + (bought ? "_b" : "_f") + (extraScript.empty() ? "" : "_x");
     {
         std::ofstream script(stem + ".script");
         script << "0 ads interstitial ready\n";
         if (bought)
             script << "0 store set TotalStars int 7\n0 store set PlayerOutfit int 3\n0 store set FireUnlocked int 1\n"
                       "0 store set IceUnlocked int 1\n0 store set PoisonUnlocked int 1\n0 store set ThunderUnlocked int 1\n";
+        script << extraScript;
     }
     char* outText = nullptr;
     size_t outSize = 0;
@@ -100,6 +102,61 @@ TEST(BattleAutopilot, WinsEveryBattleAtEverySeed) {
                 EXPECT_EQ(knight, bought);
             }
         }
+    }
+}
+
+// The boss chooses its next attack (a "Jump", "Smash Attack" or "Stab Attack"
+// of its own) only once the last one is over: never while its spin hazard is
+// out, whatever spells and walls of earlier attacks land meanwhile.
+TEST(BattleAutopilot, TheBossNeverAttacksWhileItsSpinHazardIsOut) {
+    struct Case {
+        int battle;
+        int seed;
+    } cases[] = {{1, 7}, {1, 1}, {3, 7}, {5, 23}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Battle-" + std::to_string(c.battle) + " seed " + std::to_string(c.seed));
+        const BattleRun r = Play(c.battle, c.seed, false);
+        ASSERT_EQ(r.exit, 0);
+        bool spinOut = false;
+        int spins = 0, choices = 0, duringSpin = 0;
+        for (const auto& e : r.trace) {
+            if (Is(e, "active", "entity", "SpinHazard")) {
+                spinOut = e.value("value", false);
+                spins += spinOut;
+            }
+            if (Is(e, "anim", "entity", "Boss")) {
+                const std::string t = e.value("trigger", "");
+                if (t == "Jump" || t == "Smash Attack" || t == "Stab Attack") {
+                    ++choices;
+                    duringSpin += spinOut;
+                }
+            }
+        }
+        EXPECT_GT(spins, 1) << "the spin hazard came out";
+        EXPECT_GT(choices, 3);
+        EXPECT_EQ(duringSpin, 0) << "of " << choices << " attack triggers";
+    }
+}
+
+// Left on its win panel for minutes while leftover minions (or a boss spell
+// still in flight) go on casting at the frozen hero, a battle still pays its
+// 3 stars once, and the hero stays up.
+TEST(BattleAutopilot, AWonBattleLeftOnItsWinPanelPaysThreeStarsOnce) {
+    struct Case {
+        int battle;
+        int seed;
+    } cases[] = {{4, 23}, {4, 1}, {6, 7}, {1, 7}, {5, 23}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Battle-" + std::to_string(c.battle) + " seed " + std::to_string(c.seed));
+        const BattleRun r = Play(c.battle, c.seed, false, "400 quit\n");
+        ASSERT_EQ(r.exit, 0);
+        ASSERT_TRUE(r.store.is_object());
+        EXPECT_EQ(r.store.value("TotalStars", -1), 3);
+        int starWrites = 0;
+        for (const auto& e : r.trace) starWrites += Is(e, "store", "key", "TotalStars");
+        EXPECT_EQ(starWrites, 1);
+        EXPECT_LT(FirstAt(r, [](const nlohmann::json& e) { return Is(e, "active", "entity", "RevivePanel") && e.value("value", false); }), 0.0)
+            << "no revive offer after the win";
     }
 }
 

@@ -49,6 +49,66 @@ TEST(AttackLoop, FirstAttackFourToFiveSecondsInAndNeverTheSameTwice) {
     }
 }
 
+// An attack ends only by its own end; a report left over from another attack
+// ends nothing, so the loop chooses nothing until the running attack is over.
+TEST(AttackLoop, AReportOfAnotherAttackEndsNothing) {
+    enum Running { kGround, kSpin, kCast };
+    enum Stale { kWallReport, kSpellContact, kStabEnd };
+    struct Case {
+        const char* name;
+        Running running;
+        Stale stale;
+    };
+    const Case cases[] = {
+        {"an earlier cast's spell lands while the spin hazard is out", kSpin, kSpellContact},
+        {"an earlier wave's wall reports while the spin hazard is out", kSpin, kWallReport},
+        {"an earlier cast's spell lands during a ground wave", kGround, kSpellContact},
+        {"a stab's end during a ground wave", kGround, kStabEnd},
+        {"an earlier wave's wall reports during a spell cast", kCast, kWallReport},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Battle b;
+        b.Load(Layout{});
+        game::BossAttacks& a = b.Attacks();
+        // A spell of an earlier cast still in the air.
+        a.FireSpell();
+        a.isAttacking = true;
+        switch (c.running) {
+            case kGround: a.BasicGroundWaveAttack(); break;
+            case kSpin:
+                a.BasicSpinningAttack();
+                a.SpinningAttack();  // the smash clip's event
+                break;
+            case kCast:
+                a.isImprovedSpellCastAttack = true;
+                a.currentAmountOfSpellCast = 0;
+                a.ImprovedSpellCastAttack();
+                a.currentAmountOfSpellCast = 5;  // the last stab is ordered
+                break;
+        }
+        const int32_t running = a.RunningAttack();
+        switch (c.stale) {
+            case kWallReport: b.Named("FireWall1").Get<game::GroundAttack>()->SetAttackingToFalseFire(); break;
+            case kSpellContact: b.Touch(b.Named("BossSpell0"), "Untagged"); break;
+            case kStabEnd: a.SetSpellCastAttackToFalse(); break;
+        }
+        EXPECT_TRUE(a.isAttacking);
+        EXPECT_EQ(a.RunningAttack(), running);
+        if (c.running == kSpin) {
+            // Nothing is chosen while the hazard is out; it goes in 15 s after
+            // the smash and the next choice comes after that.
+            const size_t before = b.Trace({"\"anim\"", "\"entity\":\"Boss\""}).size();
+            b.Seconds(14.9);
+            EXPECT_TRUE(b.Shown("SpinHazard"));
+            EXPECT_EQ(b.Trace({"\"anim\"", "\"entity\":\"Boss\""}).size(), before) << "no attack while the spin is out";
+            b.Seconds(0.2);
+            EXPECT_FALSE(b.Shown("SpinHazard"));
+            EXPECT_FALSE(a.isAttacking) << "the spin's own end";
+        }
+    }
+}
+
 TEST(AttackLoop, ImprovedFormFromHalfTheStartByIntegerDivision) {
     struct Case {
         int32_t start, now;

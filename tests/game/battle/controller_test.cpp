@@ -83,14 +83,97 @@ TEST(BattleEnd, NoInterstitialLogsAndPlayGoesOn) {
     EXPECT_FALSE(b.Shown("PleaseWait"));
 }
 
-TEST(BattleEnd, GameOverRunsEveryStepOnEveryCall) {
-    Battle b;
-    b.Load(Layout{});
-    Win(b);
-    b.Gc().GameOver();
-    EXPECT_EQ(b.store.GetInt("TotalStars"), 6);
-    b.Seconds(2.3);
-    EXPECT_EQ(b.LogCount("Ad not loaded"), 2);
+// One outcome per battle: the first of the win and the hero's death stands,
+// a won battle pays its 3 stars once whatever follows, and a fallen hero
+// neither casts nor lets a spell still in flight win the battle.
+TEST(BattleEnd, TheFirstOfWinAndDeathDecidesAndAWinPaysOnce) {
+    enum Step {
+        kKillBoss,          // a hero spell takes the boss's last hit point
+        kBossDeathReport,   // the end of the boss's death clip
+        kWinReport,         // isWinner set and GameOver called again by hand
+        kHeroFalls,         // a projectile takes the hero's last hit point
+        kGoalMinionFalls,   // a spell fells the minion that reaches the goal
+        kMinionReport,      // 1.3 s: the minions' defeats are reported
+        kTapCast,           // the cast button
+        kRevive,            // 2.3 s for the offer, then the revive button
+        kCooldown,          // 1.8 s
+    };
+    struct Case {
+        const char* name;
+        bool boss;
+        std::vector<Step> steps;
+        int32_t stars;
+        bool winPanel;
+        bool reviveOffer;  // opened within 2.5 s of the last step
+        bool heroUp;
+        int casts;         // spells thrown in all
+    };
+    const Case cases[] = {
+        {"a win reported twice pays once", true, {kKillBoss, kBossDeathReport, kWinReport}, 3, true, false, true, 0},
+        {"the hero falls during the boss's death clip", true, {kKillBoss, kHeroFalls, kBossDeathReport}, 3, true,
+         false, true, 0},
+        {"the hero falls on the win panel", true, {kKillBoss, kBossDeathReport, kHeroFalls}, 3, true, false, true, 0},
+        {"leftover minions' spells after the goal", false, {kGoalMinionFalls, kMinionReport, kHeroFalls}, 3, true,
+         false, true, 0},
+        {"the hero falls between the goal's hit and its report", false,
+         {kGoalMinionFalls, kHeroFalls, kMinionReport}, 3, true, false, true, 0},
+        {"the hero falls first; a spell still flying reaches the boss", true, {kHeroFalls, kKillBoss}, 0, false, true,
+         false, 0},
+        {"the hero falls first; a win reported meanwhile is ignored", true, {kHeroFalls, kWinReport}, 0, false, true,
+         false, 0},
+        {"a fallen hero's cast button does nothing", true, {kHeroFalls, kTapCast}, 0, false, true, false, 0},
+        {"casting comes back with the revive, after a cooldown", true,
+         {kHeroFalls, kTapCast, kRevive, kTapCast, kCooldown, kTapCast}, 0, false, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Battle b;
+        b.ads.SetRewarded(Mode::Ready);
+        b.Load(Layout{.boss = c.boss, .goal = 1});
+        b.Frames(2);
+        for (Step step : c.steps) {
+            switch (step) {
+                case kKillBoss:
+                    b.Boss().totalHp = 1;
+                    b.Touch(b.Named("Boss"), "PlayerProjectile");
+                    break;
+                case kBossDeathReport: b.Attacks().PassGameOverToBossScript(); break;
+                case kWinReport: Win(b); break;
+                case kHeroFalls:
+                    b.Move().totalHp = 1;
+                    b.Move().DecreaseHpPlayer();
+                    break;
+                case kGoalMinionFalls: {
+                    game::SmallEnemyControler* minion = nullptr;
+                    b.Scene().ForEachEntity([&minion](engine::Entity& e) {
+                        if (!minion) minion = e.Get<game::SmallEnemyControler>();
+                    });
+                    ASSERT_NE(minion, nullptr);
+                    minion->isSmallAttacking = false;
+                    minion->totalHp = 1;
+                    b.Touch(minion->GetEntity(), "PlayerProjectile");
+                    break;
+                }
+                case kMinionReport: b.Seconds(1.3); break;
+                case kTapCast: b.Spells().PlayerAttackCastSpell(); break;
+                case kRevive:
+                    b.Seconds(2.3);
+                    b.Gc().RevivePressButton();
+                    break;
+                case kCooldown: b.Seconds(1.8); break;
+            }
+        }
+        b.Seconds(2.5);
+        EXPECT_EQ(b.store.GetInt("TotalStars"), c.stars);
+        EXPECT_EQ(b.Shown("WinPanel"), c.winPanel);
+        EXPECT_EQ(b.Shown("RevivePanel"), c.reviveOffer);
+        EXPECT_EQ(b.Hero().ActiveSelf(), c.heroUp);
+        EXPECT_EQ(b.Trace({"\"sound\"", "CastSound", "play"}).size(), size_t(c.casts));
+        EXPECT_EQ(b.loads.size(), 1u) << "nothing restarts the battle within 2.5 s";
+        if (c.boss && !c.winPanel) {
+            EXPECT_FALSE(b.Boss().isGameOverEnemy) << "the boss still stands";
+        }
+    }
 }
 
 // The offer of a loss: revive with a video, revive without one, no press.
