@@ -2,6 +2,7 @@
 // the stick and the jump button only, collects every crystal, reaches the
 // finish, rates three stars and unlocks the next level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -39,7 +40,9 @@ struct RunResult {
 };
 
 RunResult Play(const std::string& scene, int fps) {
-    const std::string tracePath = ::testing::TempDir() + "route_" + scene + "_" + std::to_string(fps) + ".jsonl";
+    // Named after this process too: other builds' suites may replay the same level at once.
+    const std::string tracePath = ::testing::TempDir() + "route_" + std::to_string(::getpid()) + "_" + scene + "_" +
+                                  std::to_string(fps) + ".jsonl";
     char* outText = nullptr;
     size_t outSize = 0;
     std::FILE* out = open_memstream(&outText, &outSize);
