@@ -33,7 +33,11 @@ engine::Routine BackgroundSoundtrackScript::LoopAudioBackground() {
         // Without a level controller (a scene that is not a level) the music
         // simply goes on.
         const GameController* gc = gameController.Get();
-        if (gc != nullptr && gc->isGameOver) break;
+        if (gc != nullptr && gc->isGameOver) {
+            // Silent while the level is over; a revive brings the next play.
+            co_await engine::Wait(kReviveLook);
+            continue;
+        }
         engine::AudioSource* source = audioSource.Get();
         if (source == nullptr) break;
         float length = 0.0f;

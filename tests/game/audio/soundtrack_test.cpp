@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "support/game_world.h"
+#include "app/app.h"
 #include "engine/audio/audio_source.h"
 #include "game/audio/background_soundtrack_script.h"
 #include "game/audio/enemy_audio_loop.h"
@@ -46,18 +54,21 @@ TEST(BackgroundSoundtrackScript, PlaysEachPickTwiceUntilTheLevelIsOver) {
     for (size_t i = 0; i < plays.size(); ++i) EXPECT_NEAR(plays[i], l.length * i, 2.0 / 60) << i;
 }
 
-TEST(BackgroundSoundtrackScript, TheEndIsNoticedOnlyWhenAPlayEnds) {
+TEST(BackgroundSoundtrackScript, TheEndIsNoticedOnlyWhenAPlayEndsAndARevivePlaysOn) {
     struct Case {
         const char* name;
         double overAt;     // in lengths of the track
         double revivedAt;  // -1: never
         size_t plays;      // by 6 lengths
+        bool playingAtEnd;
     } cases[] = {
-        {"over mid-play: that play runs out, no further one", 1.5, -1, 2},
-        {"revived before the play ends: goes on", 1.2, 1.8, 6},
-        {"revived after the play ended: stays off", 1.2, 2.3, 2},
+        {"over mid-play: that play runs out, no further one", 1.5, -1, 2, false},
+        {"revived before the play ends: goes on", 1.2, 1.8, 6, true},
+        {"revived after the play ended: the next play starts at the revive", 1.2, 2.3, 6, true},
+        {"revived long after: the same", 0.5, 3.7, 4, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Level l({"meadow_loop.wav"});
         l.w.RunTo(l.length * c.overAt);
         l.gc->isGameOver = true;
@@ -66,8 +77,58 @@ TEST(BackgroundSoundtrackScript, TheEndIsNoticedOnlyWhenAPlayEnds) {
             l.gc->isGameOver = false;
         }
         l.w.RunTo(l.length * 6 - 0.1);
-        EXPECT_EQ(l.Plays().size(), c.plays) << c.name;
-        EXPECT_EQ(l.music->IsRunning(), c.plays == 6) << c.name;
+        const auto plays = l.Plays();
+        EXPECT_EQ(plays.size(), c.plays);
+        EXPECT_EQ(l.source->IsPlaying(), c.playingAtEnd);
+        if (c.revivedAt >= 0) {
+            // The first play after the revive: at once, or when the running one ends.
+            const double revived = l.length * c.revivedAt;
+            double next = -1.0;
+            for (double t : plays)
+                if (t >= revived - 1e-6 && next < 0) next = t;
+            ASSERT_GE(next, 0.0);
+            const double ranOut = l.length * std::ceil(c.revivedAt);
+            const bool silent = std::ceil(c.overAt) < c.revivedAt;
+            if (silent) {
+                EXPECT_LE(next - revived, game::BackgroundSoundtrackScript::kReviveLook + 2.0 / 60) << "within a moment";
+            } else {
+                EXPECT_NEAR(next, ranOut, 2.0 / 60) << "the running play went on to its end";
+            }
+        }
+    }
+}
+
+// In the Beach levels a death just before a piece ends and a revive after it
+// ended bring the music back within a second or two.
+TEST(BackgroundSoundtrackScript, MusicComesBackAfterARevivePastThePiecesEnd) {
+    for (const char* level : {"Level-5", "Level-10"}) {
+        SCOPED_TRACE(level);
+        const std::string stem = ::testing::TempDir() + "music_" + std::to_string(getpid()) + "_" + level;
+        std::ofstream(stem + ".txt") << "0 ads rewarded ready\n68 warp Player tag:Floor\n71 tap ReviveButton\n80 quit\n";
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_EQ(app::Main({"--headless", "--scene", level, "--script", stem + ".txt", "--trace", stem + ".jsonl"},
+                            out, err),
+                  0);
+        std::fclose(out);
+        std::fclose(err);
+        double died = -1, stopped = -1, revived = -1, playAgain = -1;
+        std::ifstream in(stem + ".jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line);
+            const std::string ev = j.value("ev", ""), entity = j.value("entity", "");
+            const double t = j["t"];
+            if (ev == "active" && entity == "Player") (j.value("value", true) ? revived : died) = t;
+            if (ev == "sound" && entity == "Soundtrack" && j.value("action", "") == "stop" && died > 0) stopped = t;
+            if (ev == "sound" && entity == "Soundtrack" && j.value("action", "") == "play" && revived > 0 &&
+                playAgain < 0)
+                playAgain = t;
+        }
+        ASSERT_GT(died, 67.9);
+        ASSERT_GT(stopped, died) << "the piece ended while the hero was dead";
+        ASSERT_GT(revived, stopped);
+        ASSERT_GT(playAgain, 0.0) << "the music came back";
+        EXPECT_LE(playAgain - revived, 2.0);
     }
 }
 
