@@ -13,6 +13,7 @@ void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
     s.Field("emission", &MeshRenderer::emission);
     s.Field("shadow", &MeshRenderer::shadow);
     s.Field("horizon", &MeshRenderer::horizon);
+    s.Field("water", &MeshRenderer::water);
 }
 
 void MeshRenderer::OnCreate() {

@@ -27,6 +27,11 @@ public:
     // The mesh's top reaches out to the horizon (a sea): drawn as an endless
     // plane at the height of its top, so it never shows an edge.
     bool horizon = false;
+    // Shaded as water (moving swells, the sun's glitter, the sky mirrored):
+    // a canal or a pool. A `horizon` surface is always water. Water is drawn
+    // after the opaque meshes and before the other see-through ones, which
+    // float on it.
+    bool water = false;
 
     static void Describe(Schema<MeshRenderer>& s);
     void OnCreate() override;

@@ -340,6 +340,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     items_.clear();
     transparent_.clear();
     horizon_.clear();
+    water_.clear();
     const glm::vec3 viewAxis = eye.rotation * glm::vec3(0, 0, 1);
     const float horizonReach = view.farClip * 0.9f;
     float lowest = 1e30f, highest = -1e30f;  // of the surfaces in view
@@ -350,6 +351,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         item.opacity = list.DrawOpacity(i);
         item.entry = i;
         item.primitive = PrimitiveIndex(r.mesh);
+        item.water = r.water && !r.horizon;
         const Primitive& p = primitives_[item.primitive];
         item.model = list.DrawPose(i, alpha).Matrix();
         WorldBounds(item.model, p.boundsMin, p.boundsMax, item.boxMin, item.boxMax);
@@ -368,7 +370,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
             // Meshes out of view still count as ground for the blob shadows
             // and throw their shadows into view.
             item.visible = !frustum.Outside(item.boxMin, item.boxMax);
-            item.caster = r.color.w >= 0.999f;
+            item.caster = r.color.w >= 0.999f && !item.water;
             if (item.visible) {
                 lowest = std::min(lowest, item.boxMin.y);
                 highest = std::max(highest, item.boxMax.y);
@@ -377,6 +379,8 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         items_.push_back(item);
         if (r.horizon) {
             if (item.visible) horizon_.push_back(items_.size() - 1);
+        } else if (item.water) {
+            if (item.visible) water_.push_back(items_.size() - 1);
         } else if (item.opacity < 0.999f && item.visible) {
             transparent_.push_back(items_.size() - 1);
         }
@@ -407,7 +411,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // then rejected before shading), with the burst pieces.
     opaque_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].visible && items_[i].opacity >= 0.999f) opaque_.push_back(i);
+        if (items_[i].visible && items_[i].opacity >= 0.999f && !items_[i].water) opaque_.push_back(i);
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) { return items_[a].depth < items_[b].depth; });
     for (size_t i : opaque_) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
     drawn_ += opaque_.size();
@@ -430,6 +434,14 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         ++drawn_;
     }
     AppendRuns(horizonRuns_);
+    // Water surfaces, far to near, one run each.
+    std::sort(water_.begin(), water_.end(), [&](size_t a, size_t b) { return items_[a].depth > items_[b].depth; });
+    waterRuns_.clear();
+    for (size_t i : water_) {
+        waterRuns_.push_back(Run{items_[i].primitive, instances_.size(), 1});
+        instances_.push_back(itemInstance(items_[i]));
+        ++drawn_;
+    }
     transparentRuns_.clear();
     for (size_t i : transparent_) {
         transparentRuns_.push_back(Run{items_[i].primitive, instances_.size(), 1});
@@ -478,6 +490,10 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     const float shadowReach = std::min(kShadowDistance, view.farClip);
     glUniform2f(mesh_.shadowFade, shadowReach * 0.8f, shadowReach);
     glUniform1f(mesh_.normalOffset, shadows ? sun.texelSize * 1.5f : 0.0f);
+    // Every wave's speed is a whole number of hundredths, so the swells run on
+    // unbroken when the clock is taken modulo 100 turns.
+    glUniform1f(mesh_.time, static_cast<float>(std::fmod(list.GameTime(), 200.0 * 3.14159265358979)));
+    glUniform1f(mesh_.water, 0.0f);
     if (shadows) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
@@ -507,9 +523,6 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     if (!horizonRuns_.empty()) {
         glUniform1f(mesh_.shadowOn, 0.0f);
         glUniform1f(mesh_.water, 1.0f);
-        // Every wave's speed is a whole number of hundredths, so the swells
-        // run on unbroken when the clock is taken modulo 100 turns.
-        glUniform1f(mesh_.time, static_cast<float>(std::fmod(list.GameTime(), 200.0 * 3.14159265358979)));
         DrawRuns(horizonRuns_);
         glUniform1f(mesh_.water, 0.0f);
     }
@@ -539,7 +552,18 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     meshProgram_.Use();
     glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
 
-    // See-through meshes, far to near, over everything opaque.
+    // Water surfaces, then see-through meshes, far to near, over everything
+    // opaque.
+    if (!waterRuns_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUniform1f(mesh_.water, 1.0f);
+        DrawRuns(waterRuns_);
+        glUniform1f(mesh_.water, 0.0f);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
     if (!transparentRuns_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -66,6 +66,7 @@ private:
         float opacity;  // the render list's drawn opacity
         bool visible;
         bool caster;
+        bool water;  // a bounded water surface (not the horizon's)
     };
     // Instances of one primitive, as a run of the frame's instance buffer.
     struct Run {
@@ -106,9 +107,9 @@ private:
     std::vector<Item> items_;
     std::vector<Pending> pieces_, pending_;
     std::vector<size_t> runCounts_;
-    std::vector<size_t> transparent_, opaque_, horizon_;
+    std::vector<size_t> transparent_, opaque_, horizon_, water_;
     std::vector<MeshInstance> instances_;
-    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, horizonRuns_, transparentRuns_;
+    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, horizonRuns_, waterRuns_, transparentRuns_;
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;
 };
