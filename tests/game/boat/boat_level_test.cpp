@@ -7,42 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "boat_course.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using boatfx::CourseAssets;
 using nlohmann::json;
-
-// The game's assets with the test course as the only scene and route, made
-// once per test program in a folder of its own (two builds' tests may run at
-// the same time).
-fs::path MakeCourseAssets() {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("boat_course_assets_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "routes");
-    for (const char* sub : {"anim", "fonts", "music", "prefabs", "sounds", "textures"})
-        fs::create_directory_symlink(fs::path(SHARDHOP_ASSET_DIR) / sub, dir / sub);
-    const fs::path data(SHARDHOP_TEST_DATA);
-    fs::create_symlink(data / "scenes" / "Level-90.json", dir / "scenes" / "Level-90.json");
-    fs::create_symlink(data / "routes" / "Level-90.route", dir / "routes" / "Level-90.route");
-    return dir;
-}
-
-const fs::path& CourseAssets() {
-    static const fs::path dir = MakeCourseAssets();
-    return dir;
-}
 
 struct RunResult {
     int exit = -1;
