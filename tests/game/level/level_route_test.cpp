@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Snow, LevelRouteTest,
                          ::testing::Values(RouteCase{11, 60}, RouteCase{11, 30}, RouteCase{12, 60}, RouteCase{12, 30},
                                            RouteCase{13, 60}, RouteCase{13, 30}, RouteCase{14, 60}, RouteCase{14, 30},
                                            RouteCase{15, 60}, RouteCase{15, 30}, RouteCase{16, 60}, RouteCase{16, 30},
-                                           RouteCase{17, 60}, RouteCase{17, 30}, RouteCase{18, 60}, RouteCase{18, 30}),
+                                           RouteCase{17, 60}, RouteCase{17, 30}, RouteCase{18, 60}, RouteCase{18, 30},
+                                           RouteCase{19, 60}, RouteCase{19, 30}),
                          RouteCaseName);
 
 TEST(AutopilotRunTest, ABrokenRouteStopsTheRunWithItsLine) {
