@@ -131,6 +131,12 @@ INSTANTIATE_TEST_SUITE_P(Snow, LevelRouteTest,
                                            RouteCase{17, 60}, RouteCase{17, 30}, RouteCase{18, 60}, RouteCase{18, 30},
                                            RouteCase{19, 60}, RouteCase{19, 30}),
                          RouteCaseName);
+INSTANTIATE_TEST_SUITE_P(Desert, LevelRouteTest,
+                         ::testing::Values(RouteCase{21, 60}, RouteCase{21, 30}, RouteCase{22, 60}, RouteCase{22, 30},
+                                           RouteCase{23, 60}, RouteCase{23, 30}, RouteCase{24, 60}, RouteCase{24, 30},
+                                           RouteCase{25, 60}, RouteCase{25, 30}, RouteCase{26, 60}, RouteCase{26, 30},
+                                           RouteCase{27, 60}, RouteCase{27, 30}, RouteCase{28, 60}, RouteCase{28, 30}),
+                         RouteCaseName);
 
 TEST(AutopilotRunTest, ABrokenRouteStopsTheRunWithItsLine) {
     const std::string path = ::testing::TempDir() + "broken.route";
