@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Desert, LevelRouteTest,
                                            RouteCase{23, 60}, RouteCase{23, 30}, RouteCase{24, 60}, RouteCase{24, 30},
                                            RouteCase{25, 60}, RouteCase{25, 30}, RouteCase{26, 60}, RouteCase{26, 30},
                                            RouteCase{27, 60}, RouteCase{27, 30}, RouteCase{28, 60}, RouteCase{28, 30},
-                                           RouteCase{29, 60}, RouteCase{29, 30}),
+                                           RouteCase{29, 60}, RouteCase{29, 30}, RouteCase{30, 60}, RouteCase{30, 30}),
                          RouteCaseName);
 
 TEST(AutopilotRunTest, ABrokenRouteStopsTheRunWithItsLine) {
