@@ -1,10 +1,16 @@
 #include "game/boat/boat_controller.h"
 
+#include <string>
+
+#include "engine/anim/clip_player.h"
+#include "engine/platform/debug_log.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/boat/player_water.h"
+#include "engine/store/store.h"
 #include "game/core/author_refs.h"
+#include "game/core/progress_keys.h"
 #include "game/core/tags.h"
 #include "game/level/game_controller.h"
 
@@ -20,6 +26,7 @@ void BoatController::Describe(engine::Schema<BoatController>& s) {
     s.Field("pickupStarObject", &BoatController::pickupStarObject);
     s.Field("winnerGameOverObject", &BoatController::winnerGameOverObject);
     s.Field("wake", &BoatController::wake);
+    s.Field("crew", &BoatController::crew);
 }
 
 void BoatController::OnCreate() {
@@ -32,6 +39,22 @@ void BoatController::OnCreate() {
     // The boat carries the listening point while it is afloat.
     if (engine::AudioListener* l = mainCamListener.Get()) l->SetEnabled(false);
     Show(wake, false);
+    DressCrew();
+}
+
+void BoatController::DressCrew() {
+    if (crew.empty()) return;
+    int32_t outfit = 0;
+    if (auto* store = GetRuntime().Find<engine::KeyValueStore>()) outfit = store->GetInt(keys::kPlayerOutfit);
+    // A number the shop never writes (a damaged save) leaves the crew as authored.
+    if (outfit < 0 || outfit >= static_cast<int32_t>(crew.size())) {
+        Log().Write("BoatController: \"PlayerOutfit\" holds " + std::to_string(outfit) + "; the crew is left as it is");
+        return;
+    }
+    for (size_t i = 0; i < crew.size(); ++i) Show(crew[i], static_cast<int32_t>(i) == outfit);
+    // The Red model is driven by clips, the others' state machines start idle.
+    if (engine::Entity* worn = crew[static_cast<size_t>(outfit)].Get())
+        if (engine::ClipPlayer* clips = worn->Get<engine::ClipPlayer>()) clips->Play("Idle");
 }
 
 void BoatController::Sailing(bool sailing) {

@@ -6,9 +6,12 @@
 // floor ("Floor", what lies below a fall) sinks the boat and calls the level
 // controller's RestartLevel. A revive (the level controller's, at the nearest
 // checkpoint) leaves the boat waiting for a touch again. The wake shows while
-// the boat sails. The main camera's listener is off while the boat carries
+// the boat sails. The crew is the hero the player wears (the outfit numbered
+// by "PlayerOutfit", the others hidden), standing idle on deck. The main camera's listener is off while the boat carries
 // the listening point and on once it sinks or finishes.
 #pragma once
+#include <vector>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
@@ -37,6 +40,9 @@ public:
     engine::TemplateRef winnerGameOverObject;
     // Shown while the boat sails.
     engine::EntityRef wake;
+    // The six outfit models on deck, in outfit order (Red, Bat, Druid,
+    // Knight, Werewolf, Wizard); may be left empty.
+    std::vector<engine::EntityRef> crew;
 
     // --- state
     engine::ComponentRef<PlayerWater> playerWater;
@@ -56,6 +62,7 @@ private:
     void Sink(engine::ComponentRef<engine::AudioSource>& sound, const engine::TemplateRef& effect,
               bool effectTurnsWithBoat);
     void Sailing(bool sailing);
+    void DressCrew();
     bool sailing_ = false;
 };
 

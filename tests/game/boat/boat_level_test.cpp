@@ -153,3 +153,32 @@ TEST(BoatLevelTest, AWreckedBoatIsRevivedAtTheNearestCheckpointAndWaitsForATouch
 }
 
 }  // namespace
+
+namespace {
+
+// The crew on deck wears the outfit the player chose; a number the shop never
+// writes leaves the crew as authored (the Red model).
+TEST(BoatLevelTest, TheCrewWearsTheOutfitInTheStore) {
+    struct Case {
+        int outfit;
+        const char* shown;  // null: no crew model is switched
+    } cases[] = {{0, nullptr}, {3, "Knight"}, {5, "Wizard"}, {9, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outfit);
+        RunResult r = PlayScript("0 store set PlayerOutfit int " + std::to_string(c.outfit) + "\n1 quit\n",
+                                 "outfit" + std::to_string(c.outfit));
+        ASSERT_EQ(r.exit, 0) << r.err;
+        std::vector<std::string> switched;
+        for (const json& e : r.trace)
+            if (e["ev"] == "active")
+                for (const char* model : {"Red", "Bat", "Druid", "Knight", "Werewolf", "Wizard"})
+                    if (e["entity"] == model) switched.push_back(std::string(model) + (e["value"] == true ? "+" : "-"));
+        if (c.shown == nullptr) {
+            EXPECT_EQ(switched, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(switched, (std::vector<std::string>{"Red-", std::string(c.shown) + "+"}));
+        }
+    }
+}
+
+}  // namespace
