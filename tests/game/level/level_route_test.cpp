@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Snow, LevelRouteTest,
                                            RouteCase{13, 60}, RouteCase{13, 30}, RouteCase{14, 60}, RouteCase{14, 30},
                                            RouteCase{15, 60}, RouteCase{15, 30}, RouteCase{16, 60}, RouteCase{16, 30},
                                            RouteCase{17, 60}, RouteCase{17, 30}, RouteCase{18, 60}, RouteCase{18, 30},
-                                           RouteCase{19, 60}, RouteCase{19, 30}),
+                                           RouteCase{19, 60}, RouteCase{19, 30}, RouteCase{20, 60}, RouteCase{20, 30}),
                          RouteCaseName);
 INSTANTIATE_TEST_SUITE_P(Desert, LevelRouteTest,
                          ::testing::Values(RouteCase{21, 60}, RouteCase{21, 30}, RouteCase{22, 60}, RouteCase{22, 30},
