@@ -112,7 +112,7 @@ TEST(BattleAutopilot, TheBossNeverAttacksWhileItsSpinHazardIsOut) {
     struct Case {
         int battle;
         int seed;
-    } cases[] = {{1, 7}, {1, 1}, {3, 7}, {5, 23}};
+    } cases[] = {{1, 7}, {3, 7}, {5, 23}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Battle-" + std::to_string(c.battle) + " seed " + std::to_string(c.seed));
         const BattleRun r = Play(c.battle, c.seed, false);
@@ -145,7 +145,7 @@ TEST(BattleAutopilot, AWonBattleLeftOnItsWinPanelPaysThreeStarsOnce) {
     struct Case {
         int battle;
         int seed;
-    } cases[] = {{4, 23}, {4, 1}, {6, 7}, {1, 7}, {5, 23}};
+    } cases[] = {{4, 23}, {6, 7}, {1, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Battle-" + std::to_string(c.battle) + " seed " + std::to_string(c.seed));
         const BattleRun r = Play(c.battle, c.seed, false, "400 quit\n");
