@@ -15,15 +15,15 @@ ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__fi
 
 # ------------------------------------------------------------------ battles
 BATTLES = {
-    1: dict(kind='boss', title='Battle 1', hp=10, bossSpell=9.0, music='battle_loop.wav', sky=('#f2a56b', '#5b3a7a')),
+    1: dict(kind='boss', title='Battle 1', hp=10, bossSpell=9.0, music='battle_1.ogg', sky=('#f2a56b', '#5b3a7a')),
     2: dict(kind='minions', title='Battle 2', goal=6, wave=3, minionHp=2, minionSpell=6.0, minionSpeed=1.4,
-            music='battle_2_loop.wav', sky=('#9fd3f2', '#3a68b0')),
-    3: dict(kind='boss', title='Battle 3', hp=15, bossSpell=11.0, music='battle_3_loop.wav', sky=('#f28a5b', '#6a2a5a')),
+            music='battle_2.ogg', sky=('#9fd3f2', '#3a68b0')),
+    3: dict(kind='boss', title='Battle 3', hp=15, bossSpell=11.0, music='battle_3.ogg', sky=('#f28a5b', '#6a2a5a')),
     4: dict(kind='minions', title='Battle 4', goal=9, wave=4, minionHp=2, minionSpell=6.5, minionSpeed=1.6,
-            music='battle_4_loop.wav', sky=('#b8e0c8', '#2f6a6a')),
-    5: dict(kind='boss', title='Battle 5', hp=20, bossSpell=13.0, music='battle_5_loop.wav', sky=('#e86a4a', '#3a1a40')),
+            music='battle_4.ogg', sky=('#b8e0c8', '#2f6a6a')),
+    5: dict(kind='boss', title='Battle 5', hp=20, bossSpell=13.0, music='battle_5.ogg', sky=('#e86a4a', '#3a1a40')),
     6: dict(kind='minions', title='Battle 6', goal=12, wave=5, minionHp=2, minionSpell=7.0, minionSpeed=1.8,
-            music='battle_6_loop.wav', sky=('#c8b8f2', '#3a2a7a')),
+            music='battle_6.ogg', sky=('#c8b8f2', '#3a2a7a')),
 }
 MINION_FLOOR = 2.2  # the minion arenas' floor top; minions stand with their centre at 3
 

@@ -200,10 +200,10 @@ Piece Lighthouse() {
 
 std::vector<Track> BeachMusic() {
     return {
-        {"music/beach_sunny_shore.wav", "Sunny Shore", [] { return RenderPiece(SunnyShore(), 301); }},
-        {"music/beach_tide_pools.wav", "Tide Pools", [] { return RenderPiece(TidePools(), 302); }},
-        {"music/beach_palm_chase.wav", "Palm Chase", [] { return RenderPiece(PalmChase(), 303); }},
-        {"music/beach_lighthouse.wav", "Lighthouse", [] { return RenderPiece(Lighthouse(), 304); }},
+        {"music/beach_sunny_shore.ogg", "Sunny Shore", [] { return RenderPiece(SunnyShore(), 301); }},
+        {"music/beach_tide_pools.ogg", "Tide Pools", [] { return RenderPiece(TidePools(), 302); }},
+        {"music/beach_palm_chase.ogg", "Palm Chase", [] { return RenderPiece(PalmChase(), 303); }},
+        {"music/beach_lighthouse.ogg", "Lighthouse", [] { return RenderPiece(Lighthouse(), 304); }},
     };
 }
 

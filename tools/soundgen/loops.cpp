@@ -21,7 +21,6 @@ struct Song {
 Buffer RenderSong(const Song& song) {
     const float beat = 60.0f / song.bpm;
     Buffer b(beat * 4 * song.bars, true);
-    Noise hatNoise(3);
     for (int bar = 0; bar < song.bars; ++bar) {
         const int root = song.chords[bar % song.chords.size()];
         const float barStart = bar * 4 * beat;
@@ -98,45 +97,6 @@ Song Cave() {
             Wave::Triangle, 0.1f};
 }
 
-Song Battle() {
-    // D minor, driving: Dm Bb C A.
-    return {140, 4, {5, 1, 3, 0}, true,
-            {17, 17, 20, 17, 22, H, 20, 17, 15, 17, 13, H, 15, H, 12, H,
-             17, 17, 20, 22, 24, H, 22, 20, 19, H, 16, H, 12, H, R, R},
-            Wave::Saw, 0.9f};
-}
-
-// The six battles' own loops: one song each, rising in tempo toward the last.
-Song BattleSong(int n) {
-    switch (n) {
-        case 2:  // E minor, marching: Em C D B.
-            return {132, 4, {7, 3, 5, 2}, true,
-                    {19, H, 22, 19, 26, H, 24, 22, 19, H, 17, 19, 22, H, R, R,
-                     19, 22, 24, 26, 27, H, 26, 24, 22, H, 21, H, 19, H, R, R},
-                    Wave::Square, 0.7f};
-        case 3:  // G minor, heavy: Gm Eb F D.
-            return {146, 4, {10, 6, 8, 5}, true,
-                    {22, 22, 25, 22, 27, H, 25, 22, 20, 22, 18, H, 20, H, 17, H,
-                     22, 25, 27, 29, 30, H, 29, 27, 25, H, 22, H, 17, H, R, R},
-                    Wave::Saw, 1.0f};
-        case 4:  // A minor, skipping: Am F G E.
-            return {138, 4, {0, 8, 10, 7}, true,
-                    {12, 15, 19, H, 17, 15, 12, H, 14, 15, 17, H, 19, H, R, R,
-                     24, H, 22, 19, 20, H, 19, 15, 16, H, 19, H, 12, H, R, R},
-                    Wave::Square, 0.8f};
-        case 5:  // C minor, storming: Cm Ab Bb G.
-            return {152, 4, {3, 11, 1, 10}, true,
-                    {15, 15, 18, 15, 22, H, 20, 18, 15, H, 13, 15, 18, 20, 22, H,
-                     27, H, 25, 22, 23, H, 22, 18, 22, H, 19, H, 15, H, R, R},
-                    Wave::Saw, 1.0f};
-        default:  // 6, B minor, final: Bm G A F#.
-            return {160, 4, {2, 10, 0, 9}, true,
-                    {14, 17, 21, 17, 26, H, 24, 21, 22, H, 21, 17, 19, H, 14, H,
-                     26, H, 29, 26, 24, H, 21, 19, 21, H, 18, H, 14, H, R, R},
-                    Wave::Saw, 1.0f};
-    }
-}
-
 Song Menu() {
     // F major, gentle: F C Dm Bb.
     return {104, 4, {8, 3, 5, 1}, false,
@@ -145,20 +105,13 @@ Song Menu() {
             Wave::Triangle, 0.2f};
 }
 
-
 }  // namespace
 
 std::vector<Track> LoopMusic() {
     return {
-        {"music/meadow_loop.wav", "Meadow", [] { return RenderSong(Meadow()); }},
-        {"music/cave_loop.wav", "Cave", [] { return RenderSong(Cave()); }},
-        {"music/battle_loop.wav", "Battle", [] { return RenderSong(Battle()); }},
-        {"music/menu_loop.wav", "Menu", [] { return RenderSong(Menu()); }},
-        {"music/battle_2_loop.wav", "Battle 2", [] { return RenderSong(BattleSong(2)); }},
-        {"music/battle_3_loop.wav", "Battle 3", [] { return RenderSong(BattleSong(3)); }},
-        {"music/battle_4_loop.wav", "Battle 4", [] { return RenderSong(BattleSong(4)); }},
-        {"music/battle_5_loop.wav", "Battle 5", [] { return RenderSong(BattleSong(5)); }},
-        {"music/battle_6_loop.wav", "Battle 6", [] { return RenderSong(BattleSong(6)); }},
+        {"music/meadow_loop.ogg", "Meadow", [] { return RenderSong(Meadow()); }},
+        {"music/cave_loop.ogg", "Cave", [] { return RenderSong(Cave()); }},
+        {"music/menu_loop.ogg", "Menu", [] { return RenderSong(Menu()); }},
     };
 }
 

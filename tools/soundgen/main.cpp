@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     const std::set<std::string> only(argv + 2, argv + argc);
     std::vector<Track> tracks;
-    for (auto list : {Effects, LoopMusic, BeachMusic, WorldMusic})
+    for (auto list : {Effects, LoopMusic, BattleMusic, BeachMusic, WorldMusic})
         for (const Track& t : list()) tracks.push_back(t);
 
     int failed = 0;
@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
         const std::string path = root + "/" + t.file;
         const bool ogg = EndsWith(path, ".ogg");
         Buffer b = t.make();
-        Normalise(b, ogg ? 0.8f : 0.85f);  // the codec's ripple needs a little headroom
+        if (ogg)
+            Master(b, 0.2f, 0.75f);  // -14 dB; the codec's ripple needs headroom
+        else
+            Normalise(b);
         const bool ok = ogg ? WriteOgg(path, b, t.title) : WriteWav(path, b);
         if (!ok) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace soundgen {
 
@@ -66,6 +67,38 @@ void Normalise(Buffer& b, float peak) {
     }
     if (top <= 0.0f) return;
     for (float& v : b.s) v *= peak / top;
+}
+
+void Master(Buffer& b, float rms, float ceiling) {
+    const size_t n = b.s.size();
+    double sum = 0.0;
+    for (float v : b.s) sum += double(v) * v;
+    if (n == 0 || sum <= 0.0) return;
+    const float gain = rms / static_cast<float>(std::sqrt(sum / n));
+    for (float& v : b.s) v *= gain;
+
+    // The gain each sample allows, the least over the 2 ms either side.
+    const size_t hold = kRate / 500;
+    std::vector<float> g(n);
+    std::deque<size_t> window;  // indices of rising allowances: the front is the least
+    auto allows = [&](size_t i) { return std::min(1.0f, ceiling / std::max(std::fabs(b.s[i]), 1e-9f)); };
+    for (size_t i = 0; i < n + hold; ++i) {
+        if (i < n) {
+            while (!window.empty() && allows(window.back()) >= allows(i)) window.pop_back();
+            window.push_back(i);
+        }
+        if (i < hold) continue;
+        const size_t at = i - hold;
+        while (window.front() + 2 * hold < i) window.pop_front();
+        g[at] = allows(window.front());
+    }
+    // Smooth: lean in before a peak, let go slowly after it. Both passes only
+    // lower the gain, so no sample passes the ceiling.
+    const float attack = 1.0f - std::exp(-1.0f / (0.002f * kRate));
+    const float release = 1.0f - std::exp(-1.0f / (0.06f * kRate));
+    for (size_t i = n - 1; i-- > 0;) g[i] = std::min(g[i], g[i + 1] + (1.0f - g[i + 1]) * attack);
+    for (size_t i = 1; i < n; ++i) g[i] = std::min(g[i], g[i - 1] + (1.0f - g[i - 1]) * release);
+    for (size_t i = 0; i < n; ++i) b.s[i] *= g[i];
 }
 
 }  // namespace soundgen

@@ -54,5 +54,10 @@ void Render(Buffer& b, const Tone& t);
 float Note(int semitonesFromA4);
 // Scales the buffer so its peak is `peak`, after a gentle soft clip.
 void Normalise(Buffer& b, float peak = 0.85f);
+// Music: brings the buffer to the loudness `rms`, then a limiter that sees
+// each peak coming (2 ms) and lets go over 60 ms holds every sample within
+// `ceiling`. Pieces mastered alike play at the same loudness, whatever
+// their mix of drums and held notes.
+void Master(Buffer& b, float rms, float ceiling);
 
 }  // namespace soundgen

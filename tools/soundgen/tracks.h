@@ -15,7 +15,8 @@ struct Track {
 };
 
 std::vector<Track> Effects();        // effects.cpp
-std::vector<Track> LoopMusic();      // loops.cpp: menu, meadow, cave, battles
+std::vector<Track> LoopMusic();      // loops.cpp: menu, meadow, cave
+std::vector<Track> BattleMusic();    // battle_pieces.cpp
 std::vector<Track> BeachMusic();     // beach_pieces.cpp
 std::vector<Track> WorldMusic();     // world_pieces.cpp: snow, desert, flat
 

@@ -38,7 +38,7 @@ void Pluck(Buffer& b, float at, float freq, float gain, float seconds, float bri
     const float damp = std::pow(0.001f, total / (seconds * kRate));
     const size_t first = static_cast<size_t>(at * kRate);
     const size_t count = static_cast<size_t>(seconds * kRate);
-    const size_t fade = kRate / 100;
+    const size_t fade = kRate / 100, onset = kRate / 600;  // a 1.7 ms onset keeps the pluck from clicking
     float lastX = 0.0f, apIn = 0.0f, apOut = 0.0f;
     size_t idx = 0;
     for (size_t n = 0; n < count; ++n) {
@@ -49,7 +49,8 @@ void Pluck(Buffer& b, float at, float freq, float gain, float seconds, float bri
         apIn = avg;
         ring[idx] = damp * apOut;
         idx = (idx + 1) % ring.size();
-        const float env = n + fade > count ? static_cast<float>(count - n) / fade : 1.0f;
+        float env = n + fade > count ? static_cast<float>(count - n) / fade : 1.0f;
+        if (n < onset) env *= static_cast<float>(n) / onset;
         b.Add(first + n, x * gain * env);
     }
 }
@@ -88,7 +89,7 @@ void Play(Buffer& b, Voice v, float at, float length, float f, float g, uint32_t
             break;
         }
         case Voice::Pluck:
-            Pluck(b, at, f, g * 1.3f, std::max(length * 1.5f, 0.8f), 0.6f, seed);
+            Pluck(b, at, f, g * 0.8f, std::max(length * 1.5f, 0.8f), 0.45f, seed);
             break;
         case Voice::Flute: {
             Tone t = MakeTone(Wave::Sine, at, length, f, g);

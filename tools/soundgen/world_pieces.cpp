@@ -21,7 +21,8 @@ Piece FrostTrail() {
              {Hit::Shaker, "oooooooo", 1.0f, 0.8f}}};
     p.swing = 0.12f;
     p.leadGain = 0.2f;
-    p.arpGain = 0.07f;
+    p.arpGain = 0.05f;
+    p.bassGain = 0.15f;
     p.sections = {{4, a, {}, 0, 0.3f, true, true, true},
                   {8, a, m1, 2, 0.6f, true, true, true},
                   {8, b, m2, -1, 0.9f, true, true, true, true},
@@ -46,6 +47,7 @@ Piece AuroraDrift() {
     p.leadGain = 0.24f;
     p.arpGain = 0.06f;
     p.padGain = 0.07f;
+    p.bassGain = 0.18f;
     p.sections = {{4, a, {}, 0, 0.0f, true, true, true},
                   {8, a, m1, 1, 0.3f, true, true, true},
                   {6, b, m2, 2, 0.7f, true, true, true, true},
@@ -62,14 +64,15 @@ Piece DuneRun() {
     const std::vector<int> m2 = {11, H, 12, 11, 10, H, 9, 10, 11, 10, 9, 8, 9, H, H, R};
     Piece p{138, 4, 2, {-7, kPhrygianDominant}, Voice::Pluck, Voice::Reed, Voice::Pluck, Voice::WarmPad,
             Voice::PluckBass, "0..0.40.", "0.2.4.2.",
-            {{Hit::Dum, "x...x...", 0.6f, 0.2f},
+            {{Hit::Dum, "x...x...", 0.45f, 0.2f},
              {Hit::Tek, ".x.x..x.", 1.0f, 0.2f},
              {Hit::Riq, "o.o.o.o.", 1.0f, 0.5f},
              {Hit::Ka, "..o..o.o", 1.0f, 0.8f}}};
     p.drone = true;
-    p.leadGain = 0.26f;
-    p.arpGain = 0.07f;
-    p.padGain = 0.05f;
+    p.leadGain = 0.7f;
+    p.arpGain = 0.35f;
+    p.padGain = 0.1f;
+    p.bassGain = 0.45f;
     p.sections = {{4, a, {}, 0, 0.5f, false, true, true},
                   {8, a, m1, 1, 0.8f, false, true, false},
                   {8, b, m2, -2, 1.0f, false, true, true, true},
@@ -92,9 +95,10 @@ Piece Mirage() {
              {Hit::Ka, "...o...o", 1.0f, 0.5f},
              {Hit::Riq, "..o...o.", 1.0f, 0.6f}}};
     p.drone = true;
-    p.leadGain = 0.22f;
-    p.arpGain = 0.08f;
-    p.padGain = 0.05f;
+    p.leadGain = 0.3f;
+    p.arpGain = 0.4f;
+    p.padGain = 0.1f;
+    p.bassGain = 0.5f;
     p.sections = {{4, a, {}, 0, 0.0f, false, true, true},
                   {8, a, m1, 2, 0.4f, false, true, true},
                   {8, b, m2, 1, 0.7f, false, true, true, true},
@@ -112,12 +116,13 @@ Piece WindmillRoad() {
     const std::vector<int> m2 = {9, H, 8, 9, 11, 12, 11, H, 9, 8, H, H};
     Piece p{72, 2, 3, {-2, kIonian}, Voice::Flute, Voice::Whistle, Voice::Pluck, Voice::Accordion, Voice::Bass,
             "0--4--", "024742",
-            {{Hit::Kick, "x.....", 0.8f, 0.3f},
-             {Hit::Snare, "...o..", 1.0f, 0.4f},
-             {Hit::Shaker, "oxooxo", 1.0f, 0.6f}}};
+            {{Hit::Kick, "x.....", 1.2f, 0.3f},
+             {Hit::Snare, "...o..", 1.5f, 0.4f},
+             {Hit::Shaker, "oxooxo", 1.5f, 0.6f}}};
     p.leadGain = 0.24f;
-    p.arpGain = 0.06f;
-    p.padGain = 0.035f;
+    p.arpGain = 0.12f;
+    p.padGain = 0.07f;
+    p.bassGain = 0.2f;
     p.sections = {{4, a, {}, 0, 0.3f, true, true, true},
                   {8, a, m1, 1, 0.7f, true, true, true},
                   {8, b, m2, -1, 0.8f, true, true, true, true},
@@ -142,6 +147,7 @@ Piece GreenFields() {
     p.leadGain = 0.22f;
     p.arpGain = 0.1f;
     p.padGain = 0.05f;
+    p.bassGain = 0.3f;
     p.sections = {{4, a, {}, 0, 0.2f, true, true, true},
                   {8, a, m1, 1, 0.5f, true, true, true},
                   {8, b, m2, -1, 0.7f, true, true, true, true},

@@ -12,9 +12,9 @@ namespace soundgen {
 bool WriteWav(const std::string& path, const Buffer& b);
 
 // Mono Vorbis at the synth's rate, variable bit rate at `quality` (-0.1 ..
-// 1.0; 0.2 is plenty for these pieces). The stream's serial number is fixed
+// 1.0; 0.1 is plenty for these synth pieces). The stream's serial number is fixed
 // and the comment header holds only the title, so a rerun writes the same
 // bytes. False if the file cannot be written or the encoder refuses.
-bool WriteOgg(const std::string& path, const Buffer& b, const std::string& title, float quality = 0.2f);
+bool WriteOgg(const std::string& path, const Buffer& b, const std::string& title, float quality = 0.1f);
 
 }  // namespace soundgen

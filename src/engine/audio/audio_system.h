@@ -21,7 +21,7 @@ class AudioListener;
 class AudioSystem : public EngineSystem {
 public:
     // `assetRoot` is the assets/ folder; clip paths are relative to it
-    // ("sounds/jump.wav", "music/meadow_loop.wav").
+    // ("sounds/jump.wav", "music/meadow_loop.ogg").
     AudioSystem(AudioBackend& backend, std::string assetRoot);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

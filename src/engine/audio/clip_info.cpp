@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "engine/audio/vorbis_check.h"
 #include "engine/platform/bounded_input.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ ClipInfo ReadOgg(const std::string& file, std::span<const uint8_t> b) {
     bool first = true;
     uint32_t serial = 0;
     int rate = 0, channels = 0;
+    bool vorbis = false;
     int64_t preSkip = 0, lastGranule = -1;
     while (pos + 27 <= b.size()) {
         const uint8_t* page = b.data() + pos;
@@ -76,6 +78,7 @@ ClipInfo ReadOgg(const std::string& file, std::span<const uint8_t> b) {
             if (bodySize >= 30 && body[0] == 1 && std::memcmp(body + 1, "vorbis", 6) == 0) {
                 channels = body[11];
                 rate = static_cast<int>(U32(body + 12));
+                vorbis = true;
             } else if (bodySize >= 19 && std::memcmp(body, "OpusHead", 8) == 0) {
                 channels = body[9];
                 preSkip = U16(body + 10);
@@ -94,6 +97,12 @@ ClipInfo ReadOgg(const std::string& file, std::span<const uint8_t> b) {
     if (first) Fail(file, "has no pages");
     const int64_t samples = lastGranule - preSkip;
     if (samples <= 0) Fail(file, "holds no samples");
+    // The length alone would let a stream that cannot be decoded pass until a
+    // device tried to play it.
+    if (vorbis) {
+        const std::string problem = VorbisHeaderProblem(b);
+        if (!problem.empty()) Fail(file, problem);
+    }
     return {static_cast<double>(samples) / rate, rate, channels, {}};
 }
 

@@ -130,16 +130,16 @@ TEST_F(AudioSourceTest, DeactivationSilencesAndAnInactiveSourceDoesNotStart) {
 TEST_F(AudioSourceTest, SetClipChangesLengthAndStopsTheOldClip) {
     AudioSource& src = Source("Box", "jump.wav");
     src.Play();
-    src.SetClip(Asset<MusicClip>{{"meadow_loop.wav"}});
+    src.SetClip(Asset<MusicClip>{{"meadow_loop.ogg"}});
     EXPECT_FALSE(src.IsPlaying());
     EXPECT_TRUE(src.IsMusic());
-    EXPECT_EQ(src.ClipPath(), "music/meadow_loop.wav");
+    EXPECT_EQ(src.ClipPath(), "music/meadow_loop.ogg");
     EXPECT_NEAR(src.ClipLength(), 8.0f, 1e-3f);
     src.SetClip(Asset<SoundClip>{{"jump.wav"}});
     EXPECT_FALSE(src.IsMusic());
     EXPECT_NEAR(src.ClipLength(), 0.28f, 1e-3f);
     EXPECT_THROW(src.SetClip(Asset<SoundClip>{{"missing.wav"}}), AudioError);
-    EXPECT_THROW(src.SetClip(Asset<SoundClip>{{"../music/menu_loop.wav"}}), AudioError)
+    EXPECT_THROW(src.SetClip(Asset<SoundClip>{{"../music/menu_loop.ogg"}}), AudioError)
         << "a clip path may not leave its folder";
 }
 
@@ -210,7 +210,7 @@ TEST_F(AudioSourceTest, GainFollowsListenerDistanceAndVolumeSettings) {
     audio.SetSoundVolume(0.5f);
     audio.SetMusicVolume(0.25f);
     EXPECT_NEAR(audio.GainOf(src), 0.4f, 1e-5f);
-    src.SetClip(Asset<MusicClip>{{"menu_loop.wav"}});
+    src.SetClip(Asset<MusicClip>{{"menu_loop.ogg"}});
     EXPECT_NEAR(audio.GainOf(src), 0.2f, 1e-5f);
 }
 

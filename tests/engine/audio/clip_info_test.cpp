@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,22 +71,26 @@ Bytes Wav(const WavSpec& s) {
     return b;
 }
 
+// One Ogg page of a single segment.
+void PutPage(Bytes& b, uint32_t serial, int64_t granule, const Bytes& body) {
+    PutText(b, "OggS");
+    b.push_back(0);
+    b.push_back(0);
+    Put64(b, static_cast<uint64_t>(granule));
+    Put32(b, serial);
+    Put32(b, 0);
+    Put32(b, 0);  // checksum: readers of the length do not verify it
+    b.push_back(1);
+    b.push_back(static_cast<uint8_t>(body.size()));
+    b.insert(b.end(), body.begin(), body.end());
+}
+
 // An Ogg stream: a first page carrying the codec's identification header,
-// then audio pages whose granule positions count samples.
+// then audio pages whose granule positions count samples. Its Vorbis headers
+// stop at the identification, so it only serves files refused before decoding.
 Bytes Ogg(const char* codec, uint32_t rate, uint8_t channels, std::vector<int64_t> granules, uint16_t preSkip = 0) {
     Bytes b;
-    auto page = [&](int64_t granule, const Bytes& body) {
-        PutText(b, "OggS");
-        b.push_back(0);
-        b.push_back(0);
-        Put64(b, static_cast<uint64_t>(granule));
-        Put32(b, 0x5eed);  // stream serial
-        Put32(b, 0);
-        Put32(b, 0);       // checksum: readers of the length do not verify it
-        b.push_back(1);
-        b.push_back(static_cast<uint8_t>(body.size()));
-        b.insert(b.end(), body.begin(), body.end());
-    };
+    auto page = [&](int64_t granule, const Bytes& body) { PutPage(b, 0x5eed, granule, body); };
     Bytes id;
     if (std::string(codec) == "vorbis") {
         id.push_back(1);
@@ -103,6 +110,29 @@ Bytes Ogg(const char* codec, uint32_t rate, uint8_t channels, std::vector<int64_
     }
     page(0, id);
     for (int64_t g : granules) page(g, Bytes(40, 0x55));
+    return b;
+}
+
+// A real mono 22050 Hz Vorbis stream's header pages (from a committed piece:
+// the headers are whole pages of their own, ahead of the audio), then audio
+// pages of our own whose granule positions count samples.
+Bytes RealVorbis(std::vector<int64_t> granules) {
+    std::ifstream in(std::string(SHARDHOP_ASSET_DIR) + "/music/menu_loop.ogg", std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t pos = 0;
+    uint32_t serial = 0;
+    while (pos + 27 < file.size()) {
+        const uint8_t* page = file.data() + pos;
+        int64_t granule = 0;
+        for (int i = 7; i >= 0; --i) granule = (granule << 8) | page[6 + i];
+        serial = page[14] | (page[15] << 8) | (page[16] << 16) | (uint32_t(page[17]) << 24);
+        if (granule > 0) break;  // the first audio page
+        size_t size = 27 + page[26];
+        for (int i = 0; i < page[26]; ++i) size += page[27 + i];
+        pos += size;
+    }
+    Bytes b(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(pos));
+    for (int64_t g : granules) PutPage(b, serial, g, Bytes(40, 0x55));
     return b;
 }
 
@@ -135,8 +165,8 @@ TEST_F(ClipInfoTest, LengthComesFromTheHeaders) {
         {"list_before_data.wav", Wav({.frames = 11025, .extraChunk = 7}), 0.5, 22050, 1},
         {"open_size.wav", Wav({.frames = 2205, .declaredData = 0xFFFFFFFF}), 0.1, 22050, 1},
         {"cut_short.wav", Wav({.frames = 22050, .cutBytes = 22050}), 0.5, 22050, 1},
-        {"vorbis.ogg", Ogg("vorbis", 44100, 2, {44100, 88200, 110250}), 2.5, 44100, 2},
-        {"vorbis_unknown_granule.ogg", Ogg("vorbis", 22050, 1, {11025, -1}), 0.5, 22050, 1},
+        {"vorbis.ogg", RealVorbis({22050, 44100, 55125}), 2.5, 22050, 1},
+        {"vorbis_unknown_granule.ogg", RealVorbis({11025, -1}), 0.5, 22050, 1},
         {"opus.ogg", Ogg("opus", 48000, 1, {48000 + 312, 96000 + 312}, 312), 2.0, 48000, 1},
     };
     for (const Case& c : cases) {
@@ -161,6 +191,14 @@ TEST_F(ClipInfoTest, DamagedFilesAreErrorsNamingTheFile) {
     noData.resize(36);  // the format chunk and nothing after it
     Bytes brokenPage = Ogg("vorbis", 22050, 1, {100, 200});
     brokenPage[brokenPage.size() - 68] = 'Z';  // the last page's capture pattern (a page is 68 bytes)
+    // A stream whose pages and length read well but whose codebooks do not:
+    // the setup header's packet type is spoilt.
+    Bytes badCodebooks = RealVorbis({22050});
+    const char setup[] = "\x05vorbis";
+    const auto at = std::search(badCodebooks.begin(), badCodebooks.end(), setup, setup + 7);
+    ASSERT_NE(at, badCodebooks.end());
+    *at = 0x07;
+    Bytes headersOnly = RealVorbis({});  // a file cut off after its headers
     struct Case {
         const char* name;
         Bytes bytes;
@@ -174,6 +212,8 @@ TEST_F(ClipInfoTest, DamagedFilesAreErrorsNamingTheFile) {
         {"unknown_codec.ogg", notOgg, "neither Vorbis nor Opus"},
         {"broken_page.ogg", brokenPage, "damaged page"},
         {"no_audio.ogg", Ogg("vorbis", 22050, 1, {}), "no samples"},
+        {"bad_codebooks.ogg", badCodebooks, "codebook header is damaged"},
+        {"headers_only.ogg", headersOnly, "no samples"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

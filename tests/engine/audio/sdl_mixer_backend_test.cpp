@@ -36,6 +36,13 @@ TEST(SdlMixerBackend, LoadsStartsAndStopsRealClips) {
     for (VoiceId v : many) EXPECT_GE(backend.ChannelOf(v), 0);
     for (VoiceId v : many) backend.Stop(v);
 
+    // Music is Ogg Vorbis: the mixer decodes it and plays it as any clip.
+    const std::string music = std::string(SHARDHOP_ASSET_DIR) + "/music/menu_loop.ogg";
+    EXPECT_NEAR(backend.Load(music).seconds, 9.2307, 1e-3);
+    const VoiceId m = backend.Start(music, 0.6f, true);
+    EXPECT_GE(backend.ChannelOf(m), 0);
+    backend.Stop(m);
+
     EXPECT_THROW(backend.Load(std::string(SHARDHOP_ASSET_DIR) + "/sounds/none.wav"), AudioError);
 }
 

@@ -1,11 +1,14 @@
 // The level's music and the enemies' growls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -17,6 +20,9 @@
 #include "game/audio/background_soundtrack_script.h"
 #include "game/audio/enemy_audio_loop.h"
 #include "game/level/game_controller.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 using namespace engine;
 using test_support::GameWorld;
@@ -46,7 +52,7 @@ struct Level {
 };
 
 TEST(BackgroundSoundtrackScript, PlaysEachPickTwiceUntilTheLevelIsOver) {
-    Level l({"meadow_loop.wav"});
+    Level l({"meadow_loop.ogg"});
     ASSERT_GT(l.length, 1.0f);
     l.w.RunTo(l.length * 4.5);
     const auto plays = l.Plays();
@@ -69,7 +75,7 @@ TEST(BackgroundSoundtrackScript, TheEndIsNoticedOnlyWhenAPlayEndsAndARevivePlays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Level l({"meadow_loop.wav"});
+        Level l({"meadow_loop.ogg"});
         l.w.RunTo(l.length * c.overAt);
         l.gc->isGameOver = true;
         if (c.revivedAt >= 0) {
@@ -133,8 +139,8 @@ TEST(BackgroundSoundtrackScript, MusicComesBackAfterARevivePastThePiecesEnd) {
 }
 
 TEST(BackgroundSoundtrackScript, PicksAtRandomAndKeepsEachPickForTwoPlays) {
-    // Four tracks of four different lengths: a play's length tells which it was.
-    Level l({"meadow_loop.wav", "cave_loop.wav", "menu_loop.wav", "battle_loop.wav"});
+    // Three tracks of three different lengths: a play's length tells which it was.
+    Level l({"meadow_loop.ogg", "cave_loop.ogg", "menu_loop.ogg"});
     l.w.RunTo(300.0);
     const auto plays = l.Plays();
     ASSERT_GE(plays.size(), 21u);
@@ -145,6 +151,32 @@ TEST(BackgroundSoundtrackScript, PicksAtRandomAndKeepsEachPickForTwoPlays) {
         lengths.insert(std::lround(first * 10));
     }
     EXPECT_GE(lengths.size(), 3u) << "the picks are drawn from the whole list";
+}
+
+// The world pieces are Ogg Vorbis: the next play starts as the last sample
+// of the one before is heard, by the length a decoder finds in the file.
+TEST(BackgroundSoundtrackScript, MovesOnAsEachOggPieceEnds) {
+    const std::vector<std::string> pieces = {"snow_frost_trail.ogg", "snow_aurora_drift.ogg"};
+    std::vector<double> decoded;
+    for (const auto& p : pieces) {
+        int channels = 0, rate = 0;
+        short* samples = nullptr;
+        const std::string path = std::string(SHARDHOP_ASSET_DIR) + "/music/" + p;
+        const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &samples);
+        ASSERT_GT(frames, 0) << path;
+        std::free(samples);
+        decoded.push_back(static_cast<double>(frames) / rate);
+    }
+    ASSERT_GT(std::fabs(decoded[0] - decoded[1]), 0.5) << "the two lengths tell the pieces apart";
+    Level l(pieces);
+    l.w.RunTo(5 * std::max(decoded[0], decoded[1]));
+    const auto plays = l.Plays();
+    ASSERT_GE(plays.size(), 5u);
+    for (size_t i = 0; i + 1 < plays.size(); ++i) {
+        const double gap = plays[i + 1] - plays[i];
+        const double nearest = std::fabs(gap - decoded[0]) < std::fabs(gap - decoded[1]) ? decoded[0] : decoded[1];
+        EXPECT_NEAR(gap, nearest, 2.0 / 60) << "play " << i << " ran " << gap << " s";
+    }
 }
 
 TEST(BackgroundSoundtrackScript, AnEmptyListLeavesTheLevelSilentInsteadOfCrashing) {
