@@ -13,6 +13,7 @@ namespace {
 
 struct Health : engine::Component {
     int32_t hp = 3;
+    static constexpr std::string_view kTypeName = "Health";
     static void Describe(engine::Schema<Health>& s) { s.Field("hp", &Health::hp); }
 };
 
@@ -23,6 +24,7 @@ struct Crystal : engine::Component {
     engine::ComponentRef<Health> keeper;
     engine::TemplateRef pickupEffect;
     std::vector<engine::EntityRef> neighbours;
+    static constexpr std::string_view kTypeName = "Crystal";
     static void Describe(engine::Schema<Crystal>& s) {
         s.Field("spinSpeed", &Crystal::spinSpeed)
             .Field("axis", &Crystal::axis)
@@ -69,8 +71,8 @@ private:
 void BM_LoadLevel(benchmark::State& state) {
     LevelFiles files(static_cast<int>(state.range(0)));
     engine::Runtime runtime;
-    runtime.Registry().Register<Health>("Health");
-    runtime.Registry().Register<Crystal>("Crystal");
+    runtime.Registry().Register<Health>();
+    runtime.Registry().Register<Crystal>();
     engine::JsonSceneSource source(files.Root(), runtime.Registry());
     runtime.SetSceneSource(&source);
     for (auto _ : state) runtime.LoadScene("Level-1");
@@ -81,8 +83,8 @@ BENCHMARK(BM_LoadLevel)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillis
 void BM_ClonePrefab(benchmark::State& state) {
     LevelFiles files(1);
     engine::Runtime runtime;
-    runtime.Registry().Register<Health>("Health");
-    runtime.Registry().Register<Crystal>("Crystal");
+    runtime.Registry().Register<Health>();
+    runtime.Registry().Register<Crystal>();
     engine::JsonSceneSource source(files.Root(), runtime.Registry());
     auto crystal = source.Prefab("Crystal");
     engine::Scene& scene = runtime.GetScene();

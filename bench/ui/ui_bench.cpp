@@ -17,6 +17,7 @@ class Prop : public engine::Component {};
 class Sink : public engine::Component {
 public:
     int hits = 0;
+    static constexpr std::string_view kTypeName = "Sink";
     static void Describe(engine::Schema<Sink>& s) { s.Op("Hit", &Sink::Hit); }
     void Hit() { ++hits; }
 };
@@ -33,7 +34,7 @@ struct Hud {
         rt.Provide(&ui);
         rt.AddSystem(&ui);
         engine::RegisterUiComponents(rt.Registry());
-        rt.Registry().Register<Sink>("Sink");
+        rt.Registry().Register<Sink>();
         engine::Scene& s = rt.GetScene();
         s.BeginBuild("Level-1");
         for (int i = 0; i < 3000; ++i) s.CreateEntity("Rock").Add<Prop>();

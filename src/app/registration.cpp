@@ -9,7 +9,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-#include "game/core/core.h"
 #include "game/game.h"
 
 namespace app {
@@ -21,7 +20,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterUiComponents(registry);
     // Scene files name the render components in every mode; they hold no GL.
     engine::RegisterRenderComponents(registry);
-    game::RegisterCoreComponents(registry);
     game::RegisterGameComponents(registry);
 }
 
@@ -37,8 +35,7 @@ engine::SceneChecks AllSceneChecks(const std::string& assetRoot) {
     checks.Add("", [library](const engine::Scene& scene, std::vector<std::string>& problems) {
         engine::CheckAnimations(scene, *library, problems);
     });
-    game::RegisterGameSceneChecks(checks);
-    game::RegisterGameAnimationChecks(checks, library);
+    game::RegisterGameSceneChecks(checks, library);
     return checks;
 }
 

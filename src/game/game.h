@@ -12,10 +12,8 @@ class SceneChecks;
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);
-// Adds the invariants the game's scenes must hold, for the scene validator.
-void RegisterGameSceneChecks(engine::SceneChecks& checks);
-// The checks that read animation files: the hazards' and enemies' state
-// machines know the parameters they are sent and call the events they need.
-void RegisterGameAnimationChecks(engine::SceneChecks& checks, std::shared_ptr<engine::AnimationLibrary> library);
+// Adds the invariants the game's scenes must hold, for the scene validator;
+// the checks that read animation files share `library`.
+void RegisterGameSceneChecks(engine::SceneChecks& checks, std::shared_ptr<engine::AnimationLibrary> library);
 
 }  // namespace game

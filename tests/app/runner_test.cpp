@@ -47,6 +47,7 @@ struct Observed {
 
 class Bumper : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "Bumper";
     static void Describe(engine::Schema<Bumper>& s) { s.Op("Bump", &Bumper::Bump); }
     void OnCreate() override {
         Service<Observed>().totalStarsAtCreation = Service<engine::KeyValueStore>().GetInt("TotalStars");
@@ -65,6 +66,7 @@ public:
 // A fault inside the game: throws out of a frame.
 class Thrower : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "Thrower";
     static void Describe(engine::Schema<Thrower>&) {}
     void Update() override {
         if (Clock().Frame() == 3) throw std::runtime_error("thrown on purpose");
@@ -75,6 +77,7 @@ public:
 struct NeverProvided {};
 class Needy : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "Needy";
     static void Describe(engine::Schema<Needy>&) {}
     void Update() override { Service<NeverProvided>(); }
 };
@@ -82,6 +85,7 @@ public:
 // Writes the name of whatever enters its entity's trigger to the store.
 class TriggerRecorder : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "TriggerRecorder";
     static void Describe(engine::Schema<TriggerRecorder>&) {}
     void OnTriggerEnter(engine::Entity& other) override {
         Service<engine::KeyValueStore>().SetText("Entered", other.UniqueName());
@@ -214,10 +218,10 @@ RunResult RunShardhop(const std::vector<std::string>& args, bool codeScenes = tr
     if (codeScenes) {
         hooks.sceneSource = &scenes;
         hooks.registerComponents = [](engine::ComponentRegistry& reg) {
-            reg.Register<Bumper>("Bumper");
-            reg.Register<Thrower>("Thrower");
-            reg.Register<Needy>("Needy");
-            reg.Register<TriggerRecorder>("TriggerRecorder");
+            reg.Register<Bumper>();
+            reg.Register<Thrower>();
+            reg.Register<Needy>();
+            reg.Register<TriggerRecorder>();
         };
         hooks.prepare = [&r](engine::Runtime& runtime) { runtime.Provide<Observed>(&r.observed); };
     }
@@ -829,9 +833,9 @@ TEST(HeadlessRun, OutputsThatCannotBeWrittenFailTheRun) {
         app::HeadlessHooks hooks;
         hooks.sceneSource = &scenes;
         hooks.registerComponents = [](engine::ComponentRegistry& reg) {
-            reg.Register<Bumper>("Bumper");
-            reg.Register<Thrower>("Thrower");
-            reg.Register<TriggerRecorder>("TriggerRecorder");
+            reg.Register<Bumper>();
+            reg.Register<Thrower>();
+            reg.Register<TriggerRecorder>();
         };
         Observed observed;
         hooks.prepare = [&observed](engine::Runtime& runtime) { runtime.Provide<Observed>(&observed); };

@@ -19,6 +19,7 @@ public:
     // Author: the controller file, relative to assets/anim/.
     Asset<AnimFile> controller;
 
+    static constexpr std::string_view kTypeName = "Animator";
     static void Describe(Schema<Animator>& s) { s.Field("controller", &Animator::controller); }
 
     void SetBool(std::string_view name, bool value);

@@ -31,6 +31,7 @@ public:
     // rather than cloned); empty plays nothing.
     std::string playOnEnable;
 
+    static constexpr std::string_view kTypeName = "ClipPlayer";
     static void Describe(Schema<ClipPlayer>& s) {
         s.Field("clips", &ClipPlayer::clips);
         s.Field("playOnCreate", &ClipPlayer::playOnCreate);

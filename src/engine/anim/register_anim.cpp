@@ -5,8 +5,8 @@
 namespace engine {
 
 void RegisterAnimComponents(ComponentRegistry& registry) {
-    registry.Register<Animator>("Animator");
-    registry.Register<ClipPlayer>("ClipPlayer");
+    registry.Register<Animator>();
+    registry.Register<ClipPlayer>();
 }
 
 }  // namespace engine

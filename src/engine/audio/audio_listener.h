@@ -13,6 +13,7 @@ public:
     // Author: whether it listens; SetEnabled changes it at play time.
     bool enabled = true;
 
+    static constexpr std::string_view kTypeName = "AudioListener";
     static void Describe(Schema<AudioListener>& s) { s.Field("enabled", &AudioListener::enabled); }
 
     void SetEnabled(bool on);

@@ -34,6 +34,7 @@ public:
     float minDistance = 1.0f;
     float maxDistance = 30.0f;
 
+    static constexpr std::string_view kTypeName = "AudioSource";
     static void Describe(Schema<AudioSource>& s) {
         s.Field("clip", &AudioSource::clip);
         s.Field("musicClip", &AudioSource::musicClip);

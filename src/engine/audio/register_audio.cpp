@@ -5,8 +5,8 @@
 namespace engine {
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
-    registry.Register<AudioSource>("AudioSource");
-    registry.Register<AudioListener>("AudioListener");
+    registry.Register<AudioSource>();
+    registry.Register<AudioListener>();
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@ public:
     BoxCollider() : Collider(ColliderShape::Box) {}
     glm::vec3 size{1.0f};
 
+    static constexpr std::string_view kTypeName = "BoxCollider";
     static void Describe(Schema<BoxCollider>& s);
 };
 

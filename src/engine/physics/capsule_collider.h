@@ -12,6 +12,7 @@ public:
     float height = 2.0f;
     int32_t direction = 1;
 
+    static constexpr std::string_view kTypeName = "CapsuleCollider";
     static void Describe(Schema<CapsuleCollider>& s);
 };
 

@@ -27,6 +27,7 @@ public:
     // Layers whose colliders block the capsule.
     int32_t collisionMask = -1;
 
+    static constexpr std::string_view kTypeName = "CharacterMover";
     static void Describe(Schema<CharacterMover>& s);
 
     // Moves by `displacement` (world units) and returns MoverContact bits.

@@ -5,11 +5,11 @@
 namespace engine {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-    registry.Register<RigidBody>("RigidBody");
-    registry.Register<BoxCollider>("BoxCollider");
-    registry.Register<SphereCollider>("SphereCollider");
-    registry.Register<CapsuleCollider>("CapsuleCollider");
-    registry.Register<CharacterMover>("CharacterMover");
+    registry.Register<RigidBody>();
+    registry.Register<BoxCollider>();
+    registry.Register<SphereCollider>();
+    registry.Register<CapsuleCollider>();
+    registry.Register<CharacterMover>();
 }
 
 }  // namespace engine

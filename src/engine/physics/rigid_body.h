@@ -25,6 +25,7 @@ public:
     bool freezeRotationY = false;
     bool freezeRotationZ = false;
 
+    static constexpr std::string_view kTypeName = "RigidBody";
     static void Describe(Schema<RigidBody>& s);
 
     glm::vec3 Velocity() const;

@@ -10,6 +10,7 @@ public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
     float radius = 0.5f;
 
+    static constexpr std::string_view kTypeName = "SphereCollider";
     static void Describe(Schema<SphereCollider>& s);
 };
 

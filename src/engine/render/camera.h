@@ -28,6 +28,7 @@ public:
     float fogEnd = 180.0f;
     std::string seeThroughTag = "Player";
 
+    static constexpr std::string_view kTypeName = "Camera";
     static void Describe(Schema<Camera>& s);
     void OnEnable() override;
     void OnDisable() override;

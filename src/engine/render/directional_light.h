@@ -15,6 +15,7 @@ public:
     float intensity = 1.0f;
     float ambient = 0.45f;
 
+    static constexpr std::string_view kTypeName = "DirectionalLight";
     static void Describe(Schema<DirectionalLight>& s);
     void OnEnable() override;
     void OnDisable() override;

@@ -33,6 +33,7 @@ public:
     // float on it.
     bool water = false;
 
+    static constexpr std::string_view kTypeName = "MeshRenderer";
     static void Describe(Schema<MeshRenderer>& s);
     void OnCreate() override;
     void OnEnable() override;

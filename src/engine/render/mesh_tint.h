@@ -15,6 +15,7 @@ class MeshTint : public Component {
 public:
     glm::vec4 tint{1.0f, 1.0f, 1.0f, 1.0f};
 
+    static constexpr std::string_view kTypeName = "MeshTint";
     static void Describe(Schema<MeshTint>& s) { s.Field("tint", &MeshTint::tint); }
     void OnCreate() override;
 };

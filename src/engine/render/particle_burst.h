@@ -35,6 +35,7 @@ public:
     // Play each time the entity becomes active (a cloned effect plays at once).
     bool playOnEnable = true;
 
+    static constexpr std::string_view kTypeName = "ParticleBurst";
     static void Describe(Schema<ParticleBurst>& s);
     void OnEnable() override;
     void OnDisable() override;

@@ -5,11 +5,11 @@
 namespace engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
-    registry.Register<MeshRenderer>("MeshRenderer");
-    registry.Register<MeshTint>("MeshTint");
-    registry.Register<Camera>("Camera");
-    registry.Register<DirectionalLight>("DirectionalLight");
-    registry.Register<ParticleBurst>("ParticleBurst");
+    registry.Register<MeshRenderer>();
+    registry.Register<MeshTint>();
+    registry.Register<Camera>();
+    registry.Register<DirectionalLight>();
+    registry.Register<ParticleBurst>();
 }
 
 void CheckRenderScene(const Scene& scene, std::vector<std::string>& problems) {

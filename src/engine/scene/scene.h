@@ -71,6 +71,17 @@ public:
         for (Entity* e : order_)
             if (!e->removed_) f(*e);
     }
+    // Every component of type T (or derived) on a live entity, in creation
+    // order; an entity's own in the order they were added. `T` may be const.
+    template <class T>
+    std::vector<T*> ComponentsOf() const {
+        std::vector<T*> found;
+        ForEachEntity([&found](Entity& e) {
+            for (const auto& c : e.Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        });
+        return found;
+    }
     size_t EntityCount() const { return liveCount_; }
 
     // --- scene loading: deferred to the end of the frame.

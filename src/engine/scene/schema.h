@@ -18,6 +18,7 @@
 //       {"Still", Spin::Still}, {"Slow", Spin::Slow}, {"Fast", Spin::Fast}}};
 #pragma once
 #include <array>
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <string>
@@ -193,13 +194,35 @@ private:
     ComponentType& type_;
 };
 
+namespace detail {
+// The unqualified name the compiler spells for T ("Crystal" for game::Crystal).
+template <class T>
+constexpr std::string_view SpelledName() {
+    const std::string_view f = __PRETTY_FUNCTION__;
+    const size_t from = f.find("T = ") + 4;
+    const std::string_view full = f.substr(from, f.find_first_of(";]", from) - from);
+    const size_t colons = full.rfind("::");
+    return colons == std::string_view::npos ? full : full.substr(colons + 2);
+}
+}  // namespace detail
+
+// A component type names itself for scene files, beside its Describe:
+//   static constexpr std::string_view kTypeName = "Crystal";
+// The name must be the class's own, so a rename cannot leave the two apart.
+template <class T>
+concept NamedComponent = requires {
+    { T::kTypeName } -> std::convertible_to<std::string_view>;
+};
+
 // Every component type the runtime knows, by name and by C++ type.
 class ComponentRegistry {
 public:
-    template <class T>
-    void Register(std::string name) {
+    template <NamedComponent T>
+    void Register() {
+        static_assert(T::kTypeName == detail::SpelledName<T>(),
+                      "a component's kTypeName must be its class name, as scene files write it");
         auto type = std::make_unique<ComponentType>();
-        type->name = std::move(name);
+        type->name = std::string(T::kTypeName);
         type->type = typeid(T);
         type->add = [](Entity& e) -> Component& { return e.Add<T>(); };
         Schema<T> schema(*type);

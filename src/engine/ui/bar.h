@@ -13,6 +13,7 @@ public:
     glm::vec4 fillColor{1.0f, 0.85f, 0.2f, 1.0f};
     glm::vec4 backColor{0.1f, 0.1f, 0.2f, 0.6f};
 
+    static constexpr std::string_view kTypeName = "Bar";
     static void Describe(Schema<Bar>& s);
     void OnEnable() override;
     void OnDisable() override;

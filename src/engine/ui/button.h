@@ -29,6 +29,7 @@ public:
     // Called after the bound operation; for buttons made in code.
     std::function<void()> onPress;
 
+    static constexpr std::string_view kTypeName = "Button";
     static void Describe(Schema<Button>& s);
     void OnCreate() override;
     void OnEnable() override;

@@ -21,6 +21,7 @@ public:
     // The longest the count lasts from when it shows.
     float seconds = 5.0f;
 
+    static constexpr std::string_view kTypeName = "Countdown";
     static void Describe(Schema<Countdown>& s);
     void OnEnable() override;
     void LateUpdate() override;

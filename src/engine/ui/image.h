@@ -29,6 +29,7 @@ public:
     // earlier) are not pressed. Off for decorations over buttons.
     bool blocksPointer = true;
 
+    static constexpr std::string_view kTypeName = "Image";
     static void Describe(Schema<Image>& s);
     void OnCreate() override;
     void OnEnable() override;

@@ -34,6 +34,7 @@ public:
     // Finger travel, in reference pixels, that gives a full deflection.
     float handleRange = 90.0f;
 
+    static constexpr std::string_view kTypeName = "Joystick";
     static void Describe(Schema<Joystick>& s);
     void OnEnable() override;
     void OnDisable() override;

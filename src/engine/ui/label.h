@@ -19,6 +19,7 @@ public:
     // "Left", "Center" or "Right" within the rectangle.
     std::string alignment = "Center";
 
+    static constexpr std::string_view kTypeName = "Label";
     static void Describe(Schema<Label>& s);
     void OnEnable() override;
     void OnDisable() override;

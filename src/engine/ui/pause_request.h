@@ -9,6 +9,7 @@ namespace engine {
 
 class PauseRequest : public Component {
 public:
+    static constexpr std::string_view kTypeName = "PauseRequest";
     static void Describe(Schema<PauseRequest>& s);
     void Pause();
 };

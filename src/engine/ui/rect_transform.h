@@ -80,6 +80,7 @@ public:
     bool fitWidth = false;
     static constexpr float kFitMargin = 16.0f;
 
+    static constexpr std::string_view kTypeName = "RectTransform";
     static void Describe(Schema<RectTransform>& s);
 
     // The rectangle inside `parent` at `scale` screen pixels per reference pixel.

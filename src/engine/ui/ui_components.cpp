@@ -6,14 +6,14 @@
 namespace engine {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<Label>("Label");
-    registry.Register<Image>("Image");
-    registry.Register<Bar>("Bar");
-    registry.Register<Button>("Button");
-    registry.Register<Joystick>("Joystick");
-    registry.Register<PauseRequest>("PauseRequest");
-    registry.Register<Countdown>("Countdown");
+    registry.Register<RectTransform>();
+    registry.Register<Label>();
+    registry.Register<Image>();
+    registry.Register<Bar>();
+    registry.Register<Button>();
+    registry.Register<Joystick>();
+    registry.Register<PauseRequest>();
+    registry.Register<Countdown>();
 }
 
 void CheckUiScene(const Scene& scene, std::vector<std::string>& problems) {

@@ -34,6 +34,7 @@ public:
     int32_t currentRandomNumber = 0;
     int32_t timesPlayed = 0;
 
+    static constexpr std::string_view kTypeName = "BackgroundSoundtrackScript";
     static void Describe(engine::Schema<BackgroundSoundtrackScript>& s) {
         s.Field("loopAudioList", &BackgroundSoundtrackScript::loopAudioList);
     }

@@ -16,6 +16,7 @@ public:
 
     engine::ComponentRef<engine::AudioSource> growlAudio;
 
+    static constexpr std::string_view kTypeName = "EnemyAudioLoop";
     static void Describe(engine::Schema<EnemyAudioLoop>& s) { s.Field("growlAudio", &EnemyAudioLoop::growlAudio); }
 
     void OnCreate() override;

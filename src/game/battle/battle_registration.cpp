@@ -23,22 +23,22 @@
 namespace game {
 
 void RegisterBattleComponents(engine::ComponentRegistry& registry) {
-    registry.Register<GameControllerBattle>("GameControllerBattle");
-    registry.Register<GameOverBattleScript>("GameOverBattleScript");
-    registry.Register<PlayerBattleMovement>("PlayerBattleMovement");
-    registry.Register<PlayerBattle>("PlayerBattle");
-    registry.Register<PlayerProjectile>("PlayerProjectile");
-    registry.Register<PlatformSpellsAttack>("PlatformSpellsAttack");
-    registry.Register<PlayerBattleAnimation>("PlayerBattleAnimation");
-    registry.Register<EnemyBoss>("EnemyBoss");
-    registry.Register<BossAttacks>("BossAttacks");
-    registry.Register<BossMovement>("BossMovement");
-    registry.Register<GroundAttack>("GroundAttack");
-    registry.Register<EnemyProjectile>("EnemyProjectile");
-    registry.Register<EnemySpawnCount>("EnemySpawnCount");
-    registry.Register<SmallEnemyControler>("SmallEnemyControler");
-    registry.Register<SmallProjectileEnemy>("SmallProjectileEnemy");
-    registry.Register<WorldFillBar>("WorldFillBar");
+    registry.Register<GameControllerBattle>();
+    registry.Register<GameOverBattleScript>();
+    registry.Register<PlayerBattleMovement>();
+    registry.Register<PlayerBattle>();
+    registry.Register<PlayerProjectile>();
+    registry.Register<PlatformSpellsAttack>();
+    registry.Register<PlayerBattleAnimation>();
+    registry.Register<EnemyBoss>();
+    registry.Register<BossAttacks>();
+    registry.Register<BossMovement>();
+    registry.Register<GroundAttack>();
+    registry.Register<EnemyProjectile>();
+    registry.Register<EnemySpawnCount>();
+    registry.Register<SmallEnemyControler>();
+    registry.Register<SmallProjectileEnemy>();
+    registry.Register<WorldFillBar>();
 }
 
 void RegisterBattleSceneChecks(engine::SceneChecks& checks) {

@@ -14,16 +14,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-std::vector<T*> AllOf(const engine::Scene& scene) {
-    std::vector<T*> out;
-    scene.ForEachEntity([&out](engine::Entity& e) {
-        for (auto& c : e.Components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    });
-    return out;
-}
-
 template <class List>
 void NeedPool(const List& pool, const std::string& what, std::vector<std::string>& problems) {
     if (pool.empty()) problems.push_back(what + " lists no entry (a pool needs at least one)");
@@ -61,7 +51,7 @@ void CheckFireWalls(const BossAttacks& boss, std::vector<std::string>& problems)
 }  // namespace
 
 void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& problems) {
-    const auto controllers = AllOf<GameControllerBattle>(scene);
+    const auto controllers = scene.ComponentsOf<GameControllerBattle>();
     if (controllers.size() != 1) {
         problems.push_back("a battle needs exactly one GameControllerBattle; found " +
                            std::to_string(controllers.size()));
@@ -70,13 +60,13 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
     const GameControllerBattle& gc = *controllers[0];
     gc.AuthorProblems(problems);
 
-    const auto heroes = AllOf<PlayerBattleMovement>(scene);
+    const auto heroes = scene.ComponentsOf<PlayerBattleMovement>();
     if (heroes.size() != 1) problems.push_back("a battle needs exactly one PlayerBattleMovement (the hero)");
     for (const PlayerBattleMovement* hero : heroes) {
         if (!hero->GetEntity().CompareTag("Player")) problems.push_back("the battle hero is not tagged \"Player\"");
         if (hero->hpObjects.size() != 3) problems.push_back("PlayerBattleMovement.hpObjects needs three icons");
     }
-    for (PlayerBattle* casting : AllOf<PlayerBattle>(scene)) {
+    for (PlayerBattle* casting : scene.ComponentsOf<PlayerBattle>()) {
         static const char* names[PlayerBattle::kSpellCount] = {"basic", "fire", "ice", "poison",
                                                                "thunder", "Z spell 1", "Z spell 2", "Z spell 3"};
         for (int32_t n = 0; n < PlayerBattle::kSpellCount; ++n) {
@@ -90,7 +80,7 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
     }
 
     if (gc.isSoloEnemy) {
-        const auto bosses = AllOf<BossAttacks>(scene);
+        const auto bosses = scene.ComponentsOf<BossAttacks>();
         if (bosses.size() != 1) {
             problems.push_back("a boss battle needs exactly one BossAttacks");
             return;
@@ -128,7 +118,7 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
     if (spawner.goalDefeatedEnemies < 1) problems.push_back("EnemySpawnCount.goalDefeatedEnemies must be at least 1");
     if (!spawner.enemyObject) problems.push_back("EnemySpawnCount.enemyObject (the minion template) is not set");
     NeedPool(spawner.spawnVFX, "EnemySpawnCount.spawnVFX", problems);
-    const auto minions = AllOf<SmallEnemyControler>(scene);
+    const auto minions = scene.ComponentsOf<SmallEnemyControler>();
     if (minions.size() != size_t(EnemySpawnCount::kFirstWave))
         problems.push_back("the first wave in the scene is " + std::to_string(minions.size()) +
                            " minions; the spawner counts three");

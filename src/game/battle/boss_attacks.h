@@ -77,6 +77,7 @@ public:
     bool isImprovedSpellCastAttack = false;
     int32_t previousAttackNumber = -1;
 
+    static constexpr std::string_view kTypeName = "BossAttacks";
     static void Describe(engine::Schema<BossAttacks>& s);
 
     void OnCreate() override;

@@ -12,6 +12,7 @@ class BossMovement : public engine::Component {
 public:
     engine::EntityRef rotateTarget;
 
+    static constexpr std::string_view kTypeName = "BossMovement";
     static void Describe(engine::Schema<BossMovement>& s);
     void Update() override;
     void RotateToTarget();

@@ -18,6 +18,7 @@ public:
     engine::ComponentRef<BossAttacks> bossAttacks;
 
     EnemyBoss() : BattleEnemy(10) {}
+    static constexpr std::string_view kTypeName = "EnemyBoss";
     static void Describe(engine::Schema<EnemyBoss>& s);
 
     void OnCreate() override;

@@ -20,6 +20,7 @@ public:
     engine::ComponentRef<BossAttacks> bossAttacks;
     engine::ComponentRef<PlayerBattleMovement> playerBattleMovement;
 
+    static constexpr std::string_view kTypeName = "EnemyProjectile";
     static void Describe(engine::Schema<EnemyProjectile>& s);
 
     void OnTriggerEnter(engine::Entity& other) override;

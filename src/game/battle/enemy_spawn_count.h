@@ -38,6 +38,7 @@ public:
     int32_t totalDefeatedEnemies = 0;
     int32_t currentSpawnVFXNumber = 0;
 
+    static constexpr std::string_view kTypeName = "EnemySpawnCount";
     static void Describe(engine::Schema<EnemySpawnCount>& s);
 
     void OnCreate() override;

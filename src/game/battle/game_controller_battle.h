@@ -72,6 +72,7 @@ public:
     bool canPressReviveButton = true;
 
     GameControllerBattle();
+    static constexpr std::string_view kTypeName = "GameControllerBattle";
     static void Describe(engine::Schema<GameControllerBattle>& s);
 
     void OnCreate() override;

@@ -14,6 +14,7 @@ public:
     // The number of the battle the next-battle button loads.
     int32_t loadNextLevel = 0;
 
+    static constexpr std::string_view kTypeName = "GameOverBattleScript";
     static void Describe(engine::Schema<GameOverBattleScript>& s);
 
     void LoadNewBattleLevel();

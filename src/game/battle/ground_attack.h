@@ -15,6 +15,7 @@ class GroundAttack : public engine::Component {
 public:
     engine::ComponentRef<BossAttacks> bossAttacks;
 
+    static constexpr std::string_view kTypeName = "GroundAttack";
     static void Describe(engine::Schema<GroundAttack>& s);
     void SetAttackingToFalseFire();
     void HideFireWall();

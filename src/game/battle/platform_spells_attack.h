@@ -9,6 +9,7 @@ namespace game {
 
 class PlatformSpellsAttack : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "PlatformSpellsAttack";
     static void Describe(engine::Schema<PlatformSpellsAttack>&) {}
 };
 

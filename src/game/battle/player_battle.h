@@ -60,6 +60,7 @@ public:
     int32_t currentBasicCastAudio = 0, currentFireCastAudio = 0, currentIceCastAudio = 0,
             currentPoisonCastAudio = 0, currentThunderCastAudio = 0;
 
+    static constexpr std::string_view kTypeName = "PlayerBattle";
     static void Describe(engine::Schema<PlayerBattle>& s);
 
     void OnCreate() override;

@@ -9,6 +9,7 @@ namespace game {
 
 class PlayerBattleAnimation : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "PlayerBattleAnimation";
     static void Describe(engine::Schema<PlayerBattleAnimation>&) {}
 };
 

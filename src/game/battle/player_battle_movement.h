@@ -39,6 +39,7 @@ public:
     // --- state
     bool canTakeDamage = true;
 
+    static constexpr std::string_view kTypeName = "PlayerBattleMovement";
     static void Describe(engine::Schema<PlayerBattleMovement>& s);
 
     void OnCreate() override;

@@ -19,6 +19,7 @@ public:
     engine::EntityRef explosionEffect;
     engine::ComponentRef<engine::AudioSource> explosionAudio;
 
+    static constexpr std::string_view kTypeName = "PlayerProjectile";
     static void Describe(engine::Schema<PlayerProjectile>& s);
 
     void OnTriggerEnter(engine::Entity& other) override;

@@ -53,6 +53,7 @@ public:
     int32_t currentSpellCastAttack = 0;
 
     SmallEnemyControler() : BattleEnemy(2) {}
+    static constexpr std::string_view kTypeName = "SmallEnemyControler";
     static void Describe(engine::Schema<SmallEnemyControler>& s);
 
     void OnCreate() override;

@@ -21,6 +21,7 @@ public:
     // The hero, found when the projectile is first shown.
     engine::ComponentRef<PlayerBattleMovement> playerBattleMovement;
 
+    static constexpr std::string_view kTypeName = "SmallProjectileEnemy";
     static void Describe(engine::Schema<SmallProjectileEnemy>& s);
 
     void OnCreate() override;

@@ -16,6 +16,7 @@ public:
     // The fill child's full width.
     float width = 1.0f;
 
+    static constexpr std::string_view kTypeName = "WorldFillBar";
     static void Describe(engine::Schema<WorldFillBar>& s);
     void OnCreate() override;
     void LateUpdate() override;

@@ -49,6 +49,7 @@ public:
     engine::ComponentRef<GameController> gameController;
     engine::ComponentRef<engine::AudioListener> mainCamListener;
 
+    static constexpr std::string_view kTypeName = "BoatController";
     static void Describe(engine::Schema<BoatController>& s);
 
     void OnCreate() override;

@@ -1,5 +1,6 @@
 #include "game/boat/boat_registration.h"
 
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/entity.h"
@@ -7,12 +8,13 @@
 #include "engine/scene/schema.h"
 #include "game/boat/boat_controller.h"
 #include "game/boat/player_water.h"
+#include "game/core/tags.h"
 
 namespace game {
 
 void RegisterBoatComponents(engine::ComponentRegistry& registry) {
-    registry.Register<PlayerWater>("PlayerWater");
-    registry.Register<BoatController>("BoatController");
+    registry.Register<PlayerWater>();
+    registry.Register<BoatController>();
 }
 
 namespace {
@@ -74,10 +76,12 @@ void CheckContacts(const engine::Entity& boat, const BoatController& bc, std::ve
 }  // namespace
 
 void CheckBoatScene(const engine::Scene& scene, std::vector<std::string>& problems) {
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        if (const PlayerWater* water = e.Get<PlayerWater>()) CheckSailing(e, *water, problems);
-        if (const BoatController* bc = e.Get<BoatController>()) CheckContacts(e, *bc, problems);
-    });
+    for (const PlayerWater* water : scene.ComponentsOf<const PlayerWater>()) CheckSailing(water->GetEntity(), *water, problems);
+    for (const BoatController* bc : scene.ComponentsOf<const BoatController>()) CheckContacts(bc->GetEntity(), *bc, problems);
+}
+
+void RegisterBoatSceneChecks(engine::SceneChecks& checks) {
+    checks.Add(std::string(scenes::kLevelPrefix), CheckBoatScene);
 }
 
 }  // namespace game

@@ -7,11 +7,14 @@
 namespace engine {
 class ComponentRegistry;
 class Scene;
+class SceneChecks;
 }  // namespace engine
 
 namespace game {
 
 void RegisterBoatComponents(engine::ComponentRegistry& registry);
+// The check below, for "Level-" scenes.
+void RegisterBoatSceneChecks(engine::SceneChecks& checks);
 
 // Validator, for a level whose hero is a boat: PlayerWater's mover, stick,
 // camera and body set (the mover and the body on the boat), no RigidBody on

@@ -55,6 +55,7 @@ public:
     float smoothVel = 0.0f;
     bool isGameStarted = false;
 
+    static constexpr std::string_view kTypeName = "PlayerWater";
     static void Describe(engine::Schema<PlayerWater>& s);
 
     void OnCreate() override;

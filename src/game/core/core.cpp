@@ -5,7 +5,7 @@
 namespace game {
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
-    registry.Register<StartScript>("StartScript");
+    registry.Register<StartScript>();
 }
 
 }  // namespace game

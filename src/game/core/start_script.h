@@ -16,6 +16,7 @@ public:
     int32_t totalStarsAmount = 0;
 
     // No author fields; the upgrade steps are internal, not named operations.
+    static constexpr std::string_view kTypeName = "StartScript";
     static void Describe(engine::Schema<StartScript>&) {}
 
     void OnCreate() override;

@@ -32,6 +32,7 @@ public:
     bool leftRight = false;
     glm::vec3 dirBall{0.0f, 0.0f, 1.0f};
 
+    static constexpr std::string_view kTypeName = "CanonScript";
     static void Describe(engine::Schema<CanonScript>& s);
 
     void OnCreate() override;

@@ -1,11 +1,13 @@
 #include "game/enemies/enemies_registration.h"
 
 #include "engine/physics/rigid_body.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/schema.h"
 #include "game/audio/enemy_audio_loop.h"
 #include "game/core/animation_checks.h"
+#include "game/core/tags.h"
 #include "game/enemies/canon_script.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_movement_projectile.h"
@@ -16,12 +18,12 @@
 namespace game {
 
 void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
-    registry.Register<EnemyController>("EnemyController");
-    registry.Register<FlatEnemyMovement>("FlatEnemyMovement");
-    registry.Register<EnemyMovementProjectile>("EnemyMovementProjectile");
-    registry.Register<EnemyShot>("EnemyShot");
-    registry.Register<CanonScript>("CanonScript");
-    registry.Register<ProjectilePlatformEnemy>("ProjectilePlatformEnemy");
+    registry.Register<EnemyController>();
+    registry.Register<FlatEnemyMovement>();
+    registry.Register<EnemyMovementProjectile>();
+    registry.Register<EnemyShot>();
+    registry.Register<CanonScript>();
+    registry.Register<ProjectilePlatformEnemy>();
 }
 
 namespace {
@@ -32,63 +34,85 @@ void NeedTemplates(const std::string& who, const char* type, const engine::Templ
     if (!sound) problems.push_back(who + ": " + type + ".destroyAudio is not set (the defeat sound)");
 }
 
+// An enemy the hero defeats by touch: it needs a trigger of its own, as the
+// touch reaches only the components on the entity whose collider it touched.
+void NeedOwnTrigger(const engine::Entity& e, std::vector<std::string>& problems) {
+    if (!HasOwnTrigger(e))
+        problems.push_back(Who(e) + " is an enemy the hero defeats by touch but has no trigger collider of its own");
+}
+
+// Every enemy growls.
+void NeedGrowl(const engine::Entity& e, std::vector<std::string>& problems) {
+    if (!e.Get<EnemyAudioLoop>()) problems.push_back(Who(e) + " is an enemy without an EnemyAudioLoop (every enemy growls)");
+}
+
 }  // namespace
 
 void CheckEnemyScene(const engine::Scene& scene, std::vector<std::string>& problems) {
-    scene.ForEachEntity([&](const engine::Entity& e) {
+    for (const auto* guard : scene.ComponentsOf<const EnemyController>()) {
+        const engine::Entity& e = guard->GetEntity();
+        NeedTemplates(Who(e), "EnemyController", guard->explosionEffect, guard->destroyAudio, problems);
+        NeedOwnTrigger(e, problems);
+        NeedGrowl(e, problems);
+    }
+    for (const auto* patroller : scene.ComponentsOf<const FlatEnemyMovement>()) {
+        const engine::Entity& e = patroller->GetEntity();
+        NeedTemplates(Who(e), "FlatEnemyMovement", patroller->explosionEffect, patroller->destroyAudio, problems);
+        patroller->AuthorProblems(Who(e), problems);
+        NeedOwnTrigger(e, problems);
+        NeedGrowl(e, problems);
+    }
+    for (const auto* shooter : scene.ComponentsOf<const EnemyMovementProjectile>()) {
+        const engine::Entity& e = shooter->GetEntity();
+        NeedGrowl(e, problems);
+        if (!e.Get<EnemyShot>())
+            problems.push_back(Who(e) + " is a shooter without an EnemyShot (its attack would throw nothing)");
+    }
+    for (const auto* loop : scene.ComponentsOf<const EnemyAudioLoop>())
+        if (!loop->growlAudio) problems.push_back(Who(loop->GetEntity()) + ": EnemyAudioLoop.growlAudio is not set");
+    for (const auto* shot : scene.ComponentsOf<const EnemyShot>()) shot->AuthorProblems(Who(shot->GetEntity()), problems);
+    for (const auto* cannon : scene.ComponentsOf<const CanonScript>())
+        cannon->AuthorProblems(Who(cannon->GetEntity()), problems);
+    for (const auto* p : scene.ComponentsOf<const ProjectilePlatformEnemy>()) {
+        const engine::Entity& e = p->GetEntity();
         const std::string who = Who(e);
-        const auto* guard = e.Get<EnemyController>();
-        const auto* patroller = e.Get<FlatEnemyMovement>();
-        const auto* shooter = e.Get<EnemyMovementProjectile>();
-        if (guard) NeedTemplates(who, "EnemyController", guard->explosionEffect, guard->destroyAudio, problems);
-        if (patroller) {
-            NeedTemplates(who, "FlatEnemyMovement", patroller->explosionEffect, patroller->destroyAudio, problems);
-            patroller->AuthorProblems(who, problems);
+        if (!HasOwnTrigger(e) && !e.Get<engine::RigidBody>())
+            problems.push_back(who + ": a ProjectilePlatformEnemy needs a trigger collider to burst on contact");
+        if (!p->explosionEffect) problems.push_back(who + ": ProjectilePlatformEnemy.explosionEffect is not set");
+        if (!p->explosionAudio) problems.push_back(who + ": ProjectilePlatformEnemy.explosionAudio is not set");
+        if (const engine::AudioSource* a = p->explosionAudio.Get(); a != nullptr && &a->GetEntity() == &e)
+            problems.push_back(who + ": ProjectilePlatformEnemy.explosionAudio sits on the projectile, which is "
+                                     "hidden as it bursts (the sound would stop at once)");
+        if (const engine::Entity* fx = p->explosionEffect.Get()) {
+            for (const engine::Entity* up = fx; up != nullptr; up = up->Parent())
+                if (up == &e) {
+                    problems.push_back(who + ": ProjectilePlatformEnemy.explosionEffect is inside the projectile, "
+                                             "which is hidden as it bursts");
+                    break;
+                }
         }
-        if ((guard || patroller) && !HasOwnTrigger(e))
-            problems.push_back(who + " is an enemy the hero defeats by touch but has no trigger collider of its own");
-        if ((guard || patroller || shooter) && !e.Get<EnemyAudioLoop>())
-            problems.push_back(who + " is an enemy without an EnemyAudioLoop (every enemy growls)");
-        if (const auto* loop = e.Get<EnemyAudioLoop>(); loop != nullptr && !loop->growlAudio)
-            problems.push_back(who + ": EnemyAudioLoop.growlAudio is not set");
-        if (shooter && !e.Get<EnemyShot>())
-            problems.push_back(who + " is a shooter without an EnemyShot (its attack would throw nothing)");
-        if (const auto* shot = e.Get<EnemyShot>()) shot->AuthorProblems(who, problems);
-        if (const auto* cannon = e.Get<CanonScript>()) cannon->AuthorProblems(who, problems);
-        if (const auto* p = e.Get<ProjectilePlatformEnemy>()) {
-            if (!HasOwnTrigger(e) && !e.Get<engine::RigidBody>())
-                problems.push_back(who + ": a ProjectilePlatformEnemy needs a trigger collider to burst on contact");
-            if (!p->explosionEffect) problems.push_back(who + ": ProjectilePlatformEnemy.explosionEffect is not set");
-            if (!p->explosionAudio) problems.push_back(who + ": ProjectilePlatformEnemy.explosionAudio is not set");
-            if (const engine::AudioSource* a = p->explosionAudio.Get(); a != nullptr && &a->GetEntity() == &e)
-                problems.push_back(who + ": ProjectilePlatformEnemy.explosionAudio sits on the projectile, which is "
-                                         "hidden as it bursts (the sound would stop at once)");
-            if (const engine::Entity* fx = p->explosionEffect.Get()) {
-                for (const engine::Entity* up = fx; up != nullptr; up = up->Parent())
-                    if (up == &e) {
-                        problems.push_back(who + ": ProjectilePlatformEnemy.explosionEffect is inside the projectile, "
-                                                 "which is hidden as it bursts");
-                        break;
-                    }
-            }
-        }
-    });
+    }
 }
 
 void CheckEnemyAnimations(const engine::Scene& scene, engine::AnimationLibrary& library,
                           std::vector<std::string>& problems) {
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        const std::string who = Who(e);
-        if (const auto* g = e.Get<EnemyController>())
-            CheckAnimatorNeeds(g->enemyAnimtor, library, who, "EnemyController.enemyAnimtor", {{"Attack 01"}, {}, {}},
-                               problems);
-        if (const auto* p = e.Get<FlatEnemyMovement>())
-            CheckAnimatorNeeds(p->enemyAnimtor, library, who, "FlatEnemyMovement.enemyAnimtor",
-                               {{}, {"Walk Forward"}, {}}, problems);
-        if (const auto* s = e.Get<EnemyMovementProjectile>())
-            CheckAnimatorNeeds(s->enemyAnimtor, library, who, "EnemyMovementProjectile.enemyAnimtor",
-                               {{"B_Attack"}, {}, {"Shoot"}}, problems);
-    });
+    for (const auto* g : scene.ComponentsOf<const EnemyController>())
+        CheckAnimatorNeeds(g->enemyAnimtor, library, Who(g->GetEntity()), "EnemyController.enemyAnimtor",
+                           {{"Attack 01"}, {}, {}}, problems);
+    for (const auto* p : scene.ComponentsOf<const FlatEnemyMovement>())
+        CheckAnimatorNeeds(p->enemyAnimtor, library, Who(p->GetEntity()), "FlatEnemyMovement.enemyAnimtor",
+                           {{}, {"Walk Forward"}, {}}, problems);
+    for (const auto* s : scene.ComponentsOf<const EnemyMovementProjectile>())
+        CheckAnimatorNeeds(s->enemyAnimtor, library, Who(s->GetEntity()), "EnemyMovementProjectile.enemyAnimtor",
+                           {{"B_Attack"}, {}, {"Shoot"}}, problems);
+}
+
+void RegisterEnemySceneChecks(engine::SceneChecks& checks, std::shared_ptr<engine::AnimationLibrary> library) {
+    checks.Add(std::string(scenes::kLevelPrefix), CheckEnemyScene);
+    checks.Add(std::string(scenes::kLevelPrefix),
+               [library](const engine::Scene& scene, std::vector<std::string>& problems) {
+                   CheckEnemyAnimations(scene, *library, problems);
+               });
 }
 
 }  // namespace game

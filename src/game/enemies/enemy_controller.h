@@ -17,6 +17,7 @@ public:
     bool isGameOverEnemy = false;
 
     EnemyController() : StandingEnemy(3.0f, "Attack 01") {}
+    static constexpr std::string_view kTypeName = "EnemyController";
     static void Describe(engine::Schema<EnemyController>& s);
 
     void OnTriggerEnter(engine::Entity& other) override;

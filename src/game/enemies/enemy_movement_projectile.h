@@ -12,6 +12,7 @@ class EnemyMovementProjectile : public StandingEnemy {
 public:
     EnemyMovementProjectile() : StandingEnemy(7.0f, "B_Attack") {}
 
+    static constexpr std::string_view kTypeName = "EnemyMovementProjectile";
     static void Describe(engine::Schema<EnemyMovementProjectile>& s) {
         s.Field("enemyAnimtor", static_cast<engine::ComponentRef<engine::Animator> EnemyMovementProjectile::*>(
                                     &EnemyMovementProjectile::enemyAnimtor));

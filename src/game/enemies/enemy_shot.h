@@ -27,6 +27,7 @@ public:
     engine::EntityRef muzzleFlash;
     engine::ComponentRef<engine::AudioSource> shotAudio;
 
+    static constexpr std::string_view kTypeName = "EnemyShot";
     static void Describe(engine::Schema<EnemyShot>& s);
 
     void OnCreate() override;

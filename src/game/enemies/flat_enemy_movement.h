@@ -25,6 +25,7 @@ public:
     glm::vec3 leftVector{0.0f, -90.0f, 0.0f};
     glm::vec3 rightVector{0.0f, 90.0f, 0.0f};
 
+    static constexpr std::string_view kTypeName = "FlatEnemyMovement";
     static void Describe(engine::Schema<FlatEnemyMovement>& s);
 
     void OnCreate() override;

@@ -21,6 +21,7 @@ public:
     engine::EntityRef explosionEffect;
     engine::ComponentRef<engine::AudioSource> explosionAudio;
 
+    static constexpr std::string_view kTypeName = "ProjectilePlatformEnemy";
     static void Describe(engine::Schema<ProjectilePlatformEnemy>& s) {
         s.Field("explosionEffect", &ProjectilePlatformEnemy::explosionEffect);
         s.Field("explosionAudio", &ProjectilePlatformEnemy::explosionAudio);

@@ -16,6 +16,7 @@ public:
     // The crystal inside, placed as a child of the crate.
     engine::EntityRef jewelObject;
 
+    static constexpr std::string_view kTypeName = "CrateScript";
     static void Describe(engine::Schema<CrateScript>& s);
 
     void ExplodeCrate();

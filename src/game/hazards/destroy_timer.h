@@ -12,6 +12,7 @@ public:
     // Seconds from the entity's creation to its removal; 0 removes it at once.
     float timer = 0.0f;
 
+    static constexpr std::string_view kTypeName = "DestroyTimer";
     static void Describe(engine::Schema<DestroyTimer>& s) { s.Field("timer", &DestroyTimer::timer); }
 
     void OnCreate() override;

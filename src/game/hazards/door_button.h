@@ -25,6 +25,7 @@ public:
     engine::ComponentRef<engine::AudioSource> doorSlideAudio;
     engine::EntityRef doorObject;
 
+    static constexpr std::string_view kTypeName = "DoorButton";
     static void Describe(engine::Schema<DoorButton>& s);
 
     void OnTriggerEnter(engine::Entity& other) override;

@@ -22,6 +22,7 @@ public:
     // From the hero's touch that starts a fall until the animation readies it again.
     bool hasTouched = false;
 
+    static constexpr std::string_view kTypeName = "DropMaterialPlatform";
     static void Describe(engine::Schema<DropMaterialPlatform>& s);
 
     void OnTriggerEnter(engine::Entity& other) override;

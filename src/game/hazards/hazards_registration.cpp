@@ -1,9 +1,11 @@
 #include "game/hazards/hazards_registration.h"
 
+#include "engine/assets/assets.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/schema.h"
 #include "game/core/animation_checks.h"
+#include "game/core/tags.h"
 #include "game/hazards/crate_script.h"
 #include "game/hazards/destroy_timer.h"
 #include "game/hazards/door_button.h"
@@ -17,56 +19,73 @@
 namespace game {
 
 void RegisterHazardComponents(engine::ComponentRegistry& registry) {
-    registry.Register<ObstacleMovementScript>("ObstacleMovementScript");
-    registry.Register<SlinkingObstacle>("SlinkingObstacle");
-    registry.Register<DropMaterialPlatform>("DropMaterialPlatform");
-    registry.Register<DoorButton>("DoorButton");
-    registry.Register<CrateScript>("CrateScript");
-    registry.Register<DestroyTimer>("DestroyTimer");
-    registry.Register<Rotator>("Rotator");
-    registry.Register<WheelController>("WheelController");
-    registry.Register<TrapAudio>("TrapAudio");
+    registry.Register<ObstacleMovementScript>();
+    registry.Register<SlinkingObstacle>();
+    registry.Register<DropMaterialPlatform>();
+    registry.Register<DoorButton>();
+    registry.Register<CrateScript>();
+    registry.Register<DestroyTimer>();
+    registry.Register<Rotator>();
+    registry.Register<WheelController>();
+    registry.Register<TrapAudio>();
 }
 
+namespace {
+
+// The hero's touch reaches only the components on the entity whose collider
+// it touched.
+template <class T>
+void NeedOwnTrigger(const engine::Scene& scene, std::vector<std::string>& problems) {
+    for (const T* c : scene.ComponentsOf<const T>())
+        if (!HasOwnTrigger(c->GetEntity()))
+            problems.push_back(Who(c->GetEntity()) + " reacts to the hero's touch but has no trigger collider of its own");
+}
+
+}  // namespace
+
 void CheckHazardScene(const engine::Scene& scene, std::vector<std::string>& problems) {
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        const std::string who = Who(e);
-        if (const auto* m = e.Get<ObstacleMovementScript>()) m->AuthorProblems(who, problems);
-        const bool touched = e.Get<SlinkingObstacle>() || e.Get<DropMaterialPlatform>() || e.Get<DoorButton>();
-        if (touched && !HasOwnTrigger(e))
-            problems.push_back(who + " reacts to the hero's touch but has no trigger collider of its own");
-        if (const auto* d = e.Get<DoorButton>()) {
-            if (!d->doorObject) problems.push_back(who + ": DoorButton.doorObject is not set (the door it opens)");
-            if (!d->buttonHitAudio) problems.push_back(who + ": DoorButton.buttonHitAudio is not set");
-            if (!d->doorSlideAudio) problems.push_back(who + ": DoorButton.doorSlideAudio is not set");
-        }
-        if (const auto* p = e.Get<DropMaterialPlatform>(); p != nullptr && !p->dropAudio)
-            problems.push_back(who + ": DropMaterialPlatform.dropAudio is not set");
-        if (const auto* s = e.Get<SlinkingObstacle>(); s != nullptr && !s->shrinkAudio)
-            problems.push_back(who + ": SlinkingObstacle.shrinkAudio is not set");
-        if (const auto* t = e.Get<TrapAudio>(); t != nullptr && !t->trapAudio)
-            problems.push_back(who + ": TrapAudio.trapAudio is not set");
-        if (const auto* c = e.Get<CrateScript>()) {
-            if (!c->jewelObject) problems.push_back(who + ": CrateScript.jewelObject is not set (the crystal inside)");
-            if (!c->explosionEffect) problems.push_back(who + ": CrateScript.explosionEffect is not set");
-        }
-    });
+    for (const auto* m : scene.ComponentsOf<const ObstacleMovementScript>()) m->AuthorProblems(Who(m->GetEntity()), problems);
+    NeedOwnTrigger<SlinkingObstacle>(scene, problems);
+    NeedOwnTrigger<DropMaterialPlatform>(scene, problems);
+    NeedOwnTrigger<DoorButton>(scene, problems);
+    for (const auto* d : scene.ComponentsOf<const DoorButton>()) {
+        const std::string who = Who(d->GetEntity());
+        if (!d->doorObject) problems.push_back(who + ": DoorButton.doorObject is not set (the door it opens)");
+        if (!d->buttonHitAudio) problems.push_back(who + ": DoorButton.buttonHitAudio is not set");
+        if (!d->doorSlideAudio) problems.push_back(who + ": DoorButton.doorSlideAudio is not set");
+    }
+    for (const auto* p : scene.ComponentsOf<const DropMaterialPlatform>())
+        if (!p->dropAudio) problems.push_back(Who(p->GetEntity()) + ": DropMaterialPlatform.dropAudio is not set");
+    for (const auto* o : scene.ComponentsOf<const SlinkingObstacle>())
+        if (!o->shrinkAudio) problems.push_back(Who(o->GetEntity()) + ": SlinkingObstacle.shrinkAudio is not set");
+    for (const auto* t : scene.ComponentsOf<const TrapAudio>())
+        if (!t->trapAudio) problems.push_back(Who(t->GetEntity()) + ": TrapAudio.trapAudio is not set");
+    for (const auto* c : scene.ComponentsOf<const CrateScript>()) {
+        const std::string who = Who(c->GetEntity());
+        if (!c->jewelObject) problems.push_back(who + ": CrateScript.jewelObject is not set (the crystal inside)");
+        if (!c->explosionEffect) problems.push_back(who + ": CrateScript.explosionEffect is not set");
+    }
 }
 
 void CheckHazardAnimations(const engine::Scene& scene, engine::AnimationLibrary& library,
                            std::vector<std::string>& problems) {
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        const std::string who = Who(e);
-        if (const auto* p = e.Get<DropMaterialPlatform>())
-            CheckAnimatorNeeds(p->animator, library, who, "DropMaterialPlatform.animator",
-                               {{"Drop", "Up"}, {}, {"PlayDropAudio", "PlayerHasTouchedToFalse"}}, problems);
-        if (const auto* d = e.Get<DoorButton>()) {
-            CheckAnimatorNeeds(d->buttonAnimator, library, who, "DoorButton.buttonAnimator", {{"hitButton"}, {}, {}},
-                               problems);
-            CheckAnimatorNeeds(d->doorAnimator, library, who, "DoorButton.doorAnimator", {{"doorDown"}, {}, {}},
-                               problems);
-        }
-    });
+    for (const auto* p : scene.ComponentsOf<const DropMaterialPlatform>())
+        CheckAnimatorNeeds(p->animator, library, Who(p->GetEntity()), "DropMaterialPlatform.animator",
+                           {{"Drop", "Up"}, {}, {"PlayDropAudio", "PlayerHasTouchedToFalse"}}, problems);
+    for (const auto* d : scene.ComponentsOf<const DoorButton>()) {
+        const std::string who = Who(d->GetEntity());
+        CheckAnimatorNeeds(d->buttonAnimator, library, who, "DoorButton.buttonAnimator", {{"hitButton"}, {}, {}},
+                           problems);
+        CheckAnimatorNeeds(d->doorAnimator, library, who, "DoorButton.doorAnimator", {{"doorDown"}, {}, {}}, problems);
+    }
+}
+
+void RegisterHazardSceneChecks(engine::SceneChecks& checks, std::shared_ptr<engine::AnimationLibrary> library) {
+    checks.Add(std::string(scenes::kLevelPrefix), CheckHazardScene);
+    checks.Add(std::string(scenes::kLevelPrefix),
+               [library](const engine::Scene& scene, std::vector<std::string>& problems) {
+                   CheckHazardAnimations(scene, *library, problems);
+               });
 }
 
 }  // namespace game

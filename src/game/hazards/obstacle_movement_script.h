@@ -13,6 +13,7 @@ namespace game {
 
 class ObstacleMovementScript : public AxisMover {
 public:
+    static constexpr std::string_view kTypeName = "ObstacleMovementScript";
     static void Describe(engine::Schema<ObstacleMovementScript>& s);
 
     void OnCreate() override;

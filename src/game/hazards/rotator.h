@@ -11,6 +11,7 @@ public:
     // Degrees per second; negative turns the other way.
     float speed = 0.0f;
 
+    static constexpr std::string_view kTypeName = "Rotator";
     static void Describe(engine::Schema<Rotator>& s) { s.Field("speed", &Rotator::speed); }
 
     void Update() override;

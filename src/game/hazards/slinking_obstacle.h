@@ -42,6 +42,7 @@ public:
     glm::vec3 startScale{1.0f};
     engine::ComponentRef<engine::AudioSource> shrinkAudio;
 
+    static constexpr std::string_view kTypeName = "SlinkingObstacle";
     static void Describe(engine::Schema<SlinkingObstacle>& s);
 
     void OnCreate() override;

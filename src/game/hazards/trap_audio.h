@@ -12,6 +12,7 @@ class TrapAudio : public engine::Component {
 public:
     engine::ComponentRef<engine::AudioSource> trapAudio;
 
+    static constexpr std::string_view kTypeName = "TrapAudio";
     static void Describe(engine::Schema<TrapAudio>& s) {
         s.Field("trapAudio", &TrapAudio::trapAudio);
         s.Op("PlayTrapAudio", &TrapAudio::PlayTrapAudio);

@@ -16,6 +16,7 @@ public:
     float rotateSpeed = 1.0f;
     bool isRotating = false;
 
+    static constexpr std::string_view kTypeName = "WheelController";
     static void Describe(engine::Schema<WheelController>& s);
 
     void Update() override;

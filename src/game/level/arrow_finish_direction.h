@@ -16,6 +16,7 @@ public:
     engine::EntityRef finishTransform;
     glm::vec3 targetPos{0.0f};
 
+    static constexpr std::string_view kTypeName = "ArrowFinishDirection";
     static void Describe(engine::Schema<ArrowFinishDirection>& s);
 
     void OnCreate() override;

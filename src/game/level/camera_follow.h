@@ -22,6 +22,7 @@ public:
     // While true the camera stops following.
     bool isGameOverCamera = false;
 
+    static constexpr std::string_view kTypeName = "CameraFollow";
     static void Describe(engine::Schema<CameraFollow>& s);
 
     void OnCreate() override;

@@ -28,6 +28,7 @@ public:
     // How far the follow camera sits beside the hero in every view.
     static constexpr float kViewDistance = 4.0f;
 
+    static constexpr std::string_view kTypeName = "CameraTurnPerspective";
     static void Describe(engine::Schema<CameraTurnPerspective>& s);
 
     void OnCreate() override;

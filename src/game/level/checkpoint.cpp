@@ -9,16 +9,8 @@
 namespace game {
 
 void CheckRevivePoints(const engine::Scene& scene, std::vector<std::string>& problems) {
-    std::vector<const engine::Entity*> checkpoints;
-    std::vector<const GameController*> controllers;
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        if (e.Get<Checkpoint>()) checkpoints.push_back(&e);
-        for (const auto& c : e.Components())
-            if (auto* gc = dynamic_cast<const GameController*>(c.get())) controllers.push_back(gc);
-    });
-
     std::unordered_set<const engine::Entity*> listed;
-    for (const GameController* gc : controllers) {
+    for (const GameController* gc : scene.ComponentsOf<const GameController>()) {
         for (size_t i = 0; i < gc->revivePoints.size(); ++i) {
             const engine::Entity* point = gc->revivePoints[i].Get();
             if (point == nullptr) continue;
@@ -28,8 +20,9 @@ void CheckRevivePoints(const engine::Scene& scene, std::vector<std::string>& pro
                                    point->UniqueName() + "\", which is no checkpoint (it carries no Checkpoint)");
         }
     }
-    for (const engine::Entity* point : checkpoints)
-        if (!listed.count(point))
+    std::unordered_set<const engine::Entity*> reported;
+    for (const Checkpoint* checkpoint : scene.ComponentsOf<const Checkpoint>())
+        if (const engine::Entity* point = &checkpoint->GetEntity(); !listed.count(point) && reported.insert(point).second)
             problems.push_back("checkpoint \"" + point->UniqueName() +
                                "\" is not listed in the GameController's revivePoints: the hero is never revived there");
 }

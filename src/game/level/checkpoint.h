@@ -17,6 +17,7 @@ namespace game {
 
 class Checkpoint : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "Checkpoint";
     static void Describe(engine::Schema<Checkpoint>&) {}
 };
 

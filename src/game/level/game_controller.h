@@ -91,6 +91,7 @@ public:
 
     GameController();
 
+    static constexpr std::string_view kTypeName = "GameController";
     static void Describe(engine::Schema<GameController>& s);
 
     void OnCreate() override;

@@ -25,11 +25,8 @@ bool IsWithin(const engine::Entity* e, const engine::Entity& root) {
 
 template <class T>
 const engine::Entity* FirstWith(const engine::Scene& scene) {
-    const engine::Entity* found = nullptr;
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        if (found == nullptr && e.Get<T>() != nullptr) found = &e;
-    });
-    return found;
+    const auto all = scene.ComponentsOf<const T>();
+    return all.empty() ? nullptr : &all.front()->GetEntity();
 }
 
 void CheckHero(const engine::Entity& hero, const PlayerController& pc, std::vector<std::string>& problems) {

@@ -11,20 +11,12 @@
 namespace game {
 
 void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& problems) {
-    std::vector<const GameController*> controllers;
-    std::vector<const engine::Entity*> controllerEntities;
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        for (const auto& c : e.Components()) {
-            if (auto* gc = dynamic_cast<const GameController*>(c.get())) {
-                controllers.push_back(gc);
-                controllerEntities.push_back(&e);
-            }
-        }
-    });
+    const std::vector<const GameController*> controllers = scene.ComponentsOf<const GameController>();
     if (controllers.size() != 1) {
         problems.push_back("a level needs exactly one GameController; found " + std::to_string(controllers.size()));
     }
-    for (const engine::Entity* e : controllerEntities) {
+    for (const GameController* gc : controllers) {
+        const engine::Entity* e = &gc->GetEntity();
         if (!e->CompareTag(tags::kGameController))
             problems.push_back("the GameController on \"" + e->UniqueName() + "\" must be on an entity tagged \"GameController\" (it has \"" +
                                e->Tag() + "\")");
@@ -53,15 +45,15 @@ void CheckLevelScene(const engine::Scene& scene, std::vector<std::string>& probl
 
     // Buttons that call the controller must reach it: a button targets its own
     // entity unless its author names another.
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        const engine::Button* button = e.Get<engine::Button>();
-        if (!button || button->operation.rfind("GameController.", 0) != 0) return;
+    for (const engine::Button* button : scene.ComponentsOf<const engine::Button>()) {
+        if (button->operation.rfind("GameController.", 0) != 0) continue;
+        const engine::Entity& e = button->GetEntity();
         const engine::Entity* target = button->target ? button->target.Get() : &e;
         if (!target || !target->Get<GameController>())
             problems.push_back("button \"" + e.UniqueName() + "\" calls " + button->operation +
                                " but its target \"" + (target ? target->UniqueName() : std::string("?")) +
                                "\" has no GameController (set its \"target\" to the level controller)");
-    });
+    }
 }
 
 }  // namespace game

@@ -39,6 +39,7 @@ public:
     // The main camera, whose orientation makes the steering camera-relative.
     engine::EntityRef camTransform;
 
+    static constexpr std::string_view kTypeName = "PlayerController";
     static void Describe(engine::Schema<PlayerController>& s);
 
     void OnCreate() override;

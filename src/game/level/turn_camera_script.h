@@ -25,6 +25,7 @@ public:
     bool lookAtPlayer = false;
     bool rotateAroundPlayer = false;
 
+    static constexpr std::string_view kTypeName = "TurnCameraScript";
     static void Describe(engine::Schema<TurnCameraScript>& s);
 
     void OnCreate() override;

@@ -11,6 +11,7 @@ class HowToPlayDestroy : public engine::Component {
 public:
     static constexpr float kLifetime = 15.0f;
 
+    static constexpr std::string_view kTypeName = "HowToPlayDestroy";
     static void Describe(engine::Schema<HowToPlayDestroy>&) {}
     void OnCreate() override;
 };

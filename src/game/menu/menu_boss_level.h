@@ -20,6 +20,7 @@ public:
     // Shown while the battle's scene does not exist yet.
     engine::EntityRef comingSoonMark;
 
+    static constexpr std::string_view kTypeName = "MenuBossLevel";
     static void Describe(engine::Schema<MenuBossLevel>& s);
 
     void OnCreate() override;

@@ -31,6 +31,7 @@ public:
     // Shown while the level's scene does not exist yet.
     engine::EntityRef comingSoonMark;
 
+    static constexpr std::string_view kTypeName = "MenuLevelButton";
     static void Describe(engine::Schema<MenuLevelButton>& s);
 
     void OnCreate() override;

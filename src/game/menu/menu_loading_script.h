@@ -10,6 +10,7 @@ namespace game {
 
 class MenuLoadingScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "MenuLoadingScript";
     static void Describe(engine::Schema<MenuLoadingScript>&) {}
 };
 

@@ -13,12 +13,12 @@
 namespace game {
 
 void RegisterMenuComponents(engine::ComponentRegistry& registry) {
-    registry.Register<MenuScript>("MenuScript");
-    registry.Register<MenuLevelButton>("MenuLevelButton");
-    registry.Register<MenuBossLevel>("MenuBossLevel");
-    registry.Register<RateButtonScript>("RateButtonScript");
-    registry.Register<HowToPlayDestroy>("HowToPlayDestroy");
-    registry.Register<MenuLoadingScript>("MenuLoadingScript");
+    registry.Register<MenuScript>();
+    registry.Register<MenuLevelButton>();
+    registry.Register<MenuBossLevel>();
+    registry.Register<RateButtonScript>();
+    registry.Register<HowToPlayDestroy>();
+    registry.Register<MenuLoadingScript>();
 }
 
 void RegisterMenuSceneChecks(engine::SceneChecks& checks) {

@@ -14,13 +14,11 @@ namespace game {
 
 namespace {
 
+// Each component of type T with its entity.
 template <class T>
 std::vector<std::pair<const engine::Entity*, const T*>> All(const engine::Scene& scene) {
     std::vector<std::pair<const engine::Entity*, const T*>> found;
-    scene.ForEachEntity([&](const engine::Entity& e) {
-        for (const auto& c : e.Components())
-            if (auto* t = dynamic_cast<const T*>(c.get())) found.emplace_back(&e, t);
-    });
+    for (const T* t : scene.ComponentsOf<const T>()) found.emplace_back(&t->GetEntity(), t);
     return found;
 }
 

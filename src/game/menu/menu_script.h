@@ -72,6 +72,7 @@ public:
     static constexpr int32_t kPrice = 5;
     static constexpr int32_t kAdvertReward = 2;
 
+    static constexpr std::string_view kTypeName = "MenuScript";
     static void Describe(engine::Schema<MenuScript>& s);
 
     void OnCreate() override;

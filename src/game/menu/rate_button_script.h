@@ -9,6 +9,7 @@ namespace game {
 
 class RateButtonScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "RateButtonScript";
     static void Describe(engine::Schema<RateButtonScript>& s);
 
     void RateButtonPress();

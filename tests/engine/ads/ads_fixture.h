@@ -18,6 +18,7 @@ namespace adtest {
 class Listener : public engine::Component {
 public:
     std::vector<std::string>* log = nullptr;
+    static constexpr std::string_view kTypeName = "Listener";
     static void Describe(engine::Schema<Listener>&) {}
     void OnCreate() override {
         auto& ads = Service<engine::AdService>();

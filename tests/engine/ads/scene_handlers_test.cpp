@@ -16,7 +16,7 @@ struct SceneFixture {
         rt.Provide<AdService>(&ads);
         rt.AddSystem(&ads);
         scenes.log = &log;
-        rt.Registry().Register<Listener>("Listener");
+        rt.Registry().Register<Listener>();
         rt.SetSceneSource(&scenes);
         ads.SetRewarded(ScriptedAdNetwork::RewardedMode::Ready);
     }

@@ -18,7 +18,7 @@ struct ScriptedFixture {
         rt.Provide<AdService>(&ads);
         rt.AddSystem(&ads);
         scenes.log = &log;
-        rt.Registry().Register<Listener>("Listener");
+        rt.Registry().Register<Listener>();
         rt.SetSceneSource(&scenes);
         rt.GetTrace().Attach(trace);
         rt.LoadScene("Level-1");

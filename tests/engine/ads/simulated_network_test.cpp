@@ -20,7 +20,7 @@ struct SimulatedFixture {
         rt.Provide<AdService>(&ads);
         rt.AddSystem(&ads);
         scenes.log = &log;
-        rt.Registry().Register<Listener>("Listener");
+        rt.Registry().Register<Listener>();
         rt.SetSceneSource(&scenes);
         rt.LoadScene("Start");
     }
@@ -121,7 +121,7 @@ TEST(SimulatedAds, TurnedOffNothingEverFills) {
             rt.Provide<AdService>(&ads);
             rt.AddSystem(&ads);
             scenes.log = &log;
-            rt.Registry().Register<Listener>("Listener");
+            rt.Registry().Register<Listener>();
             rt.SetSceneSource(&scenes);
             rt.LoadScene("Start");
         }

@@ -23,6 +23,7 @@ public:
         if (hideOnPing) GetEntity().SetActive(false);
     }
     void Pong() { pongs.push_back(Clock().Time()); }
+    static constexpr std::string_view kTypeName = "Receiver";
     static void Describe(engine::Schema<Receiver>& s) {
         s.Op("Ping", &Receiver::Ping);
         s.Op("Pong", &Receiver::Pong);
@@ -34,6 +35,7 @@ class Echo : public engine::Component {
 public:
     int calls = 0;
     void Ping() { ++calls; }
+    static constexpr std::string_view kTypeName = "Echo";
     static void Describe(engine::Schema<Echo>& s) { s.Op("Ping", &Echo::Ping); }
 };
 
@@ -42,8 +44,8 @@ protected:
     AnimFixture() : library(SHARDHOP_TEST_DATA) {
         rt.Provide(&library);
         engine::RegisterAnimComponents(rt.Registry());
-        rt.Registry().Register<Receiver>("Receiver");
-        rt.Registry().Register<Echo>("Echo");
+        rt.Registry().Register<Receiver>();
+        rt.Registry().Register<Echo>();
         traceFile = open_memstream(&traceText, &traceSize);
         rt.GetTrace().Attach(traceFile);
     }

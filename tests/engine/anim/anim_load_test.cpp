@@ -42,8 +42,8 @@ TEST_F(AnimLoadTest, BadControllersAndClipsNameFileAndPath) {
         AnimationLibrary lib(SHARDHOP_TEST_DATA);
         r.Provide(&lib);
         RegisterAnimComponents(r.Registry());
-        r.Registry().Register<Receiver>("Receiver");
-        r.Registry().Register<Echo>("Echo");
+        r.Registry().Register<Receiver>();
+        r.Registry().Register<Echo>();
         Scene& s = r.GetScene();
         s.BeginBuild("Test");
         Entity& door = s.CreateEntity("Door");
@@ -74,7 +74,7 @@ TEST_F(AnimLoadTest, ClipPlayerReportsAMissingClipFileAndADuplicateName) {
         AnimationLibrary lib(SHARDHOP_TEST_DATA);
         r.Provide(&lib);
         RegisterAnimComponents(r.Registry());
-        r.Registry().Register<Receiver>("Receiver");
+        r.Registry().Register<Receiver>();
         Scene& s = r.GetScene();
         s.BeginBuild("Test");
         Entity& sword = s.CreateEntity("Sword");

@@ -42,6 +42,7 @@ public:
     bool hasTouched = true;
     void PlayDropAudio() { ++dropSounds; }
     void PlayerHasTouchedToFalse() { hasTouched = false; }
+    static constexpr std::string_view kTypeName = "FallingPlatform";
     static void Describe(Schema<FallingPlatform>& s) {
         s.Op("PlayDropAudio", &FallingPlatform::PlayDropAudio);
         s.Op("PlayerHasTouchedToFalse", &FallingPlatform::PlayerHasTouchedToFalse);
@@ -53,7 +54,7 @@ protected:
     GameAnimTest() : library(SHARDHOP_ASSET_DIR) {
         rt.Provide(&library);
         RegisterAnimComponents(rt.Registry());
-        rt.Registry().Register<FallingPlatform>("FallingPlatform");
+        rt.Registry().Register<FallingPlatform>();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Frame(1.0f / 60.0f);

@@ -24,6 +24,7 @@ public:
     Entity* blade = nullptr;
     std::vector<float> turns;
     void Ping() { turns.push_back(blade->LocalEulerAngles().y); }
+    static constexpr std::string_view kTypeName = "PingReader";
     static void Describe(Schema<PingReader>& s) { s.Op("Ping", &PingReader::Ping); }
 };
 
@@ -32,7 +33,7 @@ protected:
     // A spinner turning its blade a half turn a second; a tip sits one unit
     // out along the blade.
     void Build() {
-        rt.Registry().Register<PingReader>("PingReader");
+        rt.Registry().Register<PingReader>();
         Scene& s = rt.GetScene();
         s.BeginBuild("Test");
         spinner = &s.CreateEntity("Spinner");

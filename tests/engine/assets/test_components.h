@@ -18,6 +18,7 @@ struct SoundClip {
 
 struct Health : engine::Component {
     int32_t hp = 3;
+    static constexpr std::string_view kTypeName = "Health";
     static void Describe(engine::Schema<Health>& s) { s.Field("hp", &Health::hp); }
 };
 
@@ -36,6 +37,7 @@ struct Mover : engine::Component {
     glm::vec4 tint{1.0f};
     engine::EntityRef target;
     engine::Asset<SoundClip> clip;
+    static constexpr std::string_view kTypeName = "Mover";
     static void Describe(engine::Schema<Mover>& s) {
         s.Field("speed", &Mover::speed)
             .Field("laps", &Mover::laps)
@@ -55,6 +57,7 @@ struct Link : engine::Component {
     engine::EntityRef other;
     engine::ComponentRef<Health> health;
     engine::TemplateRef spawn;
+    static constexpr std::string_view kTypeName = "Link";
     static void Describe(engine::Schema<Link>& s) {
         s.Field("other", &Link::other).Field("health", &Link::health).Field("spawn", &Link::spawn);
     }
@@ -72,6 +75,7 @@ struct Bag : engine::Component {
     std::vector<engine::ComponentRef<Health>> healths;
     std::vector<engine::TemplateRef> prefabs;
     std::vector<engine::Asset<SoundClip>> clips;
+    static constexpr std::string_view kTypeName = "Bag";
     static void Describe(engine::Schema<Bag>& s) {
         s.Field("ints", &Bag::ints)
             .Field("floats", &Bag::floats)
@@ -93,15 +97,16 @@ struct Probe : engine::Component {
         ++created;
         if (auto* l = GetEntity().Get<Link>()) linkSetAtCreate = static_cast<bool>(l->other);
     }
+    static constexpr std::string_view kTypeName = "Probe";
     static void Describe(engine::Schema<Probe>&) {}
 };
 
 inline void RegisterTestComponents(engine::ComponentRegistry& r) {
-    r.Register<Health>("Health");
-    r.Register<Mover>("Mover");
-    r.Register<Link>("Link");
-    r.Register<Bag>("Bag");
-    r.Register<Probe>("Probe");
+    r.Register<Health>();
+    r.Register<Mover>();
+    r.Register<Link>();
+    r.Register<Bag>();
+    r.Register<Probe>();
 }
 
 // A runtime that loads the test scenes and prefabs of tests/engine/assets/data.

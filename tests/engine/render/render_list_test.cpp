@@ -58,6 +58,7 @@ class Mover : public engine::Component {
 public:
     glm::vec3 perStep{0.0f};
     glm::vec3 perFrame{0.0f};
+    static constexpr std::string_view kTypeName = "Mover";
     static void Describe(engine::Schema<Mover>&) {}
     void FixedUpdate() override { GetEntity().Translate(perStep); }
     void Update() override {

@@ -35,6 +35,7 @@ class Hero : public engine::Component {
 public:
     engine::ComponentRef<engine::Joystick> steerStick;
     engine::ComponentRef<engine::Joystick> secondStick;
+    static constexpr std::string_view kTypeName = "Hero";
     static void Describe(engine::Schema<Hero>& s) {
         s.Op("Jump", &Hero::Jump);
         s.Op("ShowVideo", &Hero::ShowVideo);
@@ -107,7 +108,7 @@ RunResult RunScript(const std::string& script) {
     Scenes scenes;
     app::HeadlessHooks hooks;
     hooks.sceneSource = &scenes;
-    hooks.registerComponents = [](engine::ComponentRegistry& reg) { reg.Register<Hero>("Hero"); };
+    hooks.registerComponents = [](engine::ComponentRegistry& reg) { reg.Register<Hero>(); };
     hooks.prepare = [&r](engine::Runtime& rt) { rt.Provide<Observed>(&r.observed); };
     char* errBuf = nullptr;
     size_t errSize = 0;

@@ -21,6 +21,7 @@ class Target : public engine::Component {
 public:
     std::vector<std::string>* log = nullptr;
     int presses = 0;
+    static constexpr std::string_view kTypeName = "Target";
     static void Describe(engine::Schema<Target>& s) {
         s.Op("Hit", &Target::Hit);
         s.Op("Other", &Target::Other);
@@ -51,7 +52,7 @@ struct UiFixture {
         rt.Provide(&ui);
         rt.AddSystem(&ui);
         engine::RegisterUiComponents(rt.Registry());
-        rt.Registry().Register<Target>("Target");
+        rt.Registry().Register<Target>();
     }
     ~UiFixture() {
         rt.Shutdown();

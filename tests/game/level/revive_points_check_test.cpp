@@ -2,9 +2,12 @@
 // revivePoints agree, on small scenes as authored.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/anim.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/runtime.h"
 #include "game/game.h"
 #include "game/level/checkpoint.h"
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RevivePointsCheck, RunsWithTheLevelChecks) {
     engine::Runtime runtime;
     engine::SceneChecks checks;
-    game::RegisterGameSceneChecks(checks);
+    game::RegisterGameSceneChecks(checks, std::make_shared<engine::AnimationLibrary>(SHARDHOP_ASSET_DIR));
     engine::Scene& s = runtime.GetScene();
     s.BeginBuild("Level-4");
     s.CreateEntity("Stray").Add<game::Checkpoint>();

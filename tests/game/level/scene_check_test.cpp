@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/anim/anim.h"
 #include "engine/assets/assets.h"
+#include "game/game.h"
 #include "game/level/level_scene_checks.h"
 #include "level_fixture.h"
 
@@ -140,16 +142,27 @@ TEST(LevelCheck, NameMustEndInALevelNumber) {
     EXPECT_NE(problems[0].find("level number"), std::string::npos);
 }
 
-TEST(LevelCheck, RegisteredForLevelScenesOnly) {
+TEST(LevelCheck, RunsForLevelScenesOnly) {
     engine::SceneChecks checks;
-    game::RegisterGameSceneChecks(checks);
-    // Every game check is scoped to its kind of scene; one of them is the levels'.
-    size_t levelChecks = 0;
-    for (const auto& check : checks.All()) {
-        EXPECT_FALSE(check.scenePrefix.empty());
-        levelChecks += check.scenePrefix == "Level-" && !check.warns;
-    }
-    EXPECT_EQ(levelChecks, 1u);
+    game::RegisterGameSceneChecks(checks, std::make_shared<engine::AnimationLibrary>(SHARDHOP_ASSET_DIR));
+    // Every game check is scoped to its kind of scene.
+    for (const auto& check : checks.All()) EXPECT_FALSE(check.scenePrefix.empty());
+    // An empty scene breaks a level's first invariant only when it is a level.
+    auto controllerMissing = [&](const char* sceneName) {
+        engine::Runtime runtime;
+        engine::Scene& s = runtime.GetScene();
+        s.BeginBuild(sceneName);
+        std::vector<std::string> problems;
+        for (const auto& check : checks.All())
+            if (!check.warns && s.Name().rfind(check.scenePrefix, 0) == 0) check.run(s, problems);
+        s.AbortBuild();
+        for (const std::string& p : problems)
+            if (p.rfind("a level needs exactly one GameController;", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(controllerMissing("Level-3"));
+    EXPECT_FALSE(controllerMissing("Battle-2"));
+    EXPECT_FALSE(controllerMissing("Start"));
 }
 
 }  // namespace
