@@ -198,6 +198,8 @@ Exit codes:
   3  a scene or asset error (the message names the file and JSON path), or
      scenes that fail --validate
   1  a fault inside the game itself (an exception escaped a frame)
+  4  --autopilot did not clear the level: a crystal missed, a death, or the
+     finish not reached (the message names them)
 )";
 }
 

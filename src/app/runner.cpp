@@ -21,6 +21,7 @@
 #include "engine/store/store.h"
 #include "game/battle/battle_autopilot.h"
 #include "game/level/autopilot.h"
+#include "game/level/route_verdict.h"
 
 namespace app {
 
@@ -163,6 +164,13 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
         autopilot = pilot.get();
         backends.input.emplace_back("autopilot", std::move(pilot));
     }
+    // Whether the route cleared its level, for the run's exit code.
+    game::RouteVerdict* verdict = nullptr;
+    if (autopilot) {
+        auto watch = std::make_unique<game::RouteVerdict>(runtime);
+        verdict = watch.get();
+        backends.input.emplace_back("route verdict", std::move(watch));
+    }
     game.Build(std::move(backends));
 
     auto finish = [&](int code) {
@@ -211,6 +219,14 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
         const ScriptError& f = lines.Failure();
         std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), f.line, f.reason.c_str());
         return finish(kExitBadInput);
+    }
+    // A route is a proof that its level can be cleared: one that does not
+    // clear it fails the run with a code of its own.
+    if (verdict) {
+        if (const game::LevelVerdict v = verdict->Verdict(); !v.Cleared()) {
+            std::fprintf(err, "shardhop: the route did not clear %s\n", v.Shortfall().c_str());
+            return finish(kExitNotCleared);
+        }
     }
     return finish(kExitDone);
 }

@@ -20,6 +20,9 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitInternal = 1;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitAssetError = 3;
+// --autopilot played a level without clearing it (a crystal missed, a death,
+// the finish not reached).
+inline constexpr int kExitNotCleared = 4;
 
 // What tests put in place of the parts a real run reads from disk.
 struct HeadlessHooks {

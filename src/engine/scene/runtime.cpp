@@ -69,6 +69,7 @@ void Runtime::LoadScene(const std::string& name) {
     for (EngineSystem* s : systems_) s->SceneClearing();
     scene_->Clear();
     accumulator_ = 0.0;
+    clock_.StartScene();
     scene_->BeginBuild(name);
     try {
         source_->Build(*scene_, name);

@@ -16,7 +16,7 @@ void AxisMover::TakeStart() {
 void AxisMover::FollowStroke() {
     if (!HasAxis()) return;
     engine::Entity& self = GetEntity();
-    const float d = TriangleWave(Clock().Time(), speed, maxDistance);
+    const float d = TriangleWave(Clock().SceneTime(), speed, maxDistance);
     glm::vec3 p = self.Position();
     if (moveX)
         p.x = startX + d;

@@ -1,8 +1,9 @@
 // AxisMover: what slides back and forth along one world axis, from where it
 // was placed to `maxDistance` further on, at `speed` units per second: the
 // level's moving platforms and obstacles (ObstacleMovementScript) and its
-// patrollers (FlatEnemyMovement). The phase comes from the game clock
-// (TriangleWave), so equal movers move in step. X wins over Y, Y over Z;
+// patrollers (FlatEnemyMovement). The phase comes from the level's clock
+// (seconds since the scene loaded, TriangleWave), so equal movers move in
+// step, and a level plays the same however it is entered. X wins over Y, Y over Z;
 // with no axis set the entity stays put.
 #pragma once
 #include <string>
@@ -35,7 +36,7 @@ protected:
     // At creation: the start is where the entity stands.
     void TakeStart();
     // Each step: the entity at its start moved along its axis by the wave of
-    // the game clock (nothing without an axis).
+    // the level's clock (nothing without an axis).
     void FollowStroke();
 };
 

@@ -200,7 +200,8 @@ void Autopilot::Input() {
                 break;
             case RouteStep::Kind::WaitFor:
             case RouteStep::Kind::WaitLevel: {
-                const double since = step.kind == RouteStep::Kind::WaitFor ? now : now - levelStart_;
+                const double since =
+                    step.kind == RouteStep::Kind::WaitFor ? runtime_.Clock().SceneTime() : now - levelStart_;
                 const double phase = std::fmod(since, static_cast<double>(step.value));
                 const double from = step.target.x, to = step.target.y;
                 // A window may wrap past the period's end (FROM > TO).

@@ -7,8 +7,9 @@
 //   go 0 16 0.5    # the same at half deflection
 //   jump           # press the jump button now (and go on with the next step)
 //   wait 0.5       # stick at rest for half a second
-//   waitfor 4 1 1.5  # stick at rest until the game clock modulo 4 s lies in
-//                    # [1, 1.5): moving parts run on the game clock, so this
+//   waitfor 4 1 1.5  # stick at rest until the level's clock (seconds since
+//                    # it loaded) modulo 4 s lies in [1, 1.5): moving parts
+//                    # run on the level's clock, so this
 //                    # waits for a platform, a patroller or a shot to come round
 //   waitlevel 3 1 1.2  # the same, of the time since the level started:
 //                      # spinners, wheels, swinging blades and cannons start

@@ -320,7 +320,9 @@ TEST(StoreFiles, AReadOnlyFolderStillShowsTheProgressOnDisk) {
     // is read-only.
     fs::permissions(dir / "", fs::perms::all);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     ExpectInChild([&](ChildChecks& check) {
         if (::geteuid() == 0) check(::setgid(65534) == 0 && ::setuid(65534) == 0, "could not give up root");
         LogLines log;

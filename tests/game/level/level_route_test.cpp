@@ -1,14 +1,22 @@
-// Every Beach level can still be finished: its route, played headless with
-// the stick and the jump button only, collects every crystal, reaches the
-// finish, rates three stars and unlocks the next level.
+// Every level of the game can be cleared: each scene under assets/scenes named
+// Level-N has a route under assets/routes that the autopilot plays with the
+// stick and the jump button only (a boat's with its fixed stick), collecting
+// every crystal and reaching the finish without a death (the run's exit code
+// says so), rating three stars and unlocking the next level. Each route is
+// played as the level is entered straight away, and from the menu at two odd
+// moments of the game clock, at 60 and at 30 frames a second. The levels are
+// found by listing the folders, so a new level is in the suite by being there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +26,23 @@
 #include "engine/scene/scene.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The level numbers of assets/scenes/Level-N.json, in order.
+std::vector<int> LevelNumbers() {
+    std::vector<int> levels;
+    for (const auto& e : fs::directory_iterator(fs::path(SHARDHOP_ASSET_DIR) / "scenes")) {
+        const std::string name = e.path().stem().string();
+        if (e.path().extension() != ".json" || name.rfind("Level-", 0) != 0) continue;
+        const std::string digits = name.substr(6);
+        if (!digits.empty() && std::all_of(digits.begin(), digits.end(), ::isdigit)) levels.push_back(std::stoi(digits));
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+std::string LevelName(int n) { return "Level-" + std::to_string(n); }
 
 // The crystals a level places, counted on the scene as authored.
 int CrystalsIn(const std::string& scene) {
@@ -35,76 +60,115 @@ int CrystalsIn(const std::string& scene) {
 
 struct RunResult {
     int exit = -1;
+    std::string err;
     std::vector<nlohmann::json> trace;
     nlohmann::json store;
 };
 
-RunResult Play(const std::string& scene, int fps) {
-    // Named after this process too: other builds' suites may replay the same level at once.
-    const std::string tracePath = ::testing::TempDir() + "route_" + std::to_string(::getpid()) + "_" + scene + "_" +
-                                  std::to_string(fps) + ".jsonl";
+std::string TempName(const std::string& stem) {
+    return ::testing::TempDir() + "shardhop_route_" + std::to_string(::getpid()) + "_" + stem;
+}
+
+RunResult PlayHeadless(std::vector<std::string> args, const std::string& stem) {
+    const std::string tracePath = TempName(stem + ".jsonl");
+    args.insert(args.end(), {"--headless", "--trace", tracePath, "--dump-store"});
     char* outText = nullptr;
     size_t outSize = 0;
+    char* errText = nullptr;
+    size_t errSize = 0;
     std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = std::tmpfile();
+    std::FILE* err = open_memstream(&errText, &errSize);
     RunResult r;
-    r.exit = app::Main({"--headless", "--scene", scene, "--autopilot", "--fps", std::to_string(fps), "--trace",
-                        tracePath, "--dump-store"},
-                       out, err);
+    r.exit = app::Main(args, out, err);
     std::fclose(out);
     std::fclose(err);
     std::string dump(outText, outSize);
+    r.err.assign(errText, errSize);
     std::free(outText);
+    std::free(errText);
     r.store = nlohmann::json::parse(dump.substr(0, dump.find('\n')), nullptr, false);
     std::ifstream in(tracePath);
     for (std::string line; std::getline(in, line);) r.trace.push_back(nlohmann::json::parse(line));
+    in.close();
+    fs::remove(tracePath);
     return r;
+}
+
+// The world page a level's button is on.
+std::string WorldButton(int level) {
+    static const char* const kWorlds[] = {"WorldToBeach", "WorldToSnow", "WorldToDesert", "WorldToFlat"};
+    return kWorlds[std::clamp((level - 1) / 10, 0, 3)];
 }
 
 struct RouteCase {
     int level;
     int fps;
+    double enteredAt;  // 0: the level is the run's first scene; else the menu's tap on its button
 };
+
+std::string CaseName(const RouteCase& c) {
+    std::string name = LevelName(c.level).substr(6) + "At" + std::to_string(c.fps);
+    if (c.enteredAt > 0) name += "FromTheMenuAt" + std::to_string(static_cast<int>(c.enteredAt * 100));
+    return "Level" + name;
+}
+
+std::vector<RouteCase> Cases() {
+    std::vector<RouteCase> cases;
+    for (int n : LevelNumbers())
+        for (int fps : {60, 30})
+            for (double at : {0.0, 1.37, 2.91}) cases.push_back({n, fps, at});
+    return cases;
+}
 
 class LevelRouteTest : public ::testing::TestWithParam<RouteCase> {};
 
-TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
+TEST_P(LevelRouteTest, RouteClearsTheLevelWithThreeStars) {
     const RouteCase c = GetParam();
-    const std::string scene = "Level-" + std::to_string(c.level);
+    const std::string scene = LevelName(c.level);
+    const std::string route = std::string(SHARDHOP_ASSET_DIR) + "/routes/" + scene + ".route";
+    ASSERT_TRUE(fs::is_regular_file(route)) << scene << " has no route at " << route;
     const int crystals = CrystalsIn(scene);
-    ASSERT_GE(crystals, 8);
-    ASSERT_LE(crystals, 30);
+    // The Beach teaches with fewer; every later level holds 12 to 40.
+    EXPECT_GE(crystals, c.level <= 10 ? 8 : 12);
+    EXPECT_LE(crystals, 40);
 
-    RunResult r = Play(scene, c.fps);
-    ASSERT_EQ(r.exit, 0);
+    std::vector<std::string> args = {"--fps", std::to_string(c.fps), "--route", route};
+    if (c.enteredAt == 0) {
+        args.insert(args.end(), {"--scene", scene});
+    } else {
+        // The player opens the world's page and taps the level's button; a
+        // level beyond the first of its world was unlocked by the one before.
+        std::ostringstream script;
+        script << "0 store set " << "Unlock" << c.level << " int 1\n"
+               << "0.5 tap StartToWorld\n"
+               << "1.0 tap " << WorldButton(c.level) << "\n"
+               << c.enteredAt << " tap LevelButton-" << c.level << "\n";
+        const std::string scriptPath = TempName(CaseName(c) + ".script");
+        std::ofstream(scriptPath) << script.str();
+        args.insert(args.end(), {"--scene", "Start", "--script", scriptPath});
+    }
+    RunResult r = PlayHeadless(args, CaseName(c));
+    ASSERT_EQ(r.exit, 0) << r.err;
 
-    int deaths = 0, crystalLabel = -1;
-    bool heroRemoved = false, bursts = false;
-    std::vector<std::string> crystalsGone;
+    int crystalLabel = -1;
+    bool levelLoaded = false, bursts = false;
     for (const auto& e : r.trace) {
         const std::string ev = e.value("ev", "");
         const std::string entity = e.value("entity", "");
+        if (ev == "scene" && e.value("name", "") == scene) levelLoaded = true;
         if (ev == "text" && entity == "CrystalText") crystalLabel = std::stoi(e.value("value", "-1"));
-        if (ev == "remove" && entity.rfind("Crystal", 0) == 0) crystalsGone.push_back(entity);
-        if (ev == "remove" && entity == "Player") heroRemoved = true;
         if (ev == "create" && entity.rfind("CrateBurst", 0) == 0) bursts = true;
-        if (ev == "sound" && e.value("action", "") == "play" && (entity == "Hurt" || entity == "Floor")) ++deaths;
-        // An enemy's blow plays none of the hero's sounds: its clone marks it.
-        if (ev == "create" && entity.rfind("HitByEnemy", 0) == 0) ++deaths;
     }
-    EXPECT_EQ(deaths, 0);
-    EXPECT_EQ(crystalLabel, crystals);
-    EXPECT_EQ(static_cast<int>(crystalsGone.size()), crystals);
-    EXPECT_TRUE(heroRemoved) << "the hero never reached the finish";
+    EXPECT_TRUE(levelLoaded);
+    EXPECT_EQ(crystalLabel, crystals) << "the HUD's crystal count";
     if (c.level == 3) {
         EXPECT_TRUE(bursts) << "the crate was not broken";
     }
 
     const std::string starKey = std::to_string(c.level) + "star";
-    const std::string unlockKey = "Unlock" + std::to_string(c.level + 1);
     ASSERT_TRUE(r.store.is_object());
     EXPECT_EQ(r.store.value(starKey, -1), 3);
-    EXPECT_EQ(r.store.value(unlockKey, -1), 1);
+    EXPECT_EQ(r.store.value("Unlock" + std::to_string(c.level + 1), -1), 1);
     EXPECT_EQ(r.store.value("TotalStars", -1), 3);
     // The writes the trace saw, as the game made them.
     int starWrites = 0;
@@ -113,31 +177,28 @@ TEST_P(LevelRouteTest, RouteCollectsEveryCrystalAndFinishesWithThreeStars) {
     EXPECT_EQ(starWrites, 1);
 }
 
-std::string RouteCaseName(const ::testing::TestParamInfo<RouteCase>& info) {
-    return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.fps);
-}
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelRouteTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return CaseName(info.param); });
 
-INSTANTIATE_TEST_SUITE_P(Beach, LevelRouteTest,
-                         ::testing::Values(RouteCase{1, 60}, RouteCase{2, 60}, RouteCase{3, 60}, RouteCase{3, 30},
-                                           RouteCase{4, 60}, RouteCase{4, 30}, RouteCase{5, 60}, RouteCase{5, 30},
-                                           RouteCase{6, 60}, RouteCase{6, 30}, RouteCase{7, 60}, RouteCase{7, 30},
-                                           RouteCase{8, 60}, RouteCase{8, 30}, RouteCase{9, 60}, RouteCase{9, 30},
-                                           RouteCase{10, 60}, RouteCase{10, 30}),
-                         RouteCaseName);
-INSTANTIATE_TEST_SUITE_P(Snow, LevelRouteTest,
-                         ::testing::Values(RouteCase{11, 60}, RouteCase{11, 30}, RouteCase{12, 60}, RouteCase{12, 30},
-                                           RouteCase{13, 60}, RouteCase{13, 30}, RouteCase{14, 60}, RouteCase{14, 30},
-                                           RouteCase{15, 60}, RouteCase{15, 30}, RouteCase{16, 60}, RouteCase{16, 30},
-                                           RouteCase{17, 60}, RouteCase{17, 30}, RouteCase{18, 60}, RouteCase{18, 30},
-                                           RouteCase{19, 60}, RouteCase{19, 30}, RouteCase{20, 60}, RouteCase{20, 30}),
-                         RouteCaseName);
-INSTANTIATE_TEST_SUITE_P(Desert, LevelRouteTest,
-                         ::testing::Values(RouteCase{21, 60}, RouteCase{21, 30}, RouteCase{22, 60}, RouteCase{22, 30},
-                                           RouteCase{23, 60}, RouteCase{23, 30}, RouteCase{24, 60}, RouteCase{24, 30},
-                                           RouteCase{25, 60}, RouteCase{25, 30}, RouteCase{26, 60}, RouteCase{26, 30},
-                                           RouteCase{27, 60}, RouteCase{27, 30}, RouteCase{28, 60}, RouteCase{28, 30},
-                                           RouteCase{29, 60}, RouteCase{29, 30}, RouteCase{30, 60}, RouteCase{30, 30}),
-                         RouteCaseName);
+TEST(LevelRoutes, EveryRouteIsForALevelAndTheLastLevelLeadsHome) {
+    const std::vector<int> levels = LevelNumbers();
+    ASSERT_FALSE(levels.empty());
+    for (const auto& e : fs::directory_iterator(fs::path(SHARDHOP_ASSET_DIR) / "routes")) {
+        const std::string stem = e.path().stem().string();
+        EXPECT_TRUE(fs::is_regular_file(fs::path(SHARDHOP_ASSET_DIR) / "scenes" / (stem + ".json")))
+            << e.path() << " is the route of no level";
+    }
+    // The next-level button of the last level takes the player home.
+    const std::string last = LevelName(levels.back());
+    const std::string scriptPath = TempName("last.script");
+    std::ofstream(scriptPath) << "0.5 call GameController GameController.NextLevel\n1 quit\n";
+    RunResult r = PlayHeadless({"--scene", last, "--script", scriptPath}, "last");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    std::vector<std::string> scenes;
+    for (const auto& e : r.trace)
+        if (e.value("ev", "") == "scene") scenes.push_back(e.value("name", ""));
+    EXPECT_EQ(scenes, (std::vector<std::string>{last, "Start"}));
+}
 
 TEST(AutopilotRunTest, ABrokenRouteStopsTheRunWithItsLine) {
     const std::string path = ::testing::TempDir() + "broken.route";
