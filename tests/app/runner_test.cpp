@@ -952,16 +952,17 @@ TEST(GameAssembly, HeadlessSystemsAreTheInputSourcesThenTheBuildersOwn) {
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> input;
+        int code;  // a route cut short does not clear its level
     };
-    for (const Case& c : {Case{{"--seconds", "0.1"}, {"script"}},
-                          Case{{"--seconds", "0.1", "--autopilot"}, {"script", "autopilot"}}}) {
+    for (const Case& c : {Case{{"--seconds", "0.1"}, {"script"}, 0},
+                          Case{{"--seconds", "0.1", "--autopilot"}, {"script", "autopilot", "route verdict"}, 4}}) {
         std::vector<std::string> order;
         app::HeadlessHooks hooks;
         hooks.assembled = [&order](const app::GameBuilder& game) { order = game.SystemOrder(); };
         std::vector<std::string> args{"--headless", "--scene", "Level-1"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Capture out, err;
-        EXPECT_EQ(app::Main(args, out.File(), err.File(), hooks), 0) << err.Text();
+        EXPECT_EQ(app::Main(args, out.File(), err.File(), hooks), c.code) << err.Text();
         std::vector<std::string> expected = c.input;
         const auto& own = app::GameBuilder::EngineSystemNames();
         expected.insert(expected.end(), own.begin(), own.end());

@@ -72,9 +72,9 @@ Route ParseRoute(std::string_view text) {
                 continue;
             }
         } else if (w[0] == "waitfor" || w[0] == "waitlevel") {
-            // waitfor PERIOD FROM TO: the game clock modulo PERIOD in [FROM, TO);
-            // waitlevel: the same of the time since the level started.
-            step.kind = w[0] == "waitfor" ? RouteStep::Kind::WaitFor : RouteStep::Kind::WaitLevel;
+            // waitfor PERIOD FROM TO: the level's clock modulo PERIOD in
+            // [FROM, TO); waitlevel is an older name of it.
+            step.kind = RouteStep::Kind::WaitFor;
             if (w.size() != 4 || !ParseFloat(w[1], step.value) || !ParseFloat(w[2], step.target.x) ||
                 !ParseFloat(w[3], step.target.y) || step.value <= 0.0f || step.target.x < 0.0f ||
                 step.target.x >= step.value || step.target.y <= 0.0f || step.target.y > step.value ||
@@ -146,10 +146,7 @@ void Autopilot::Input() {
     if (input == nullptr) return;
     engine::Scene& scene = runtime_.GetScene();
     engine::Entity* hero = scene.FindByUniqueName("Player");
-    if (hero != nullptr && !heroSeen_) {
-        heroSeen_ = true;
-        levelStart_ = runtime_.Clock().Time();
-    }
+    if (hero != nullptr) heroSeen_ = true;
     if (!touched_ && hero != nullptr) {
         // The player's thumb is on the screen from the level's first frame to
         // its end; a level entered from the menu gets its own first touch (the
@@ -198,11 +195,8 @@ void Autopilot::Input() {
                     return;
                 }
                 break;
-            case RouteStep::Kind::WaitFor:
-            case RouteStep::Kind::WaitLevel: {
-                const double since =
-                    step.kind == RouteStep::Kind::WaitFor ? runtime_.Clock().SceneTime() : now - levelStart_;
-                const double phase = std::fmod(since, static_cast<double>(step.value));
+            case RouteStep::Kind::WaitFor: {
+                const double phase = std::fmod(runtime_.Clock().SceneTime(), static_cast<double>(step.value));
                 const double from = step.target.x, to = step.target.y;
                 // A window may wrap past the period's end (FROM > TO).
                 done = from < to ? (phase >= from && phase < to) : (phase >= from || phase < to);

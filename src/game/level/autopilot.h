@@ -11,10 +11,7 @@
 //                    # it loaded) modulo 4 s lies in [1, 1.5): moving parts
 //                    # run on the level's clock, so this
 //                    # waits for a platform, a patroller or a shot to come round
-//   waitlevel 3 1 1.2  # the same, of the time since the level started:
-//                      # spinners, wheels, swinging blades and cannons start
-//                      # with the level, so this waits for them however
-//                      # long the route waited on the clock before
+//   waitlevel 3 1 1.2  # the same as waitfor (an older name)
 //   steer 2 30     # a boat level: the boat sails ahead by itself; the stick's
 //   steer 2 30 0.5 # horizontal axis alone turns it toward x=2, z=30 (at most
 //                  # the deflection given, full by default) until it is there
@@ -44,10 +41,10 @@
 namespace game {
 
 struct RouteStep {
-    enum class Kind { Go, Jump, Wait, WaitFor, WaitLevel, Steer, Turn };
+    enum class Kind { Go, Jump, Wait, WaitFor, Steer, Turn };
     Kind kind = Kind::Go;
-    glm::vec2 target{0.0f};   // Go, Steer: world x, z; WaitFor, WaitLevel: the window's FROM, TO
-    float value = 1.0f;       // Go, Steer: stick deflection 0..1; Wait: seconds; WaitFor, WaitLevel: the period; Turn: heading
+    glm::vec2 target{0.0f};   // Go, Steer: world x, z; WaitFor: the window's FROM, TO
+    float value = 1.0f;       // Go, Steer: stick deflection 0..1; Wait: seconds; WaitFor: the period; Turn: heading
     int line = 0;
 };
 
@@ -107,7 +104,6 @@ private:
     double waitUntil_ = 0.0;
     bool touched_ = false;
     bool heroSeen_ = false;
-    double levelStart_ = 0.0;  // the clock when the hero was first seen
     // The hero was seen dead; once back, the thumb lifts and then touches again.
     bool heroWasDead_ = false;
     bool touchAgain_ = false;

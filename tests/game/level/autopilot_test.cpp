@@ -185,15 +185,15 @@ TEST(AutopilotDriveTest, WaitForRestsUntilTheClocksPhaseComesRound) {
 }
 
 
-// waitlevel counts from the level's start, not from the game's: a level
-// entered 1.3 s into the game waits for its own phase.
+// A wait on a phase counts from the level's start, not from the game's: a
+// level entered 1.3 s into the game waits for its own phase.
 TEST(AutopilotDriveTest, WaitLevelCountsFromTheLevelsStart) {
     struct Case {
         const char* route;
         double leavesAt;  // the clock when the go after the wait starts
     } cases[] = {
         {"waitlevel 2 0.5 0.8\ngo 4 0\n", 1.3 + 0.5},
-        {"waitfor 2 0.5 0.8\ngo 4 0\n", 2.5},
+        {"waitfor 2 0.5 0.8\ngo 4 0\n", 1.3 + 0.5},
         {"wait 1\nwaitlevel 2 1.9 0.2\ngo 4 0\n", 1.3 + 1.9},
     };
     for (const auto& c : cases) {

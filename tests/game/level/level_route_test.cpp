@@ -200,20 +200,28 @@ TEST(LevelRoutes, EveryRouteIsForALevelAndTheLastLevelLeadsHome) {
     EXPECT_EQ(scenes, (std::vector<std::string>{last, "Start"}));
 }
 
-TEST(AutopilotRunTest, ABrokenRouteStopsTheRunWithItsLine) {
-    const std::string path = ::testing::TempDir() + "broken.route";
-    std::ofstream(path) << "go 0 1\nhop\n";
-    char* errText = nullptr;
-    size_t errSize = 0;
-    std::FILE* err = open_memstream(&errText, &errSize);
-    std::FILE* out = std::tmpfile();
-    const int code = app::Main({"--headless", "--scene", "Level-1", "--route", path}, out, err);
-    std::fclose(err);
-    std::fclose(out);
-    const std::string text(errText, errSize);
-    std::free(errText);
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(text.find("broken.route:2"), std::string::npos) << text;
+TEST(AutopilotRunTest, ARouteThatIsBrokenOrDoesNotClearItsLevelFailsTheRun) {
+    // Level-1 as its route plays it; each case leaves out or breaks a part.
+    const struct {
+        const char* what;
+        const char* route;
+        int exit;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"a line that is no step", "go 0 1\nhop\n", 2, {":2: unknown step \"hop\""}},
+        {"stopped short of everything", "go 0 2\n", 4,
+         {"the route did not clear Level-1:", " of 9 crystals missed (", "the finish not reached"}},
+        {"into the first gap without a jump", "go 0 2\ngo 0 5\ngo 0 8\ngo 0 13\n", 4, {"1 death", "the finish not reached"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = TempName("case.route");
+        std::ofstream(path) << c.route;
+        RunResult r = PlayHeadless({"--scene", "Level-1", "--route", path, "--seconds", "30"}, "case");
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        for (const std::string& part : c.says) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        fs::remove(path);
+    }
 }
 
 }  // namespace
