@@ -143,7 +143,8 @@ Options:
   --dump-store      at the end, print every store key and value as one JSON
                     object on standard output
   --assets DIR      the assets folder (default: the source tree's assets/)
-  --validate X      validate scene X, or every scene with "all"
+  --validate X      validate scene X, or every scene with "all"; a level is
+                    also played along its route, which must clear it
   --autopilot       play the level with the stick and the jump button along
                     its route, assets/routes/SCENE.route; the run ends one
                     second after the route is done or the hero has finished

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -231,6 +232,43 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     return finish(kExitDone);
 }
 
+namespace {
+
+// A level is proven by its route: a level with none, or one whose route does
+// not clear it (a crystal it does not reach, a finish it does not reach, a
+// death), is a problem of the level's. Played as --autopilot plays it.
+std::vector<std::string> RouteProblems(const Options& o, const std::string& scene) {
+    if (scene.rfind("Level-", 0) != 0) return {};
+    const std::string route = o.assetDir + "/routes/" + scene + ".route";
+    const std::string where = o.assetDir + "/scenes/" + scene + ".json: ";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(route, ec))
+        return {where + "no route at routes/" + scene + ".route proves the level can be cleared"};
+    Options play;
+    play.headless = true;
+    play.scene = scene;
+    play.assetDir = o.assetDir;
+    play.seed = o.seed;
+    play.autopilot = true;
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* said = ::open_memstream(&text, &size);
+    std::FILE* quiet = std::tmpfile();
+    const int code = RunHeadless(play, quiet ? quiet : said, said);
+    std::fclose(said);
+    if (quiet) std::fclose(quiet);
+    std::string message(text ? text : "", size);
+    std::free(text);
+    if (code == kExitDone) return {};
+    // "shardhop: the route did not clear Level-7: ..." as the level's problem.
+    const std::string prefix = "shardhop: the route did not clear " + scene + ": ";
+    std::string first = message.substr(0, message.find('\n'));
+    if (first.rfind(prefix, 0) == 0) return {where + "its route does not clear it: " + first.substr(prefix.size())};
+    return {where + "its route cannot be played: " + (first.empty() ? "exit " + std::to_string(code) : first)};
+}
+
+}  // namespace
+
 int RunValidate(const Options& o, std::FILE* out, std::FILE* err) {
     engine::Runtime runtime(o.seed);
     RegisterAllComponents(runtime.Registry());
@@ -247,6 +285,13 @@ int RunValidate(const Options& o, std::FILE* out, std::FILE* err) {
     } catch (const std::exception& e) {
         std::fprintf(err, "shardhop: %s\n", e.what());
         return kExitAssetError;
+    }
+    // Scenes that load and hold together are played: a level along its route.
+    if (problems.empty()) {
+        const std::vector<std::string> names =
+            *o.validate == "all" ? engine::SceneNames(o.assetDir) : std::vector<std::string>{*o.validate};
+        for (const std::string& name : names)
+            for (std::string& p : RouteProblems(o, name)) problems.push_back(std::move(p));
     }
     // Warnings name content that is planned but not there yet; they never fail.
     for (const std::string& w : warnings) std::fprintf(out, "warning: %s\n", w.c_str());

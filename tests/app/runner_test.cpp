@@ -879,6 +879,25 @@ TEST(Validate, EveryShippedSceneAndPrefabIsValid) {
     EXPECT_EQ(r.code, 0) << r.out << r.err;
 }
 
+TEST(Validate, ALevelWithoutARouteOrWithOneThatDoesNotClearItIsReported) {
+    // The game's own assets, but for the routes: Level-1's stops short, and
+    // every other level has none.
+    TempDir dir;
+    const std::string assets = dir / "assets";
+    fs::create_directories(assets + "/routes");
+    for (const auto& e : fs::directory_iterator(SHARDHOP_ASSET_DIR))
+        if (e.path().filename() != "routes") fs::create_symlink(fs::absolute(e.path()), assets + "/" + e.path().filename().string());
+    dir.Write("assets/routes/Level-1.route", "go 0 2\n");
+    RunResult r = RunShardhop({"--validate", "all", "--assets", assets}, false);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find(assets + "/scenes/Level-1.json: its route does not clear it: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("crystals missed (Crystal"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the finish not reached"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(assets + "/scenes/Level-2.json: no route at routes/Level-2.route"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Start.json: no route"), std::string::npos) << "a menu has no route";
+}
+
 TEST(Validate, ButtonNamingAnUnknownOperationIsReported) {
     TempDir dir;
     dir.Write("assets/scenes/Start.json", R"({"entities": [
