@@ -6,8 +6,10 @@
 //
 // Regenerate with `cmake --build build/default --target sounds` (or run the
 // tool on assets/) and commit what changed. The synth is seeded and the
-// writers fix everything a file would otherwise vary by, so a rerun on the
-// same build writes the same bytes.
+// writers fix everything a file would otherwise vary by, so a rerun writes
+// the same bytes (the GCC and the Clang sanitizer builds agree here). The
+// test `soundgen_current` (check_current.cmake) fails when a committed clip
+// is not what its recipe makes, or has no recipe.
 #include <cstdio>
 #include <set>
 #include <string>
