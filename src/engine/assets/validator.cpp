@@ -50,6 +50,9 @@ void Validate(JsonSceneSource& source, const std::string& name, const SceneCheck
     }
     if (built) {
         const std::string file = source.SceneFile(name);
+        std::vector<std::string> fields;
+        CheckSchemaFields(scene, fields);
+        for (auto& f : fields) problems.push_back(file + ": " + f);
         for (const auto& check : checks.All()) {
             if (name.compare(0, check.scenePrefix.size(), check.scenePrefix) != 0) continue;
             if (check.warns && !warnings) continue;

@@ -1,5 +1,13 @@
 #include "engine/scene/schema.h"
 
+#include <algorithm>
+#include <sstream>
+
+#include "engine/scene/component.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+
 namespace engine {
 
 const char* FieldKindName(FieldKind k) {
@@ -18,6 +26,53 @@ const char* FieldKindName(FieldKind k) {
         case FieldKind::Asset: return "an asset path";
     }
     return "a value";
+}
+
+namespace {
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+}  // namespace
+
+void FieldProblems(const ComponentType& type, Component& c, std::vector<std::string>& problems) {
+    const std::string who = "\"" + c.GetEntity().UniqueName() + "\": " + type.name + ".";
+    for (const FieldInfo& f : type.fields) {
+        if (!f.required && !f.atLeast && f.allowed.empty()) continue;
+        const std::string because = f.why.empty() ? "" : " (" + f.why + ")";
+        void* at = f.address(c);
+        if (f.list) {
+            const size_t n = f.count(at);
+            if (n == 0) problems.push_back(who + f.name + " lists nothing" + because);
+            for (size_t i = 0; i < n; ++i)
+                if (!f.isSet(f.element(at, i)))
+                    problems.push_back(who + f.name + "[" + std::to_string(i) + "] is not set" + because);
+            continue;
+        }
+        if (f.required && !f.isSet(at)) problems.push_back(who + f.name + " is not set" + because);
+        if (f.atLeast && f.number(at) < *f.atLeast)
+            problems.push_back(who + f.name + " is " + Number(f.number(at)) + "; it must be at least " +
+                               Number(*f.atLeast) + because);
+        if (!f.allowed.empty()) {
+            const std::string& value = *static_cast<const std::string*>(at);
+            if (std::find(f.allowed.begin(), f.allowed.end(), value) == f.allowed.end()) {
+                std::string names;
+                for (const std::string& a : f.allowed) names += (names.empty() ? "" : ", ") + a;
+                problems.push_back(who + f.name + " is \"" + value + "\"; it must be one of " + names + because);
+            }
+        }
+    }
+}
+
+void CheckSchemaFields(const Scene& scene, std::vector<std::string>& problems) {
+    const ComponentRegistry& types = scene.GetRuntime().Types();
+    scene.ForEachEntity([&](Entity& e) {
+        for (const auto& c : e.Components())
+            if (const ComponentType* type = types.TypeOf(*c)) FieldProblems(*type, *c, problems);
+    });
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view n) const {

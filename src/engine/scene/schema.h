@@ -9,6 +9,16 @@
 //       s.Op("Collect", &Crystal::Collect);
 //   }
 //
+// A field may say what a scene must give it, where it is declared; the
+// validator checks every component of every scene against it (FieldProblems):
+//
+//       s.Field("door", &Switch::door).Required("the door it opens");
+//       s.Field("hp", &Boss::hp).AtLeast(1, "a boss with no health is beaten");
+//       s.Field("align", &Label::align).OneOf({"Left", "Center", "Right"});
+//
+// Required: a reference, asset or text is set; a list has an entry and every
+// entry is set. AtLeast: a number is no smaller. OneOf: a text is one of those.
+//
 // An enum field is written in files as one of its names and stored as the
 // value the name stands for; a name that is not in its table is a load error
 // with the field's JSON path, so an enum field never holds an unknown value.
@@ -21,6 +31,7 @@
 #include <concepts>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,6 +48,8 @@
 #include "engine/scene/template.h"
 
 namespace engine {
+
+class Scene;
 
 // A reference to a file under assets/<dir>/, kept as the path the author wrote
 // (relative to that folder). The services that use it resolve it.
@@ -90,6 +103,18 @@ struct FieldInfo {
     // Lists: resize the vector, address of element i.
     std::function<void(void*, size_t)> resize;
     std::function<void*(void*, size_t)> element;
+    std::function<size_t(const void*)> count;
+
+    // What a scene must give the field (see Schema::Required and the rest);
+    // `why` is shown with any problem.
+    bool required = false;
+    std::optional<double> atLeast;
+    std::vector<std::string> allowed;
+    std::string why;
+    // Whether a value (one element, for lists) is set, for references,
+    // assets and texts; a number's value, for integers and numbers.
+    std::function<bool(const void*)> isSet;
+    std::function<double(const void*)> number;
 };
 
 struct OpInfo {
@@ -145,6 +170,12 @@ void DescribeElement(FieldInfo& f) {
         f.findComponent = [](Entity& e) -> Component* { return e.Get<C>(); };
     }
     if constexpr (IsAsset<E>::value) f.assetDir = IsAsset<E>::TagType::kDir;
+    if constexpr (IsAsset<E>::value || std::is_same_v<E, std::string>)
+        f.isSet = [](const void* p) { return !static_cast<const E*>(p)->empty(); };
+    if constexpr (IsComponentRef<E>::value || std::is_same_v<E, EntityRef> || std::is_same_v<E, TemplateRef>)
+        f.isSet = [](const void* p) { return bool(*static_cast<const E*>(p)); };
+    if constexpr (std::is_same_v<E, int32_t> || std::is_same_v<E, float>)
+        f.number = [](const void* p) { return double(*static_cast<const E*>(p)); };
 }
 }  // namespace detail
 
@@ -164,6 +195,7 @@ public:
             detail::DescribeElement<E>(f);
             f.resize = [](void* v, size_t n) { static_cast<std::vector<E>*>(v)->resize(n); };
             f.element = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; };
+            f.count = [](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); };
         } else {
             detail::DescribeElement<M>(f);
         }
@@ -185,14 +217,50 @@ public:
         return *this;
     }
 
+    // The field declared last must be set (see the top of this file).
+    Schema& Required(std::string why = {}) {
+        FieldInfo& f = Last("Required");
+        if (!f.isSet) throw std::logic_error(type_.name + "." + f.name + ": only references, assets, texts and lists of them can be required");
+        f.required = true;
+        f.why = std::move(why);
+        return *this;
+    }
+    // The number declared last must be at least `min`.
+    Schema& AtLeast(double min, std::string why = {}) {
+        FieldInfo& f = Last("AtLeast");
+        if (!f.number || f.list) throw std::logic_error(type_.name + "." + f.name + ": only a number can have a least value");
+        f.atLeast = min;
+        f.why = std::move(why);
+        return *this;
+    }
+    // The text declared last must be one of `values`.
+    Schema& OneOf(std::vector<std::string> values) {
+        FieldInfo& f = Last("OneOf");
+        if (f.kind != FieldKind::Text || f.list) throw std::logic_error(type_.name + "." + f.name + ": only a text can be one of a list");
+        f.allowed = std::move(values);
+        return *this;
+    }
+
     Schema& Op(std::string name, void (T::*fn)()) {
         type_.ops.push_back(OpInfo{std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
 private:
+    FieldInfo& Last(const char* what) {
+        if (type_.fields.empty()) throw std::logic_error(type_.name + ": " + what + " before any field");
+        return type_.fields.back();
+    }
     ComponentType& type_;
 };
+
+// One line per field of `c` that breaks what its schema declares, naming the
+// entity, the component, the field and why: "\"Switch\": DoorButton.door is
+// not set (the door it opens)".
+void FieldProblems(const ComponentType& type, Component& c, std::vector<std::string>& problems);
+// FieldProblems of every component of every live entity of `scene`, by the
+// types of its runtime. The validator runs it on every scene, first.
+void CheckSchemaFields(const Scene& scene, std::vector<std::string>& problems);
 
 namespace detail {
 // The unqualified name the compiler spells for T ("Crystal" for game::Crystal).
@@ -225,7 +293,7 @@ public:
         type->name = std::string(T::kTypeName);
         type->type = typeid(T);
         type->add = [](Entity& e) -> Component& { return e.Add<T>(); };
-        Schema<T> schema(*type);
+        Schema<T> schema(*type);  // names the type in its own errors
         T::Describe(schema);
         types_.push_back(std::move(type));
     }

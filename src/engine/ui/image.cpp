@@ -14,7 +14,7 @@ void Image::Describe(Schema<Image>& s) {
     s.Field("picture", &Image::picture_);
     s.Field("fillAmount", &Image::fillAmount_);
     s.Field("color", &Image::color);
-    s.Field("fillMethod", &Image::fillMethod);
+    s.Field("fillMethod", &Image::fillMethod).OneOf({"Horizontal", "Vertical", "Radial"});
     s.Field("blocksPointer", &Image::blocksPointer);
 }
 

@@ -10,7 +10,7 @@ void Label::Describe(Schema<Label>& s) {
     s.Field("text", &Label::text_);
     s.Field("fontSize", &Label::fontSize);
     s.Field("color", &Label::color);
-    s.Field("alignment", &Label::alignment);
+    s.Field("alignment", &Label::alignment).OneOf({"Left", "Center", "Right"});
 }
 
 void Label::SetText(std::string_view text) {

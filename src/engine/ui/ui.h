@@ -29,9 +29,9 @@ class Scene;
 void RegisterUiComponents(ComponentRegistry& registry);
 
 // The scene validator's check of the UI: every button binds to an existing
-// operation of a component on its target, and label alignments and fill
-// methods are known names (anchors and joystick kinds and controls are enum
-// fields, checked when the file is read). Adds one line per problem.
+// operation of a component on its target (label alignments and fill methods
+// are checked by their schemas; anchors and joystick kinds and controls are
+// enum fields, checked when the file is read). Adds one line per problem.
 void CheckUiScene(const Scene& scene, std::vector<std::string>& problems);
 
 }  // namespace engine

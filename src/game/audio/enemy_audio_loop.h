@@ -17,7 +17,7 @@ public:
     engine::ComponentRef<engine::AudioSource> growlAudio;
 
     static constexpr std::string_view kTypeName = "EnemyAudioLoop";
-    static void Describe(engine::Schema<EnemyAudioLoop>& s) { s.Field("growlAudio", &EnemyAudioLoop::growlAudio); }
+    static void Describe(engine::Schema<EnemyAudioLoop>& s) { s.Field("growlAudio", &EnemyAudioLoop::growlAudio).Required("the enemy's growl"); }
 
     void OnCreate() override;
     engine::Routine LoopAudioEnemy();

@@ -14,28 +14,19 @@ namespace game {
 
 namespace {
 
-template <class List>
-void NeedPool(const List& pool, const std::string& what, std::vector<std::string>& problems) {
-    if (pool.empty()) problems.push_back(what + " lists no entry (a pool needs at least one)");
-    for (size_t i = 0; i < pool.size(); ++i)
-        if (!pool[i]) problems.push_back(what + "[" + std::to_string(i) + "] is not set");
-}
-
 void CheckFireWalls(const BossAttacks& boss, std::vector<std::string>& problems) {
     struct Set {
         const char* name;
-        const engine::EntityRef& parent;
         const std::vector<engine::EntityRef>& segments;
         const std::vector<engine::EntityRef>& effects;
     };
     const Set sets[3] = {
-        {"set 1", boss.groundParentObject, boss.groundFireWallsColliders, boss.groundFireWallEffect},
-        {"set 2", boss.groundParent02Object, boss.groundFireWalls02Colliders, boss.groundFireWall02Effect},
-        {"set 3", boss.groundParent03Object, boss.groundFireWalls03Colliders, boss.groundFireWall03Effect},
+        {"set 1", boss.groundFireWallsColliders, boss.groundFireWallEffect},
+        {"set 2", boss.groundFireWalls02Colliders, boss.groundFireWall02Effect},
+        {"set 3", boss.groundFireWalls03Colliders, boss.groundFireWall03Effect},
     };
     for (const Set& s : sets) {
         const std::string where = std::string("BossAttacks fire-wall ") + s.name;
-        if (!s.parent) problems.push_back(where + ": its parent entity is not set");
         if (s.segments.size() < size_t(BossAttacks::kGapRange))
             problems.push_back(where + " has " + std::to_string(s.segments.size()) +
                                " segments; the two gaps are drawn among 7, so it needs at least 7");
@@ -66,18 +57,9 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
         if (!hero->GetEntity().CompareTag("Player")) problems.push_back("the battle hero is not tagged \"Player\"");
         if (hero->hpObjects.size() != 3) problems.push_back("PlayerBattleMovement.hpObjects needs three icons");
     }
-    for (PlayerBattle* casting : scene.ComponentsOf<PlayerBattle>()) {
-        static const char* names[PlayerBattle::kSpellCount] = {"basic", "fire", "ice", "poison",
-                                                               "thunder", "Z spell 1", "Z spell 2", "Z spell 3"};
-        for (int32_t n = 0; n < PlayerBattle::kSpellCount; ++n) {
-            PlayerBattle::SpellPools p = casting->PoolsOf(n);
-            NeedPool(*p.projectiles, std::string("PlayerBattle ") + names[n] + " projectiles", problems);
-            NeedPool(*p.castEffects, std::string("PlayerBattle ") + names[n] + " cast effects", problems);
-            if (p.castSounds) NeedPool(*p.castSounds, std::string("PlayerBattle ") + names[n] + " cast sounds", problems);
-        }
+    for (const PlayerBattle* casting : scene.ComponentsOf<const PlayerBattle>())
         if (casting->spellImages.size() != PlayerBattle::kSpellCount)
             problems.push_back("PlayerBattle.spellImages needs eight icons, one per spell");
-    }
 
     if (gc.isSoloEnemy) {
         const auto bosses = scene.ComponentsOf<BossAttacks>();
@@ -87,24 +69,8 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
         }
         const BossAttacks& boss = *bosses[0];
         CheckFireWalls(boss, problems);
-        NeedPool(boss.groundSlamEffect, "BossAttacks.groundSlamEffect", problems);
-        NeedPool(boss.spinningEffect, "BossAttacks.spinningEffect", problems);
-        NeedPool(boss.spellCastEffect, "BossAttacks.spellCastEffect", problems);
-        NeedPool(boss.spellCastAttack, "BossAttacks.spellCastAttack", problems);
         if (boss.spellRbCastAttack.size() < boss.spellCastAttack.size())
             problems.push_back("BossAttacks.spellRbCastAttack is shorter than spellCastAttack");
-        if (!boss.improvedSpinningAttack || !boss.spinAnimator)
-            problems.push_back("BossAttacks needs its spin hazard and the hazard's animator");
-        if (const EnemyBoss* health = boss.enemyBoss.Get()) {
-            if (health->totalHp < 1) problems.push_back("EnemyBoss.totalHp must be at least 1");
-            NeedPool(health->basicHitEffect, "EnemyBoss.basicHitEffect", problems);
-            NeedPool(health->fireHitEffect, "EnemyBoss.fireHitEffect", problems);
-            NeedPool(health->iceHitEffect, "EnemyBoss.iceHitEffect", problems);
-            NeedPool(health->poisonHitEffect, "EnemyBoss.poisonHitEffect", problems);
-            NeedPool(health->thunderHitEffect, "EnemyBoss.thunderHitEffect", problems);
-        } else {
-            problems.push_back("BossAttacks.enemyBoss is not set");
-        }
         return;
     }
 
@@ -114,10 +80,6 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
         problems.push_back("a minion battle needs exactly one entity tagged \"SpawnController\" with an EnemySpawnCount");
         return;
     }
-    const EnemySpawnCount& spawner = *spawners[0]->Get<EnemySpawnCount>();
-    if (spawner.goalDefeatedEnemies < 1) problems.push_back("EnemySpawnCount.goalDefeatedEnemies must be at least 1");
-    if (!spawner.enemyObject) problems.push_back("EnemySpawnCount.enemyObject (the minion template) is not set");
-    NeedPool(spawner.spawnVFX, "EnemySpawnCount.spawnVFX", problems);
     const auto minions = scene.ComponentsOf<SmallEnemyControler>();
     if (minions.size() != size_t(EnemySpawnCount::kFirstWave))
         problems.push_back("the first wave in the scene is " + std::to_string(minions.size()) +
@@ -126,8 +88,6 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
         const std::string who = "minion \"" + m->GetEntity().UniqueName() + "\"";
         if (m->xMax - m->xMin <= 2.0f * SmallEnemyControler::kMinTargetDistance)
             problems.push_back(who + ": xMax - xMin must exceed 8 so a walking target 4 units away exists");
-        if (m->totalHp < 1) problems.push_back(who + ": totalHp must be at least 1");
-        NeedPool(m->spellCastAttack, who + " spellCastAttack", problems);
         if (m->spellRbCastAttack.size() < m->spellCastAttack.size())
             problems.push_back(who + ": spellRbCastAttack is shorter than spellCastAttack");
     }

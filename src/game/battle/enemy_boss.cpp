@@ -7,17 +7,17 @@
 namespace game {
 
 void EnemyBoss::Describe(engine::Schema<EnemyBoss>& s) {
-    s.Field("totalHp", Own<EnemyBoss>(&BattleEnemy::totalHp));
+    s.Field("totalHp", Own<EnemyBoss>(&BattleEnemy::totalHp)).AtLeast(1, "a boss without health is beaten at once");
     s.Field("gameController", &EnemyBoss::gameController);
     s.Field("bossAttacks", &EnemyBoss::bossAttacks);
     s.Field("animator", Own<EnemyBoss>(&BattleEnemy::animator));
     s.Field("hpImageEnemy", Own<EnemyBoss>(&BattleEnemy::hpImageEnemy));
     s.Field("hpImageObject", Own<EnemyBoss>(&BattleEnemy::hpImageObject));
-    s.Field("basicHitEffect", Own<EnemyBoss>(&BattleEnemy::basicHitEffect));
-    s.Field("fireHitEffect", Own<EnemyBoss>(&BattleEnemy::fireHitEffect));
-    s.Field("iceHitEffect", Own<EnemyBoss>(&BattleEnemy::iceHitEffect));
-    s.Field("poisonHitEffect", Own<EnemyBoss>(&BattleEnemy::poisonHitEffect));
-    s.Field("thunderHitEffect", Own<EnemyBoss>(&BattleEnemy::thunderHitEffect));
+    s.Field("basicHitEffect", Own<EnemyBoss>(&BattleEnemy::basicHitEffect)).Required("a pool of hit effects");
+    s.Field("fireHitEffect", Own<EnemyBoss>(&BattleEnemy::fireHitEffect)).Required("a pool of hit effects");
+    s.Field("iceHitEffect", Own<EnemyBoss>(&BattleEnemy::iceHitEffect)).Required("a pool of hit effects");
+    s.Field("poisonHitEffect", Own<EnemyBoss>(&BattleEnemy::poisonHitEffect)).Required("a pool of hit effects");
+    s.Field("thunderHitEffect", Own<EnemyBoss>(&BattleEnemy::thunderHitEffect)).Required("a pool of hit effects");
     s.Field("hurtAudio", Own<EnemyBoss>(&BattleEnemy::hurtAudio));
     s.Field("gameOverAudio", Own<EnemyBoss>(&BattleEnemy::gameOverAudio));
     // ChangeHp by name takes the one point a spell takes.

@@ -13,14 +13,14 @@ namespace game {
 void EnemySpawnCount::Describe(engine::Schema<EnemySpawnCount>& s) {
     s.Field("respawnNewEnemiesTimesAmount", &EnemySpawnCount::respawnNewEnemiesTimesAmount);
     s.Field("gameControllerBattle", &EnemySpawnCount::gameControllerBattle);
-    s.Field("goalDefeatedEnemies", &EnemySpawnCount::goalDefeatedEnemies);
+    s.Field("goalDefeatedEnemies", &EnemySpawnCount::goalDefeatedEnemies).AtLeast(1, "the minions to defeat for a win");
     s.Field("xMin", &EnemySpawnCount::xMin);
     s.Field("xMax", &EnemySpawnCount::xMax);
     s.Field("zPos01", &EnemySpawnCount::zPos01);
     s.Field("zPos02", &EnemySpawnCount::zPos02);
     s.Field("zPos03", &EnemySpawnCount::zPos03);
-    s.Field("enemyObject", &EnemySpawnCount::enemyObject);
-    s.Field("spawnVFX", &EnemySpawnCount::spawnVFX);
+    s.Field("enemyObject", &EnemySpawnCount::enemyObject).Required("the minion template");
+    s.Field("spawnVFX", &EnemySpawnCount::spawnVFX).Required("a pool of spawn effects");
     s.Op("ChangeSpanwNumber", &EnemySpawnCount::ChangeSpanwNumber);
     s.Op("SpawnNewEnemies", &EnemySpawnCount::SpawnNewEnemies);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/debug_log.h"
 #include "engine/scene/entity.h"
+#include "engine/scene/schema.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
@@ -30,20 +31,20 @@ GameControllerBattle::GameControllerBattle()
                                  [this] { GetScene().RequestLoad(GetScene().Name()); }}) {}
 
 void GameControllerBattle::Describe(engine::Schema<GameControllerBattle>& s) {
-    s.Field("cameraFollow", &GameControllerBattle::cameraFollow);
-    s.Field("gameOverTab", &GameControllerBattle::gameOverTab);
-    s.Field("pleaseWait", &GameControllerBattle::pleaseWait);
-    s.Field("gameOverReviveTab", &GameControllerBattle::gameOverReviveTab);
-    s.Field("reviveTimer", &GameControllerBattle::reviveTimer);
-    s.Field("playerObject", &GameControllerBattle::playerObject);
-    s.Field("playerBattleMovement", &GameControllerBattle::playerBattleMovement);
-    s.Field("playerBattle", &GameControllerBattle::playerBattle);
-    s.Field("reloadButtonObject", &GameControllerBattle::reloadButtonObject);
-    s.Field("reviveAudio", &GameControllerBattle::reviveAudio);
+    s.Field("cameraFollow", &GameControllerBattle::cameraFollow).Required("the battle camera, stopped at the end");
+    s.Field("gameOverTab", &GameControllerBattle::gameOverTab).Required("the win panel");
+    s.Field("pleaseWait", &GameControllerBattle::pleaseWait).Required("shown before an interstitial");
+    s.Field("gameOverReviveTab", &GameControllerBattle::gameOverReviveTab).Required("the revive panel");
+    s.Field("reviveTimer", &GameControllerBattle::reviveTimer).Required("the revive bar");
+    s.Field("playerObject", &GameControllerBattle::playerObject).Required("the hero, shown again at a revive");
+    s.Field("playerBattleMovement", &GameControllerBattle::playerBattleMovement).Required("the hero's health, refilled at a revive");
+    s.Field("playerBattle", &GameControllerBattle::playerBattle).Required("the hero's casting, cooled down at a revive");
+    s.Field("reloadButtonObject", &GameControllerBattle::reloadButtonObject).Required("the reload button");
+    s.Field("reviveAudio", &GameControllerBattle::reviveAudio).Required("played on a revive");
     s.Field("bossAttacks", &GameControllerBattle::bossAttacks);
     s.Field("isSoloEnemy", &GameControllerBattle::isSoloEnemy);
-    s.Field("winnerSound", &GameControllerBattle::winnerSound);
-    s.Field("loserSound", &GameControllerBattle::loserSound);
+    s.Field("winnerSound", &GameControllerBattle::winnerSound).Required("played on a win");
+    s.Field("loserSound", &GameControllerBattle::loserSound).Required("played on a loss");
 
     s.Op("GameOver", &GameControllerBattle::GameOver);
     s.Op("ShowFullAd", &GameControllerBattle::ShowFullAd);
@@ -56,27 +57,16 @@ void GameControllerBattle::Describe(engine::Schema<GameControllerBattle>& s) {
 }
 
 void GameControllerBattle::AuthorProblems(std::vector<std::string>& problems) const {
-    auto need = [&problems](bool set, const char* field, const char* what) {
-        if (!set) problems.push_back(std::string("GameControllerBattle.") + field + " is not set (" + what + ")");
-    };
-    need(bool(cameraFollow), "cameraFollow", "the battle camera, stopped at the end");
-    need(bool(gameOverTab), "gameOverTab", "the win panel");
-    need(bool(pleaseWait), "pleaseWait", "shown before an interstitial");
-    need(bool(gameOverReviveTab), "gameOverReviveTab", "the revive panel");
-    need(bool(reviveTimer), "reviveTimer", "the revive bar");
-    need(bool(playerObject), "playerObject", "the hero, shown again at a revive");
-    need(bool(playerBattleMovement), "playerBattleMovement", "the hero's health, refilled at a revive");
-    need(bool(playerBattle), "playerBattle", "the hero's casting, cooled down at a revive");
-    need(bool(reloadButtonObject), "reloadButtonObject", "the reload button");
-    need(bool(reviveAudio), "reviveAudio", "played on a revive");
-    need(bool(winnerSound), "winnerSound", "played on a win");
-    need(bool(loserSound), "loserSound", "played on a loss");
-    if (isSoloEnemy) need(bool(bossAttacks), "bossAttacks", "the boss's attack loop, restarted at a revive");
+    if (isSoloEnemy && !bossAttacks)
+        problems.push_back("GameControllerBattle.bossAttacks must name the boss's attack loop in a boss battle "
+                           "(restarted at a revive)");
 }
 
 void GameControllerBattle::OnCreate() {
     {
         std::vector<std::string> problems;
+        if (const engine::ComponentType* type = GetScene().GetRuntime().Types().TypeOf(*this))
+            engine::FieldProblems(*type, *this, problems);
         AuthorProblems(problems);
         for (const std::string& p : problems) Log().Write(GetScene().Name() + ": " + p);
     }

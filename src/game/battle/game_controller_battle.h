@@ -99,7 +99,9 @@ public:
     void HandleRewardBasedVideoRewarded(engine::RewardedVideo& sender, const engine::AdReward& args);
     void HandleRewardBasedVideoClosed(engine::RewardedVideo& sender);
 
-    // One line per author field that the battle's flow uses and the scene left unset.
+    // What the schema cannot say of the author fields: a boss battle names its
+    // boss's attack loop (for the validator and, with the schema's own
+    // problems, the creation log).
     void AuthorProblems(std::vector<std::string>& problems) const;
 
     // The battle was won, or the hero is down and not revived yet.

@@ -17,27 +17,27 @@
 namespace game {
 
 void PlayerBattle::Describe(engine::Schema<PlayerBattle>& s) {
-    s.Field("baseSpellProjectile", &PlayerBattle::baseSpellProjectile);
-    s.Field("fireSpellProjectile", &PlayerBattle::fireSpellProjectile);
-    s.Field("iceSpellProjectile", &PlayerBattle::iceSpellProjectile);
-    s.Field("poisonSpellProjectile", &PlayerBattle::poisonSpellProjectile);
-    s.Field("thunderSpellProjectile", &PlayerBattle::thunderSpellProjectile);
-    s.Field("zSpell01Projectile", &PlayerBattle::zSpell01Projectile);
-    s.Field("zSpell02Projectile", &PlayerBattle::zSpell02Projectile);
-    s.Field("zSpell03Projectile", &PlayerBattle::zSpell03Projectile);
-    s.Field("baseCastEffect", &PlayerBattle::baseCastEffect);
-    s.Field("fireCastEffect", &PlayerBattle::fireCastEffect);
-    s.Field("iceCastEffect", &PlayerBattle::iceCastEffect);
-    s.Field("poisonCastEffect", &PlayerBattle::poisonCastEffect);
-    s.Field("thunderCastEffect", &PlayerBattle::thunderCastEffect);
-    s.Field("zCast01Effect", &PlayerBattle::zCast01Effect);
-    s.Field("zCast02Effect", &PlayerBattle::zCast02Effect);
-    s.Field("zCast03Effect", &PlayerBattle::zCast03Effect);
-    s.Field("basicCastAudio", &PlayerBattle::basicCastAudio);
-    s.Field("fireCastAudio", &PlayerBattle::fireCastAudio);
-    s.Field("iceCastAudio", &PlayerBattle::iceCastAudio);
-    s.Field("poisonCastAudio", &PlayerBattle::poisonCastAudio);
-    s.Field("thunderCastAudio", &PlayerBattle::thunderCastAudio);
+    s.Field("baseSpellProjectile", &PlayerBattle::baseSpellProjectile).Required("a pool of the spell's projectiles");
+    s.Field("fireSpellProjectile", &PlayerBattle::fireSpellProjectile).Required("a pool of the spell's projectiles");
+    s.Field("iceSpellProjectile", &PlayerBattle::iceSpellProjectile).Required("a pool of the spell's projectiles");
+    s.Field("poisonSpellProjectile", &PlayerBattle::poisonSpellProjectile).Required("a pool of the spell's projectiles");
+    s.Field("thunderSpellProjectile", &PlayerBattle::thunderSpellProjectile).Required("a pool of the spell's projectiles");
+    s.Field("zSpell01Projectile", &PlayerBattle::zSpell01Projectile).Required("a pool of the spell's projectiles");
+    s.Field("zSpell02Projectile", &PlayerBattle::zSpell02Projectile).Required("a pool of the spell's projectiles");
+    s.Field("zSpell03Projectile", &PlayerBattle::zSpell03Projectile).Required("a pool of the spell's projectiles");
+    s.Field("baseCastEffect", &PlayerBattle::baseCastEffect).Required("a pool of the spell's cast effects");
+    s.Field("fireCastEffect", &PlayerBattle::fireCastEffect).Required("a pool of the spell's cast effects");
+    s.Field("iceCastEffect", &PlayerBattle::iceCastEffect).Required("a pool of the spell's cast effects");
+    s.Field("poisonCastEffect", &PlayerBattle::poisonCastEffect).Required("a pool of the spell's cast effects");
+    s.Field("thunderCastEffect", &PlayerBattle::thunderCastEffect).Required("a pool of the spell's cast effects");
+    s.Field("zCast01Effect", &PlayerBattle::zCast01Effect).Required("a pool of the spell's cast effects");
+    s.Field("zCast02Effect", &PlayerBattle::zCast02Effect).Required("a pool of the spell's cast effects");
+    s.Field("zCast03Effect", &PlayerBattle::zCast03Effect).Required("a pool of the spell's cast effects");
+    s.Field("basicCastAudio", &PlayerBattle::basicCastAudio).Required("a pool of the spell's cast sounds");
+    s.Field("fireCastAudio", &PlayerBattle::fireCastAudio).Required("a pool of the spell's cast sounds");
+    s.Field("iceCastAudio", &PlayerBattle::iceCastAudio).Required("a pool of the spell's cast sounds");
+    s.Field("poisonCastAudio", &PlayerBattle::poisonCastAudio).Required("a pool of the spell's cast sounds");
+    s.Field("thunderCastAudio", &PlayerBattle::thunderCastAudio).Required("a pool of the spell's cast sounds");
     s.Field("basicSpellSelectAudio", &PlayerBattle::basicSpellSelectAudio);
     s.Field("fireSpellSelectAudio", &PlayerBattle::fireSpellSelectAudio);
     s.Field("iceSpellSelectAudio", &PlayerBattle::iceSpellSelectAudio);

@@ -25,12 +25,12 @@ void SmallEnemyControler::Describe(engine::Schema<SmallEnemyControler>& s) {
     s.Field("xMin", &SmallEnemyControler::xMin);
     s.Field("xMax", &SmallEnemyControler::xMax);
     s.Field("firePos", &SmallEnemyControler::firePos);
-    s.Field("spellCastAttack", &SmallEnemyControler::spellCastAttack);
+    s.Field("spellCastAttack", &SmallEnemyControler::spellCastAttack).Required("a pool of the minion's spells");
     s.Field("spellRbCastAttack", &SmallEnemyControler::spellRbCastAttack);
     s.Field("projectileSpeed", &SmallEnemyControler::projectileSpeed);
     s.Field("hpImageObject", Own<SmallEnemyControler>(&BattleEnemy::hpImageObject));
     s.Field("hpImageEnemy", Own<SmallEnemyControler>(&BattleEnemy::hpImageEnemy));
-    s.Field("totalHp", Own<SmallEnemyControler>(&BattleEnemy::totalHp));
+    s.Field("totalHp", Own<SmallEnemyControler>(&BattleEnemy::totalHp)).AtLeast(1, "a minion without health is beaten at once");
     s.Field("gameOverEffect", &SmallEnemyControler::gameOverEffect);
     s.Field("shieldObject", &SmallEnemyControler::shieldObject);
     s.Field("basicHitEffect", Own<SmallEnemyControler>(&BattleEnemy::basicHitEffect));

@@ -17,15 +17,15 @@
 namespace game {
 
 void BoatController::Describe(engine::Schema<BoatController>& s) {
-    s.Field("jewelSound", &BoatController::jewelSound);
-    s.Field("floorSound", &BoatController::floorSound);
-    s.Field("hurtSound", &BoatController::hurtSound);
-    s.Field("sailingSound", &BoatController::sailingSound);
-    s.Field("gameOverPoofObject", &BoatController::gameOverPoofObject);
-    s.Field("splashGameOverObject", &BoatController::splashGameOverObject);
-    s.Field("pickupStarObject", &BoatController::pickupStarObject);
-    s.Field("winnerGameOverObject", &BoatController::winnerGameOverObject);
-    s.Field("wake", &BoatController::wake);
+    s.Field("jewelSound", &BoatController::jewelSound).Required("a sound source");
+    s.Field("floorSound", &BoatController::floorSound).Required("a sound source");
+    s.Field("hurtSound", &BoatController::hurtSound).Required("a sound source");
+    s.Field("sailingSound", &BoatController::sailingSound).Required("a sound source");
+    s.Field("gameOverPoofObject", &BoatController::gameOverPoofObject).Required("cloned where the boat is wrecked");
+    s.Field("splashGameOverObject", &BoatController::splashGameOverObject).Required("cloned where the boat falls out");
+    s.Field("pickupStarObject", &BoatController::pickupStarObject).Required("cloned at a crystal pickup");
+    s.Field("winnerGameOverObject", &BoatController::winnerGameOverObject).Required("cloned at the finish");
+    s.Field("wake", &BoatController::wake).Required("shown while the boat sails");
     s.Field("crew", &BoatController::crew);
 }
 

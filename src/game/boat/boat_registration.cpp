@@ -27,15 +27,9 @@ bool IsWithin(const engine::Entity* e, const engine::Entity& root) {
 
 void CheckSailing(const engine::Entity& boat, const PlayerWater& water, std::vector<std::string>& problems) {
     const std::string who = "PlayerWater on \"" + boat.UniqueName() + "\"";
-    if (!water.characterController)
-        problems.push_back(who + ": characterController is not set (the CharacterMover that moves the boat)");
-    else if (water.characterController.EntityOf().Get() != &boat)
+    if (water.characterController && water.characterController.EntityOf().Get() != &boat)
         problems.push_back(who + ": characterController must be the boat's own CharacterMover");
-    if (!water.fixedJoystick) problems.push_back(who + ": fixedJoystick is not set (the steering stick)");
-    if (!water.cam) problems.push_back(who + ": cam is not set (the camera whose heading is ahead)");
-    if (!water.playerBody)
-        problems.push_back(who + ": playerBody is not set (the boat's visible body)");
-    else if (!IsWithin(water.playerBody.Get(), boat))
+    if (water.playerBody && !IsWithin(water.playerBody.Get(), boat))
         problems.push_back(who + ": playerBody must be the boat or one of its children");
     if (boat.Get<engine::RigidBody>() != nullptr)
         problems.push_back(who + ": the boat moves through its CharacterMover; a RigidBody on it would fight the moves");
@@ -54,23 +48,9 @@ void CheckContacts(const engine::Entity& boat, const BoatController& bc, std::ve
     const Sound sounds[] = {{&bc.jewelSound, "jewelSound"}, {&bc.floorSound, "floorSound"}, {&bc.hurtSound, "hurtSound"},
                             {&bc.sailingSound, "sailingSound"}};
     for (const Sound& s : sounds) {
-        if (!*s.ref)
-            problems.push_back(who + ": " + s.field + " is not set (a sound source)");
-        else if (IsWithin(s.ref->EntityOf().Get(), boat))
+        if (*s.ref && IsWithin(s.ref->EntityOf().Get(), boat))
             problems.push_back(who + ": " + s.field + " sits on the boat; it would be cut off when the boat sinks or finishes");
     }
-    struct Effect {
-        bool set;
-        const char* field;
-        const char* what;
-    };
-    const Effect effects[] = {{bool(bc.gameOverPoofObject), "gameOverPoofObject", "cloned where the boat is wrecked"},
-                              {bool(bc.splashGameOverObject), "splashGameOverObject", "cloned where the boat falls out"},
-                              {bool(bc.pickupStarObject), "pickupStarObject", "cloned at a crystal pickup"},
-                              {bool(bc.winnerGameOverObject), "winnerGameOverObject", "cloned at the finish"},
-                              {bool(bc.wake), "wake", "shown while the boat sails"}};
-    for (const Effect& e : effects)
-        if (!e.set) problems.push_back(who + ": " + e.field + " is not set (" + e.what + ")");
 }
 
 }  // namespace

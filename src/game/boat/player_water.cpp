@@ -14,12 +14,12 @@
 namespace game {
 
 void PlayerWater::Describe(engine::Schema<PlayerWater>& s) {
-    s.Field("characterController", &PlayerWater::characterController);
+    s.Field("characterController", &PlayerWater::characterController).Required("the CharacterMover that moves the boat");
     s.Field("groundMask", &PlayerWater::groundMask);
-    s.Field("fixedJoystick", &PlayerWater::fixedJoystick);
+    s.Field("fixedJoystick", &PlayerWater::fixedJoystick).Required("the steering stick");
     s.Field("speed", &PlayerWater::speed);
-    s.Field("cam", &PlayerWater::cam);
-    s.Field("playerBody", &PlayerWater::playerBody);
+    s.Field("cam", &PlayerWater::cam).Required("the camera whose heading is ahead");
+    s.Field("playerBody", &PlayerWater::playerBody).Required("the boat's visible body");
     s.Op("StartMovingPlayer", &PlayerWater::StartMovingPlayer);
 }
 

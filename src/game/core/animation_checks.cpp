@@ -14,10 +14,7 @@ void CheckAnimatorNeeds(const engine::ComponentRef<engine::Animator>& animator, 
                         const std::string& who, const std::string& field, const AnimNeeds& needs,
                         std::vector<std::string>& problems) {
     const engine::Animator* a = animator.Get();
-    if (a == nullptr) {
-        problems.push_back(who + ": " + field + " is not set");
-        return;
-    }
+    if (a == nullptr) return;  // the field is required: the schema's check reports it
     if (a->controller.empty()) {
         problems.push_back(who + ": the Animator on \"" + a->GetEntity().UniqueName() + "\" has no controller");
         return;

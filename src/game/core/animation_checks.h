@@ -25,7 +25,8 @@ struct AnimNeeds {
 };
 
 // Adds one line per missing piece; `who` names the component and its entity,
-// `field` the animator field. An unset animator is reported too.
+// `field` the animator field. An unset animator is left to the schema check
+// (the animator fields are required).
 void CheckAnimatorNeeds(const engine::ComponentRef<engine::Animator>& animator, engine::AnimationLibrary& library,
                         const std::string& who, const std::string& field, const AnimNeeds& needs,
                         std::vector<std::string>& problems);

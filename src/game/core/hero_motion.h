@@ -116,34 +116,34 @@ protected:
 
 template <class T>
 void HeroMotion::DescribeHero(engine::Schema<T>& s) {
-    auto field = [&s]<class M>(std::string name, M HeroMotion::*member) {
-        s.Field(std::move(name), static_cast<M T::*>(member));
+    auto field = [&s]<class M>(std::string name, M HeroMotion::*member) -> engine::Schema<T>& {
+        return s.Field(std::move(name), static_cast<M T::*>(member));
     };
     field("speed", &HeroMotion::speed);
     field("speedMultiplier", &HeroMotion::speedMultiplier);
     field("jumpAmount", &HeroMotion::jumpAmount);
-    field("floatingJoystick", &HeroMotion::floatingJoystick);
-    field("animationSelecter", &HeroMotion::animationSelecter);
-    field("batAnimator", &HeroMotion::batAnimator);
-    field("druidAnimator", &HeroMotion::druidAnimator);
-    field("knightAnimator", &HeroMotion::knightAnimator);
-    field("werewolfAnimator", &HeroMotion::werewolfAnimator);
-    field("wizardAnimator", &HeroMotion::wizardAnimator);
-    field("redObject", &HeroMotion::redObject);
-    field("batObject", &HeroMotion::batObject);
-    field("druidObject", &HeroMotion::druidObject);
-    field("knightObject", &HeroMotion::knightObject);
-    field("werewolfObject", &HeroMotion::werewolfObject);
-    field("wizardObject", &HeroMotion::wizardObject);
-    field("footSteps", &HeroMotion::footSteps);
-    field("jumpVFXRedPlayer", &HeroMotion::jumpVFXRedPlayer);
-    field("jumpVFXBat", &HeroMotion::jumpVFXBat);
-    field("jumpVFXDruid", &HeroMotion::jumpVFXDruid);
-    field("jumpVFXKnight", &HeroMotion::jumpVFXKnight);
-    field("jumpVFXWerewolf", &HeroMotion::jumpVFXWerewolf);
-    field("jumpVFXWizard", &HeroMotion::jumpVFXWizard);
-    field("walkingSound", &HeroMotion::walkingSound);
-    field("jumpSound", &HeroMotion::jumpSound);
+    field("floatingJoystick", &HeroMotion::floatingJoystick).Required("the steering stick");
+    field("animationSelecter", &HeroMotion::animationSelecter).Required("the Red model's clip player");
+    field("batAnimator", &HeroMotion::batAnimator).Required("the Bat model's state machine");
+    field("druidAnimator", &HeroMotion::druidAnimator).Required("the Druid model's state machine");
+    field("knightAnimator", &HeroMotion::knightAnimator).Required("the Knight model's state machine");
+    field("werewolfAnimator", &HeroMotion::werewolfAnimator).Required("the Werewolf model's state machine");
+    field("wizardAnimator", &HeroMotion::wizardAnimator).Required("the Wizard model's state machine");
+    field("redObject", &HeroMotion::redObject).Required("a character model");
+    field("batObject", &HeroMotion::batObject).Required("a character model");
+    field("druidObject", &HeroMotion::druidObject).Required("a character model");
+    field("knightObject", &HeroMotion::knightObject).Required("a character model");
+    field("werewolfObject", &HeroMotion::werewolfObject).Required("a character model");
+    field("wizardObject", &HeroMotion::wizardObject).Required("a character model");
+    field("footSteps", &HeroMotion::footSteps).Required("the footstep effect");
+    field("jumpVFXRedPlayer", &HeroMotion::jumpVFXRedPlayer).Required("a jump effect");
+    field("jumpVFXBat", &HeroMotion::jumpVFXBat).Required("a jump effect");
+    field("jumpVFXDruid", &HeroMotion::jumpVFXDruid).Required("a jump effect");
+    field("jumpVFXKnight", &HeroMotion::jumpVFXKnight).Required("a jump effect");
+    field("jumpVFXWerewolf", &HeroMotion::jumpVFXWerewolf).Required("a jump effect");
+    field("jumpVFXWizard", &HeroMotion::jumpVFXWizard).Required("a jump effect");
+    field("walkingSound", &HeroMotion::walkingSound).Required("a sound source");
+    field("jumpSound", &HeroMotion::jumpSound).Required("a sound source");
 }
 
 }  // namespace game

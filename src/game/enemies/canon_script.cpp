@@ -8,11 +8,11 @@
 namespace game {
 
 void CanonScript::Describe(engine::Schema<CanonScript>& s) {
-    s.Field("cannonBall", &CanonScript::cannonBall);
-    s.Field("firePos", &CanonScript::firePos);
-    s.Field("ballRb", &CanonScript::ballRb);
+    s.Field("cannonBall", &CanonScript::cannonBall).Required("the ball it fires");
+    s.Field("firePos", &CanonScript::firePos).Required("the muzzle");
+    s.Field("ballRb", &CanonScript::ballRb).Required("the ball's rigid body");
     s.Field("fireVFX", &CanonScript::fireVFX);
-    s.Field("fireBallAudio", &CanonScript::fireBallAudio);
+    s.Field("fireBallAudio", &CanonScript::fireBallAudio).Required("the shot's sound");
     s.Field("speed", &CanonScript::speed);
     s.Field("leftRight", &CanonScript::leftRight);
 }
@@ -56,10 +56,6 @@ void CanonScript::Fire() {
 }
 
 void CanonScript::AuthorProblems(const std::string& who, std::vector<std::string>& problems) const {
-    if (!cannonBall) problems.push_back(who + ": CanonScript.cannonBall is not set (the ball it fires)");
-    if (!ballRb) problems.push_back(who + ": CanonScript.ballRb is not set (the ball's rigid body)");
-    if (!firePos) problems.push_back(who + ": CanonScript.firePos is not set (the muzzle)");
-    if (!fireBallAudio) problems.push_back(who + ": CanonScript.fireBallAudio is not set (the shot's sound)");
     if (speed == 0.0f) problems.push_back(who + ": CanonScript.speed is 0, so its ball never leaves the muzzle");
     const engine::Entity* ball = cannonBall.Get();
     const engine::RigidBody* body = ballRb.Get();

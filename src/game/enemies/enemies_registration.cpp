@@ -28,12 +28,6 @@ void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
 
 namespace {
 
-void NeedTemplates(const std::string& who, const char* type, const engine::TemplateRef& explosion,
-                   const engine::TemplateRef& sound, std::vector<std::string>& problems) {
-    if (!explosion) problems.push_back(who + ": " + type + ".explosionEffect is not set (cloned at the defeat)");
-    if (!sound) problems.push_back(who + ": " + type + ".destroyAudio is not set (the defeat sound)");
-}
-
 // An enemy the hero defeats by touch: it needs a trigger of its own, as the
 // touch reaches only the components on the entity whose collider it touched.
 void NeedOwnTrigger(const engine::Entity& e, std::vector<std::string>& problems) {
@@ -51,13 +45,11 @@ void NeedGrowl(const engine::Entity& e, std::vector<std::string>& problems) {
 void CheckEnemyScene(const engine::Scene& scene, std::vector<std::string>& problems) {
     for (const auto* guard : scene.ComponentsOf<const EnemyController>()) {
         const engine::Entity& e = guard->GetEntity();
-        NeedTemplates(Who(e), "EnemyController", guard->explosionEffect, guard->destroyAudio, problems);
         NeedOwnTrigger(e, problems);
         NeedGrowl(e, problems);
     }
     for (const auto* patroller : scene.ComponentsOf<const FlatEnemyMovement>()) {
         const engine::Entity& e = patroller->GetEntity();
-        NeedTemplates(Who(e), "FlatEnemyMovement", patroller->explosionEffect, patroller->destroyAudio, problems);
         patroller->AuthorProblems(Who(e), problems);
         NeedOwnTrigger(e, problems);
         NeedGrowl(e, problems);
@@ -68,8 +60,6 @@ void CheckEnemyScene(const engine::Scene& scene, std::vector<std::string>& probl
         if (!e.Get<EnemyShot>())
             problems.push_back(Who(e) + " is a shooter without an EnemyShot (its attack would throw nothing)");
     }
-    for (const auto* loop : scene.ComponentsOf<const EnemyAudioLoop>())
-        if (!loop->growlAudio) problems.push_back(Who(loop->GetEntity()) + ": EnemyAudioLoop.growlAudio is not set");
     for (const auto* shot : scene.ComponentsOf<const EnemyShot>()) shot->AuthorProblems(Who(shot->GetEntity()), problems);
     for (const auto* cannon : scene.ComponentsOf<const CanonScript>())
         cannon->AuthorProblems(Who(cannon->GetEntity()), problems);
@@ -78,8 +68,6 @@ void CheckEnemyScene(const engine::Scene& scene, std::vector<std::string>& probl
         const std::string who = Who(e);
         if (!HasOwnTrigger(e) && !e.Get<engine::RigidBody>())
             problems.push_back(who + ": a ProjectilePlatformEnemy needs a trigger collider to burst on contact");
-        if (!p->explosionEffect) problems.push_back(who + ": ProjectilePlatformEnemy.explosionEffect is not set");
-        if (!p->explosionAudio) problems.push_back(who + ": ProjectilePlatformEnemy.explosionAudio is not set");
         if (const engine::AudioSource* a = p->explosionAudio.Get(); a != nullptr && &a->GetEntity() == &e)
             problems.push_back(who + ": ProjectilePlatformEnemy.explosionAudio sits on the projectile, which is "
                                      "hidden as it bursts (the sound would stop at once)");

@@ -7,9 +7,9 @@
 namespace game {
 
 void EnemyController::Describe(engine::Schema<EnemyController>& s) {
-    s.Field("explosionEffect", &EnemyController::explosionEffect);
-    s.Field("destroyAudio", &EnemyController::destroyAudio);
-    s.Field("enemyAnimtor", static_cast<engine::ComponentRef<engine::Animator> EnemyController::*>(&EnemyController::enemyAnimtor));
+    s.Field("explosionEffect", &EnemyController::explosionEffect).Required("cloned at the defeat");
+    s.Field("destroyAudio", &EnemyController::destroyAudio).Required("the defeat sound");
+    s.Field("enemyAnimtor", static_cast<engine::ComponentRef<engine::Animator> EnemyController::*>(&EnemyController::enemyAnimtor)).Required("the guard's state machine");
 }
 
 void EnemyController::OnTriggerEnter(engine::Entity& other) {

@@ -15,7 +15,7 @@ public:
     static constexpr std::string_view kTypeName = "EnemyMovementProjectile";
     static void Describe(engine::Schema<EnemyMovementProjectile>& s) {
         s.Field("enemyAnimtor", static_cast<engine::ComponentRef<engine::Animator> EnemyMovementProjectile::*>(
-                                    &EnemyMovementProjectile::enemyAnimtor));
+                                    &EnemyMovementProjectile::enemyAnimtor)).Required("the shooter's state machine");
     }
 };
 

@@ -12,8 +12,8 @@
 namespace game {
 
 void EnemyShot::Describe(engine::Schema<EnemyShot>& s) {
-    s.Field("projectiles", &EnemyShot::projectiles);
-    s.Field("muzzle", &EnemyShot::muzzle);
+    s.Field("projectiles", &EnemyShot::projectiles).Required("the shots it throws in turn");
+    s.Field("muzzle", &EnemyShot::muzzle).Required("where its shots leave");
     s.Field("shotSpeed", &EnemyShot::shotSpeed);
     s.Field("muzzleFlash", &EnemyShot::muzzleFlash);
     s.Field("shotAudio", &EnemyShot::shotAudio);
@@ -59,20 +59,15 @@ void EnemyShot::Shoot() {
 }
 
 void EnemyShot::AuthorProblems(const std::string& who, std::vector<std::string>& problems) const {
-    if (projectiles.empty()) problems.push_back(who + ": EnemyShot.projectiles lists no projectile");
     for (size_t i = 0; i < projectiles.size(); ++i) {
         const engine::Entity* p = projectiles[i].Get();
         const std::string at = who + ": EnemyShot.projectiles[" + std::to_string(i) + "]";
-        if (p == nullptr) {
-            problems.push_back(at + " is not set");
-            continue;
-        }
+        if (p == nullptr) continue;  // the schema's check reports it
         if (!p->CompareTag(tags::kEnemyProjectile))
             problems.push_back(at + " \"" + p->UniqueName() + "\" must be tagged \"EnemyProjectile\" to hurt the hero");
         if (p->Get<engine::RigidBody>() == nullptr)
             problems.push_back(at + " \"" + p->UniqueName() + "\" has no RigidBody to fly with");
     }
-    if (!muzzle) problems.push_back(who + ": EnemyShot.muzzle is not set");
     if (shotSpeed == 0.0f) problems.push_back(who + ": EnemyShot.shotSpeed is 0");
 }
 

@@ -8,9 +8,9 @@ namespace game {
 
 void FlatEnemyMovement::Describe(engine::Schema<FlatEnemyMovement>& s) {
     DescribeStroke(s);
-    s.Field("explosionEffect", &FlatEnemyMovement::explosionEffect);
-    s.Field("destroyAudio", &FlatEnemyMovement::destroyAudio);
-    s.Field("enemyAnimtor", &FlatEnemyMovement::enemyAnimtor);
+    s.Field("explosionEffect", &FlatEnemyMovement::explosionEffect).Required("cloned at the defeat");
+    s.Field("destroyAudio", &FlatEnemyMovement::destroyAudio).Required("the defeat sound");
+    s.Field("enemyAnimtor", &FlatEnemyMovement::enemyAnimtor).Required("the patroller's state machine");
 }
 
 void FlatEnemyMovement::OnCreate() {

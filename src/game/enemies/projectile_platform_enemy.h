@@ -23,8 +23,8 @@ public:
 
     static constexpr std::string_view kTypeName = "ProjectilePlatformEnemy";
     static void Describe(engine::Schema<ProjectilePlatformEnemy>& s) {
-        s.Field("explosionEffect", &ProjectilePlatformEnemy::explosionEffect);
-        s.Field("explosionAudio", &ProjectilePlatformEnemy::explosionAudio);
+        s.Field("explosionEffect", &ProjectilePlatformEnemy::explosionEffect).Required("shown as it bursts");
+        s.Field("explosionAudio", &ProjectilePlatformEnemy::explosionAudio).Required("played as it bursts");
     }
 
     void OnCreate() override;

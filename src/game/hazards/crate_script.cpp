@@ -6,8 +6,8 @@
 namespace game {
 
 void CrateScript::Describe(engine::Schema<CrateScript>& s) {
-    s.Field("explosionEffect", &CrateScript::explosionEffect);
-    s.Field("jewelObject", &CrateScript::jewelObject);
+    s.Field("explosionEffect", &CrateScript::explosionEffect).Required("cloned as the crate bursts");
+    s.Field("jewelObject", &CrateScript::jewelObject).Required("the crystal inside");
     s.Op("ExplodeCrate", &CrateScript::ExplodeCrate);
 }
 

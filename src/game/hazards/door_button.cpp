@@ -7,11 +7,11 @@
 namespace game {
 
 void DoorButton::Describe(engine::Schema<DoorButton>& s) {
-    s.Field("buttonAnimator", &DoorButton::buttonAnimator);
-    s.Field("doorAnimator", &DoorButton::doorAnimator);
-    s.Field("buttonHitAudio", &DoorButton::buttonHitAudio);
-    s.Field("doorSlideAudio", &DoorButton::doorSlideAudio);
-    s.Field("doorObject", &DoorButton::doorObject);
+    s.Field("buttonAnimator", &DoorButton::buttonAnimator).Required("the switch's state machine");
+    s.Field("doorAnimator", &DoorButton::doorAnimator).Required("the door's state machine");
+    s.Field("buttonHitAudio", &DoorButton::buttonHitAudio).Required("played as the switch is hit");
+    s.Field("doorSlideAudio", &DoorButton::doorSlideAudio).Required("played as the door slides");
+    s.Field("doorObject", &DoorButton::doorObject).Required("the door it opens");
 }
 
 void DoorButton::OnTriggerEnter(engine::Entity& other) {

@@ -7,8 +7,8 @@
 namespace game {
 
 void DropMaterialPlatform::Describe(engine::Schema<DropMaterialPlatform>& s) {
-    s.Field("animator", &DropMaterialPlatform::animator);
-    s.Field("dropAudio", &DropMaterialPlatform::dropAudio);
+    s.Field("animator", &DropMaterialPlatform::animator).Required("the platform's state machine");
+    s.Field("dropAudio", &DropMaterialPlatform::dropAudio).Required("played as it drops");
     s.Op("PlayDropAudio", &DropMaterialPlatform::PlayDropAudio);
     s.Op("PlayerHasTouchedToFalse", &DropMaterialPlatform::PlayerHasTouchedToFalse);
 }

@@ -48,23 +48,6 @@ void CheckHazardScene(const engine::Scene& scene, std::vector<std::string>& prob
     NeedOwnTrigger<SlinkingObstacle>(scene, problems);
     NeedOwnTrigger<DropMaterialPlatform>(scene, problems);
     NeedOwnTrigger<DoorButton>(scene, problems);
-    for (const auto* d : scene.ComponentsOf<const DoorButton>()) {
-        const std::string who = Who(d->GetEntity());
-        if (!d->doorObject) problems.push_back(who + ": DoorButton.doorObject is not set (the door it opens)");
-        if (!d->buttonHitAudio) problems.push_back(who + ": DoorButton.buttonHitAudio is not set");
-        if (!d->doorSlideAudio) problems.push_back(who + ": DoorButton.doorSlideAudio is not set");
-    }
-    for (const auto* p : scene.ComponentsOf<const DropMaterialPlatform>())
-        if (!p->dropAudio) problems.push_back(Who(p->GetEntity()) + ": DropMaterialPlatform.dropAudio is not set");
-    for (const auto* o : scene.ComponentsOf<const SlinkingObstacle>())
-        if (!o->shrinkAudio) problems.push_back(Who(o->GetEntity()) + ": SlinkingObstacle.shrinkAudio is not set");
-    for (const auto* t : scene.ComponentsOf<const TrapAudio>())
-        if (!t->trapAudio) problems.push_back(Who(t->GetEntity()) + ": TrapAudio.trapAudio is not set");
-    for (const auto* c : scene.ComponentsOf<const CrateScript>()) {
-        const std::string who = Who(c->GetEntity());
-        if (!c->jewelObject) problems.push_back(who + ": CrateScript.jewelObject is not set (the crystal inside)");
-        if (!c->explosionEffect) problems.push_back(who + ": CrateScript.explosionEffect is not set");
-    }
 }
 
 void CheckHazardAnimations(const engine::Scene& scene, engine::AnimationLibrary& library,

@@ -10,7 +10,7 @@
 namespace game {
 
 void SlinkingObstacle::Describe(engine::Schema<SlinkingObstacle>& s) {
-    s.Field("shrinkAudio", &SlinkingObstacle::shrinkAudio);
+    s.Field("shrinkAudio", &SlinkingObstacle::shrinkAudio).Required("played as it shrinks");
 }
 
 void SlinkingObstacle::OnCreate() {

@@ -14,7 +14,7 @@ public:
 
     static constexpr std::string_view kTypeName = "TrapAudio";
     static void Describe(engine::Schema<TrapAudio>& s) {
-        s.Field("trapAudio", &TrapAudio::trapAudio);
+        s.Field("trapAudio", &TrapAudio::trapAudio).Required("played as the trap springs");
         s.Op("PlayTrapAudio", &TrapAudio::PlayTrapAudio);
     }
 

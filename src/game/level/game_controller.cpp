@@ -8,6 +8,7 @@
 #include "engine/platform/debug_log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/entity.h"
+#include "engine/scene/schema.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
@@ -38,31 +39,31 @@ GameController::GameController()
               ReviveOffer::Hooks{[this] { RewardVideoAdButton(); }, [this] { LoadScene(GetScene().Name()); }}) {}
 
 void GameController::Describe(engine::Schema<GameController>& s) {
-    s.Field("cameraFollow", &GameController::cameraFollow);
-    s.Field("gameOverTab", &GameController::gameOverTab);
-    s.Field("winnerSound", &GameController::winnerSound);
-    s.Field("loserSound", &GameController::loserSound);
-    s.Field("pleaseWait", &GameController::pleaseWait);
-    s.Field("currentLevelText", &GameController::currentLevelText);
-    s.Field("gameOverStarsImage", &GameController::gameOverStarsImage);
-    s.Field("starSprites", &GameController::starSprites);
-    s.Field("crystalText", &GameController::crystalText);
-    s.Field("starLeft", &GameController::starLeft);
-    s.Field("starVFXLeft", &GameController::starVFXLeft);
-    s.Field("starMiddle", &GameController::starMiddle);
-    s.Field("starVFXMiddle", &GameController::starVFXMiddle);
-    s.Field("starRight", &GameController::starRight);
-    s.Field("starVFXRight", &GameController::starVFXRight);
-    s.Field("firstStarProgressImage", &GameController::firstStarProgressImage);
-    s.Field("secondStarProgressImage", &GameController::secondStarProgressImage);
-    s.Field("thirdStarProgressImage", &GameController::thirdStarProgressImage);
-    s.Field("yellowStarProgressBackground", &GameController::yellowStarProgressBackground);
-    s.Field("blueStarProgressBackground", &GameController::blueStarProgressBackground);
-    s.Field("starProgressSlider", &GameController::starProgressSlider);
-    s.Field("reviveTimer", &GameController::reviveTimer);
-    s.Field("revivePoints", &GameController::revivePoints);
-    s.Field("reloadButtonObject", &GameController::reloadButtonObject);
-    s.Field("reviveAudio", &GameController::reviveAudio);
+    s.Field("cameraFollow", &GameController::cameraFollow).Required("the follow camera, stopped on a win");
+    s.Field("gameOverTab", &GameController::gameOverTab).Required("the win panel");
+    s.Field("winnerSound", &GameController::winnerSound).Required("played on a win");
+    s.Field("loserSound", &GameController::loserSound).Required("played on a death");
+    s.Field("pleaseWait", &GameController::pleaseWait).Required("shown before an interstitial");
+    s.Field("currentLevelText", &GameController::currentLevelText).Required("the level label");
+    s.Field("gameOverStarsImage", &GameController::gameOverStarsImage).Required("the star picture of the win panel");
+    s.Field("starSprites", &GameController::starSprites).Required("the win panel's star pictures");
+    s.Field("crystalText", &GameController::crystalText).Required("the crystal count");
+    s.Field("starLeft", &GameController::starLeft).Required("the left star of the win panel");
+    s.Field("starVFXLeft", &GameController::starVFXLeft).Required("the left star's effect");
+    s.Field("starMiddle", &GameController::starMiddle).Required("the middle star of the win panel");
+    s.Field("starVFXMiddle", &GameController::starVFXMiddle).Required("the middle star's effect");
+    s.Field("starRight", &GameController::starRight).Required("the right star of the win panel");
+    s.Field("starVFXRight", &GameController::starVFXRight).Required("the right star's effect");
+    s.Field("firstStarProgressImage", &GameController::firstStarProgressImage).Required("a marker of the star progress bar");
+    s.Field("secondStarProgressImage", &GameController::secondStarProgressImage).Required("a marker of the star progress bar");
+    s.Field("thirdStarProgressImage", &GameController::thirdStarProgressImage).Required("a marker of the star progress bar");
+    s.Field("yellowStarProgressBackground", &GameController::yellowStarProgressBackground).Required("the marker of a star reached");
+    s.Field("blueStarProgressBackground", &GameController::blueStarProgressBackground).Required("the marker of a star not reached");
+    s.Field("starProgressSlider", &GameController::starProgressSlider).Required("the star progress bar");
+    s.Field("reviveTimer", &GameController::reviveTimer).Required("the revive countdown image");
+    s.Field("revivePoints", &GameController::revivePoints).Required("the checkpoints the hero is revived at");
+    s.Field("reloadButtonObject", &GameController::reloadButtonObject).Required("the reload button");
+    s.Field("reviveAudio", &GameController::reviveAudio).Required("played on a revive");
 
     // Buttons of the level's screens.
     s.Op("NextLevel", &GameController::NextLevel);
@@ -85,36 +86,9 @@ void GameController::Describe(engine::Schema<GameController>& s) {
 engine::KeyValueStore& GameController::Store() const { return Service<engine::KeyValueStore>(); }
 
 void GameController::AuthorProblems(std::vector<std::string>& problems) const {
-    auto need = [&problems](bool set, const char* field, const char* what) {
-        if (!set) problems.push_back(std::string("GameController.") + field + " is not set (" + what + ")");
-    };
-    need(bool(cameraFollow), "cameraFollow", "the follow camera, stopped on a win");
-    need(bool(gameOverTab), "gameOverTab", "the win panel");
-    need(bool(winnerSound), "winnerSound", "played on a win");
-    need(bool(loserSound), "loserSound", "played on a death");
-    need(bool(pleaseWait), "pleaseWait", "shown before an interstitial");
-    need(bool(currentLevelText), "currentLevelText", "the level label");
-    need(bool(gameOverStarsImage), "gameOverStarsImage", "the star picture of the win panel");
-    need(bool(crystalText), "crystalText", "the crystal count");
-    need(bool(starLeft) && bool(starVFXLeft), "starLeft/starVFXLeft", "the left star of the win panel and its effect");
-    need(bool(starMiddle) && bool(starVFXMiddle), "starMiddle/starVFXMiddle", "the middle star and its effect");
-    need(bool(starRight) && bool(starVFXRight), "starRight/starVFXRight", "the right star and its effect");
-    need(bool(firstStarProgressImage) && bool(secondStarProgressImage) && bool(thirdStarProgressImage),
-         "first/second/thirdStarProgressImage", "the three markers of the star progress bar");
-    need(!yellowStarProgressBackground.empty(), "yellowStarProgressBackground", "the marker of a star reached");
-    need(!blueStarProgressBackground.empty(), "blueStarProgressBackground", "the marker of a star not reached");
-    need(bool(starProgressSlider), "starProgressSlider", "the star progress bar");
-    need(bool(reviveTimer), "reviveTimer", "the revive countdown image");
-    need(bool(reloadButtonObject), "reloadButtonObject", "the reload button");
-    need(bool(reviveAudio), "reviveAudio", "played on a revive");
     if (starSprites.size() < 4)
         problems.push_back("GameController.starSprites lists " + std::to_string(starSprites.size()) +
                            " pictures; it needs four: three stars, two, one, none");
-    for (size_t i = 0; i < starSprites.size(); ++i)
-        if (starSprites[i].empty()) problems.push_back("GameController.starSprites[" + std::to_string(i) + "] is empty");
-    if (revivePoints.empty()) problems.push_back("GameController.revivePoints lists no checkpoint");
-    for (size_t i = 0; i < revivePoints.size(); ++i)
-        if (!revivePoints[i]) problems.push_back("GameController.revivePoints[" + std::to_string(i) + "] is not set");
 }
 
 // ---------------------------------------------------------------- level start
@@ -124,6 +98,8 @@ void GameController::OnCreate() {
         // A level that lacks a field still plays as far as it can; the
         // validator reports the same lines before it ships.
         std::vector<std::string> problems;
+        if (const engine::ComponentType* type = GetScene().GetRuntime().Types().TypeOf(*this))
+            engine::FieldProblems(*type, *this, problems);
         AuthorProblems(problems);
         for (const std::string& p : problems) Log().Write(GetScene().Name() + ": " + p);
     }

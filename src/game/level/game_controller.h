@@ -132,8 +132,8 @@ public:
     // plus 1; empty when the name holds no level number.
     static std::string NextLevelScene(const std::string& sceneName);
 
-    // One line per author field that a code path of this controller uses and
-    // the level left unset (for the scene validator and the creation log).
+    // What the schema cannot say of the author fields: four star pictures (for
+    // the scene validator and, with the schema's own problems, the creation log).
     void AuthorProblems(std::vector<std::string>& problems) const;
 
 private:

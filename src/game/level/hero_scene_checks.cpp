@@ -31,35 +31,12 @@ const engine::Entity* FirstWith(const engine::Scene& scene) {
 
 void CheckHero(const engine::Entity& hero, const PlayerController& pc, std::vector<std::string>& problems) {
     const std::string who = "PlayerController on \"" + hero.UniqueName() + "\"";
-    auto need = [&](bool set, const char* field, const char* what) {
-        if (!set) problems.push_back(who + ": " + field + " is not set (" + what + ")");
-    };
-    need(bool(pc.animationSelecter), "animationSelecter", "the Red model's clip player");
-    need(bool(pc.batAnimator), "batAnimator", "the Bat model's state machine");
-    need(bool(pc.druidAnimator), "druidAnimator", "the Druid model's state machine");
-    need(bool(pc.knightAnimator), "knightAnimator", "the Knight model's state machine");
-    need(bool(pc.werewolfAnimator), "werewolfAnimator", "the Werewolf model's state machine");
-    need(bool(pc.wizardAnimator), "wizardAnimator", "the Wizard model's state machine");
     const engine::EntityRef models[] = {pc.redObject,  pc.batObject,      pc.druidObject,
                                         pc.knightObject, pc.werewolfObject, pc.wizardObject};
     const char* modelFields[] = {"redObject", "batObject", "druidObject", "knightObject", "werewolfObject", "wizardObject"};
-    for (int i = 0; i < 6; ++i) {
-        need(bool(models[i]), modelFields[i], "a character model");
+    for (int i = 0; i < 6; ++i)
         if (models[i] && !IsWithin(models[i].Get(), hero))
             problems.push_back(who + ": " + modelFields[i] + " must be a child of the hero");
-    }
-    const engine::EntityRef vfx[] = {pc.jumpVFXRedPlayer, pc.jumpVFXBat,      pc.jumpVFXDruid,
-                                     pc.jumpVFXKnight,    pc.jumpVFXWerewolf, pc.jumpVFXWizard};
-    const char* vfxFields[] = {"jumpVFXRedPlayer", "jumpVFXBat",      "jumpVFXDruid",
-                               "jumpVFXKnight",    "jumpVFXWerewolf", "jumpVFXWizard"};
-    for (int i = 0; i < 6; ++i) need(bool(vfx[i]), vfxFields[i], "a jump effect");
-    need(bool(pc.floatingJoystick), "floatingJoystick", "the steering stick");
-    need(bool(pc.footSteps), "footSteps", "the footstep effect");
-    need(bool(pc.destroyPlayerAudio), "destroyPlayerAudio", "cloned where an enemy hits the hero");
-    need(bool(pc.gameOverPoofObject), "gameOverPoofObject", "cloned where the hero dies");
-    need(bool(pc.splashGameOverObject), "splashGameOverObject", "cloned where the hero falls out");
-    need(bool(pc.pickupStarObject), "pickupStarObject", "cloned at a crystal pickup");
-    need(bool(pc.winnerGameOverObject), "winnerGameOverObject", "cloned at the finish");
     struct Sound {
         const engine::ComponentRef<engine::AudioSource>* ref;
         const char* field;
@@ -70,7 +47,6 @@ void CheckHero(const engine::Entity& hero, const PlayerController& pc, std::vect
                             {&pc.jumpSound, "jumpSound"},
                             {&pc.walkingSound, "walkingSound"}};
     for (const Sound& s : sounds) {
-        need(bool(*s.ref), s.field, "a sound source");
         // Deactivating the hero stops every sound on it: the death and pickup
         // sounds must sit elsewhere to be heard.
         if (*s.ref && IsWithin(s.ref->EntityOf().Get(), hero))

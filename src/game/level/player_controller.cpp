@@ -17,14 +17,14 @@ namespace game {
 
 void PlayerController::Describe(engine::Schema<PlayerController>& s) {
     DescribeHero(s);
-    s.Field("jewelSound", &PlayerController::jewelSound);
-    s.Field("floorSound", &PlayerController::floorSound);
-    s.Field("hurtSound", &PlayerController::hurtSound);
-    s.Field("destroyPlayerAudio", &PlayerController::destroyPlayerAudio);
-    s.Field("gameOverPoofObject", &PlayerController::gameOverPoofObject);
-    s.Field("splashGameOverObject", &PlayerController::splashGameOverObject);
-    s.Field("pickupStarObject", &PlayerController::pickupStarObject);
-    s.Field("winnerGameOverObject", &PlayerController::winnerGameOverObject);
+    s.Field("jewelSound", &PlayerController::jewelSound).Required("a sound source");
+    s.Field("floorSound", &PlayerController::floorSound).Required("a sound source");
+    s.Field("hurtSound", &PlayerController::hurtSound).Required("a sound source");
+    s.Field("destroyPlayerAudio", &PlayerController::destroyPlayerAudio).Required("cloned where an enemy hits the hero");
+    s.Field("gameOverPoofObject", &PlayerController::gameOverPoofObject).Required("cloned where the hero dies");
+    s.Field("splashGameOverObject", &PlayerController::splashGameOverObject).Required("cloned where the hero falls out");
+    s.Field("pickupStarObject", &PlayerController::pickupStarObject).Required("cloned at a crystal pickup");
+    s.Field("winnerGameOverObject", &PlayerController::winnerGameOverObject).Required("cloned at the finish");
     s.Op("JumpPlayer", &PlayerController::JumpPlayer);
     s.Op("ResetJumpRevive", &PlayerController::ResetJumpRevive);
 }

@@ -22,54 +22,6 @@ std::vector<std::pair<const engine::Entity*, const T*>> All(const engine::Scene&
     return found;
 }
 
-void CheckMenuFields(const MenuScript& m, std::vector<std::string>& problems) {
-    const std::pair<const char*, bool> fields[] = {
-        {"startTab", bool(m.startTab)},
-        {"startCharacterTabObject", bool(m.startCharacterTabObject)},
-        {"worldsTab", bool(m.worldsTab)},
-        {"levelTab", bool(m.levelTab)},
-        {"beachTab", bool(m.beachTab)},
-        {"snowTab", bool(m.snowTab)},
-        {"desertTab", bool(m.desertTab)},
-        {"flatTab", bool(m.flatTab)},
-        {"characterTab", bool(m.characterTab)},
-        {"spellsTab", bool(m.spellsTab)},
-        {"howToPlayTab", bool(m.howToPlayTab)},
-        {"rateTab", bool(m.rateTab)},
-        {"bossBattleTab", bool(m.bossBattleTab)},
-        {"totalStarsAmountText", bool(m.totalStarsAmountText)},
-        {"buttonAudio", bool(m.buttonAudio)},
-        {"adRewardButtonObject", bool(m.adRewardButtonObject)},
-        {"startRedObject", bool(m.startRedObject)},
-        {"startBatObject", bool(m.startBatObject)},
-        {"startDruidObject", bool(m.startDruidObject)},
-        {"startKnightObject", bool(m.startKnightObject)},
-        {"startWerewolfObject", bool(m.startWerewolfObject)},
-        {"startWizardObject", bool(m.startWizardObject)},
-        {"batBuy", bool(m.batBuy)},
-        {"druidBuy", bool(m.druidBuy)},
-        {"knightBuy", bool(m.knightBuy)},
-        {"werewolfBuy", bool(m.werewolfBuy)},
-        {"wizardBuy", bool(m.wizardBuy)},
-        {"batSelect", bool(m.batSelect)},
-        {"druidSelect", bool(m.druidSelect)},
-        {"knightSelect", bool(m.knightSelect)},
-        {"werewolfSelect", bool(m.werewolfSelect)},
-        {"wizardSelect", bool(m.wizardSelect)},
-        {"totalStarCharacterText", bool(m.totalStarCharacterText)},
-        {"totalStarSpellsText", bool(m.totalStarSpellsText)},
-        {"fireSpellBuyButton", bool(m.fireSpellBuyButton)},
-        {"iceSpellBuyButton", bool(m.iceSpellBuyButton)},
-        {"poisonSpellBuyButton", bool(m.poisonSpellBuyButton)},
-        {"thunderSpellBuyButton", bool(m.thunderSpellBuyButton)},
-        {"buyAudio", bool(m.buyAudio)},
-        {"outfitSelectAudio", bool(m.outfitSelectAudio)},
-        {"failedAudio", bool(m.failedAudio)},
-    };
-    for (const auto& [name, set] : fields)
-        if (!set) problems.push_back(std::string("MenuScript.") + name + " is not set");
-}
-
 // Each button is named after what it starts, and each number is used once.
 template <class T>
 void CheckNumbered(const engine::Scene& scene, const char* kind, const char* prefix, int32_t T::*number,
@@ -97,7 +49,6 @@ void CheckMenuScene(const engine::Scene& scene, std::vector<std::string>& proble
     for (const auto& [e, m] : menus) {
         if (e->UniqueName() != "Menu")
             problems.push_back("the MenuScript must be on the entity named \"Menu\", not \"" + e->UniqueName() + "\"");
-        CheckMenuFields(*m, problems);
     }
     CheckNumbered<MenuLevelButton>(scene, "level button", "LevelButton-", &MenuLevelButton::levelNumber, problems);
     CheckNumbered<MenuBossLevel>(scene, "battle button", "BattleButton-", &MenuBossLevel::bossLevelNumber, problems);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/schema.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -193,10 +194,11 @@ TEST(UiCheck, ValidatorReportsEveryBadWidget) {
     // Checked without running creation callbacks, as the validator loads scenes.
     std::vector<std::string> problems;
     CheckUiScene(f.S(), problems);
+    CheckSchemaFields(f.S(), problems);
     const std::vector<std::string> expected{
         "entity \"ReviveButton\": Button: entity ReviveButton has no Target",
-        "entity \"Ring\": Image: fill method \"Spiral\" is not Horizontal, Vertical or Radial",
-        "entity \"Title\": Label: alignment \"Middle\" is not Left, Center or Right",
+        "\"Ring\": Image.fillMethod is \"Spiral\"; it must be one of Horizontal, Vertical, Radial",
+        "\"Title\": Label.alignment is \"Middle\"; it must be one of Left, Center, Right",
     };
     EXPECT_EQ(problems, expected);
     f.S().FinishBuild();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/schema.h"
 #include "app/runner.h"
 #include "boat_course.h"
 #include "engine/assets/assets.h"
@@ -39,6 +40,7 @@ struct Course {
     ~Course() { runtime.Shutdown(); }
     std::vector<std::string> Problems() {
         std::vector<std::string> p;
+        engine::CheckSchemaFields(runtime.GetScene(), p);
         game::CheckLevelScene(runtime.GetScene(), p);
         game::CheckHeroScene(runtime.GetScene(), p);
         game::CheckBoatScene(runtime.GetScene(), p);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/scene/schema.h"
 #include "app/runner.h"
 #include "engine/anim/anim.h"
 #include "engine/anim/animator.h"
@@ -48,6 +49,7 @@ struct Authored {
     }
     std::vector<std::string> Problems() {
         std::vector<std::string> p;
+        engine::CheckSchemaFields(scene, p);
         game::CheckHazardScene(scene, p);
         game::CheckEnemyScene(scene, p);
         game::CheckSoundtrackScene(scene, p);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/schema.h"
 #include "app/runner.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
@@ -41,6 +42,7 @@ TEST(HeroSceneCheckTest, TheBeachLevelsHoldEveryInvariant) {
 
 TEST(HeroSceneCheckTest, NamesWhatABareLevelLacks) {
     engine::Runtime rt;
+    app::RegisterAllComponents(rt.Registry());
     engine::Scene& s = rt.GetScene();
     s.BeginBuild("Level-9");
     engine::Entity& hero = s.CreateEntity("Player");
@@ -55,6 +57,7 @@ TEST(HeroSceneCheckTest, NamesWhatABareLevelLacks) {
     s.CreateEntity("Arrow").Add<game::ArrowFinishDirection>();
 
     std::vector<std::string> problems;
+    engine::CheckSchemaFields(s, problems);
     game::CheckHeroScene(s, problems);
     for (const char* field : {"animationSelecter", "batAnimator", "wizardObject", "jumpVFXKnight", "floatingJoystick",
                               "footSteps", "destroyPlayerAudio", "pickupStarObject", "jewelSound", "walkingSound"})

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/scene/schema.h"
 #include "engine/anim/anim.h"
 #include "engine/assets/assets.h"
 #include "game/game.h"
@@ -31,6 +32,7 @@ struct Authored {
     }
     std::vector<std::string> Problems() {
         std::vector<std::string> p;
+        engine::CheckSchemaFields(scene, p);
         game::CheckLevelScene(scene, p);
         return p;
     }
@@ -122,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "exactly one GameController; found 2"},
         CheckCase{"three_star_pictures", [](Authored& l) { l.gc->starSprites.pop_back(); }, "lists 3 pictures"},
         CheckCase{"empty_star_picture", [](Authored& l) { l.gc->starSprites[2].path.clear(); },
-                  "starSprites[2] is empty"},
-        CheckCase{"no_checkpoint", [](Authored& l) { l.gc->revivePoints.clear(); }, "no checkpoint"},
+                  "starSprites[2] is not set"},
+        CheckCase{"no_checkpoint", [](Authored& l) { l.gc->revivePoints.clear(); }, "revivePoints lists nothing"},
         CheckCase{"no_follow_camera", [](Authored& l) { l.gc->cameraFollow = {}; }, "cameraFollow is not set"},
         CheckCase{"no_win_panel", [](Authored& l) { l.gc->gameOverTab = {}; }, "gameOverTab is not set"},
         CheckCase{"no_reload_button", [](Authored& l) { l.gc->reloadButtonObject = {}; }, "reloadButtonObject"},

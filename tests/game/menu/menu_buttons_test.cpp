@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/schema.h"
 #include "engine/ui/image.h"
 #include "game/menu/how_to_play_destroy.h"
 #include "game/menu/menu_boss_level.h"
@@ -149,7 +150,7 @@ TEST(MenuSceneChecks, ReportBrokenMenusAndWarnOfScenesToCome) {
              menufx::BuildMenu(s);
              s.FindByUniqueName("Menu")->Get<game::MenuScript>()->failedAudio = {};
          },
-         {"MenuScript.failedAudio is not set"},
+         {"\"Menu\": MenuScript.failedAudio is not set (a sound source)"},
          {}},
         {"a second menu on another entity",
          [](engine::Scene& s) {
@@ -158,7 +159,7 @@ TEST(MenuSceneChecks, ReportBrokenMenusAndWarnOfScenesToCome) {
          },
          {"the menu needs exactly one MenuScript; found 2",
           "the MenuScript must be on the entity named \"Menu\", not \"Controller\"",
-          "MenuScript.startTab is not set"},
+          "\"Controller\": MenuScript.startTab is not set (a screen of the menu)"},
          {}},
         {"buttons named apart from what they start, a number twice",
          [](engine::Scene& s) {
@@ -177,6 +178,7 @@ TEST(MenuSceneChecks, ReportBrokenMenusAndWarnOfScenesToCome) {
         s.BeginBuild("Start");
         c.build(s);
         std::vector<std::string> problems, warnings;
+        engine::CheckSchemaFields(s, problems);
         game::CheckMenuScene(s, problems);
         game::ComingSoonWarnings(s, warnings);
         s.Clear();
