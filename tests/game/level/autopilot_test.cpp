@@ -157,6 +157,21 @@ TEST(AutopilotDriveTest, WaitsOutADeathAndFinishesTheRoute) {
     EXPECT_EQ(g.input.Stick(engine::StickControl::Steer), glm::vec2(0.0f));
 }
 
+// The clock when the autopilot first moves the stick on `route`, in a level
+// loaded after `framesBefore` frames of 1/60 s without one.
+double StickLeavesRestAt(const char* route, int framesBefore) {
+    herofx::HeroGame g;
+    game::Autopilot pilot(g.runtime, game::ParseRoute(route));
+    g.runtime.AddSystem(&pilot);
+    g.Frames(framesBefore);
+    g.Load(herofx::LevelLayout{});
+    for (int f = 0; f < 400; ++f) {
+        g.Frames(1);
+        if (g.input.Stick(engine::StickControl::Steer) != glm::vec2(0.0f)) return g.runtime.Clock().Time();
+    }
+    return -1.0;
+}
+
 // waitfor rests the stick until the game clock's phase comes round, also
 // when its window wraps past the period's end.
 TEST(AutopilotDriveTest, WaitForRestsUntilTheClocksPhaseComesRound) {
@@ -169,21 +184,10 @@ TEST(AutopilotDriveTest, WaitForRestsUntilTheClocksPhaseComesRound) {
         {"wait 0.5\nwaitfor 2 1.9 0.2\ngo 4 0\n", 1.9},
     };
     for (const auto& c : cases) {
-        herofx::HeroGame g;
-        game::Route route = game::ParseRoute(c.route);
-        ASSERT_TRUE(route.errors.empty()) << c.route;
-        game::Autopilot pilot(g.runtime, route);
-        g.runtime.AddSystem(&pilot);
-        g.Load(herofx::LevelLayout{});
-        double left = -1;
-        for (int f = 0; f < 300 && left < 0; ++f) {
-            g.Frames(1);
-            if (g.input.Stick(engine::StickControl::Steer) != glm::vec2(0.0f)) left = g.runtime.Clock().Time();
-        }
-        EXPECT_NEAR(left, c.leavesAt, 1.0 / 60 + 1e-6) << c.route;
+        ASSERT_TRUE(game::ParseRoute(c.route).errors.empty()) << c.route;
+        EXPECT_NEAR(StickLeavesRestAt(c.route, 0), c.leavesAt, 1.0 / 60 + 1e-6) << c.route;
     }
 }
-
 
 // A wait on a phase counts from the level's start, not from the game's: a
 // level entered 1.3 s into the game waits for its own phase.
@@ -197,19 +201,8 @@ TEST(AutopilotDriveTest, WaitLevelCountsFromTheLevelsStart) {
         {"wait 1\nwaitlevel 2 1.9 0.2\ngo 4 0\n", 1.3 + 1.9},
     };
     for (const auto& c : cases) {
-        herofx::HeroGame g;
-        game::Route route = game::ParseRoute(c.route);
-        ASSERT_TRUE(route.errors.empty()) << c.route;
-        game::Autopilot pilot(g.runtime, route);
-        g.runtime.AddSystem(&pilot);
-        g.Frames(78);  // 1.3 s without a level
-        g.Load(herofx::LevelLayout{});
-        double left = -1;
-        for (int f = 0; f < 400 && left < 0; ++f) {
-            g.Frames(1);
-            if (g.input.Stick(engine::StickControl::Steer) != glm::vec2(0.0f)) left = g.runtime.Clock().Time();
-        }
-        EXPECT_NEAR(left, c.leavesAt, 2.0 / 60 + 1e-6) << c.route;
+        ASSERT_TRUE(game::ParseRoute(c.route).errors.empty()) << c.route;
+        EXPECT_NEAR(StickLeavesRestAt(c.route, 78), c.leavesAt, 2.0 / 60 + 1e-6) << c.route;  // 78 frames: 1.3 s
     }
 }
 
