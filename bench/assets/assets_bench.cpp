@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,10 +76,20 @@ void BM_LoadLevel(benchmark::State& state) {
     runtime.Registry().Register<Crystal>();
     engine::JsonSceneSource source(files.Root(), runtime.Registry());
     runtime.SetSceneSource(&source);
-    for (auto _ : state) runtime.LoadScene("Level-1");
-    state.counters["entities"] = static_cast<double>(runtime.GetScene().EntityCount());
+    double us = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        runtime.LoadScene("Level-1");
+        us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double entities = static_cast<double>(runtime.GetScene().EntityCount());
+    state.counters["entities"] = entities;
+    // Flat from 3k to 60k crystals when the load grows linearly.
+    state.counters["us_per_entity"] = us / static_cast<double>(state.iterations()) / entities;
 }
-BENCHMARK(BM_LoadLevel)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevel)
+    ->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(60000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ClonePrefab(benchmark::State& state) {
     LevelFiles files(1);
