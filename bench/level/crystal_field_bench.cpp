@@ -117,12 +117,19 @@ void BM_CrystalField(benchmark::State& state) {
     state.counters["first_step_ms"] = Median(first);
     state.counters["frame_us"] = Median(frame);
     state.counters["unload_ms"] = Median(unload);
+    // Flat from 3k to 60k when the first step and the unload grow linearly.
+    if (extra > 0) {
+        state.counters["first_step_us_per_body"] = 1000.0 * Median(first) / extra;
+        state.counters["unload_us_per_body"] = 1000.0 * Median(unload) / extra;
+    }
     // The same in every run.
     state.counters["load_allocs"] = double(last.loadAllocs);
     state.counters["first_step_allocs"] = double(last.firstStepAllocs);
     state.counters["unload_allocs"] = double(last.unloadAllocs);
 }
-BENCHMARK(BM_CrystalField)->Arg(0)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CrystalField)
+    ->Arg(0)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(60000)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What one idle crystal adds to a steady frame: the frames of the level with
 // and without 10,000 extra crystals, played alternately.
