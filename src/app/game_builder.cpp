@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "engine/platform/service_settings.h"
+#include "engine/services/service_settings.h"
 #include "engine/platform/trace.h"
 
 namespace app {

@@ -29,7 +29,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/debug_log.h"
-#include "engine/platform/platform_services.h"
+#include "engine/services/platform_services.h"
 #include "engine/render/render.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/store.h"

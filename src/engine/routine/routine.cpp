@@ -6,7 +6,6 @@
 #include <new>
 
 #include "engine/platform/clock.h"
-#include "engine/scene/component.h"
 
 namespace engine {
 
@@ -92,7 +91,7 @@ void Wait::await_suspend(Routine::Handle h) const {
     if (!p.cancelled) p.scheduler->Schedule(h, seconds);
 }
 
-void RoutineScheduler::Start(Routine routine, Component* owner) {
+void RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
     Routine::Handle h = routine.Release();
     h.promise().scheduler = this;
     h.promise().owner = owner;
@@ -114,7 +113,7 @@ void RoutineScheduler::Resume(Routine::Handle h) {
 }
 
 void RoutineScheduler::Destroy(Routine::Handle h) {
-    if (Component* owner = h.promise().owner) owner->liveRoutines_--;
+    if (RoutineOwner* owner = h.promise().owner) owner->liveRoutines_--;
     h.destroy();
 }
 
@@ -136,7 +135,7 @@ void RoutineScheduler::Tick() {
                    waiting_.end());
 }
 
-void RoutineScheduler::CancelOwner(Component* owner) {
+void RoutineScheduler::CancelOwner(RoutineOwner* owner) {
     if (!owner || owner->liveRoutines_ == 0) return;
     for (auto* p : running_)
         if (p->owner == owner) p->cancelled = true;

@@ -22,15 +22,27 @@
 
 namespace engine {
 
-class Component;
 class GameClock;
 class RoutineScheduler;
+
+// What routines belong to (a component derives from it): the scheduler counts
+// an owner's live routines here, so ending the routines of an owner that has
+// none costs nothing.
+class RoutineOwner {
+protected:
+    RoutineOwner() = default;
+    ~RoutineOwner() = default;
+
+private:
+    friend class RoutineScheduler;
+    int32_t liveRoutines_ = 0;
+};
 
 class Routine {
 public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
-        Component* owner = nullptr;
+        RoutineOwner* owner = nullptr;
         bool cancelled = false;
 
         Routine get_return_object() {
@@ -87,12 +99,12 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the routine's first step at once; it then belongs to `owner`.
-    void Start(Routine routine, Component* owner);
+    void Start(Routine routine, RoutineOwner* owner);
     // Resumes every routine whose wait is over. Called once per frame.
     void Tick();
     // Ends every routine of `owner`, also one that is running right now
     // (it ends at its next wait).
-    void CancelOwner(Component* owner);
+    void CancelOwner(RoutineOwner* owner);
     void CancelAll();
 
     size_t WaitingCount() const { return waitingCount_; }

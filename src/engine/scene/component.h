@@ -19,7 +19,8 @@ class Random;
 class DebugLog;
 class ObjectPool;
 
-class Component {
+// A component owns its timed routines (RoutineOwner).
+class Component : public RoutineOwner {
 public:
     virtual ~Component();
     Component() = default;
@@ -69,13 +70,12 @@ public:
 private:
     friend class Entity;
     friend class Scene;
-    friend class RoutineScheduler;
-    Entity* entity_ = nullptr;
+    // After the owner's routine count, so the flags fill the word it leaves.
     bool created_ = false;
     bool enabled_ = false;
     bool alive_ = true;
     uint8_t callbacks_ = 0;
-    int32_t liveRoutines_ = 0;
+    Entity* entity_ = nullptr;
 };
 
 // Destroys a component that Entity::Add made and gives its room back: to its

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/platform/debug_log.h"
-#include "engine/platform/platform_services.h"
+#include "engine/services/platform_services.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/schema.h"
 #include "engine/scene/runtime.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/platform/debug_log.h"
-#include "engine/platform/platform_services.h"
+#include "engine/services/platform_services.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"

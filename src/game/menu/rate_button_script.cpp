@@ -1,7 +1,7 @@
 #include "game/menu/rate_button_script.h"
 
 #include "engine/platform/debug_log.h"
-#include "engine/platform/platform_services.h"
+#include "engine/services/platform_services.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/core/tags.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/platform/service_settings.h"
+#include "engine/services/service_settings.h"
 
 using namespace engine;
 

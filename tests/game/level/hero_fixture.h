@@ -29,7 +29,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/game_math.h"
-#include "engine/platform/platform_services.h"
+#include "engine/services/platform_services.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"

@@ -16,7 +16,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/platform_services.h"
+#include "engine/services/platform_services.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/store.h"
 #include "engine/ui/label.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/platform_services.h"
+#include "engine/services/platform_services.h"
 
 #include <SDL.h>
 

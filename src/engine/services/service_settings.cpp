@@ -1,4 +1,4 @@
-#include "engine/platform/service_settings.h"
+#include "engine/services/service_settings.h"
 
 #include <algorithm>
 #include <cmath>
