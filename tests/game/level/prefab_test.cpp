@@ -1,9 +1,16 @@
-// The level prefabs as shipped in assets/prefabs: each loads, and a level put
+// The level prefabs as shipped in assets/prefabs: each holds what its
+// components need but what its placer gives, and a level put
 // together on the kit passes the level and UI checks and plays through its
 // buttons (revive, reload, next level, home) as wired.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/schema.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/ui.h"
 #include "level_fixture.h"
@@ -50,15 +57,47 @@ struct PrefabGame : levelfx::Game {
     }
 };
 
-TEST(Prefabs, EachLoads) {
-    PrefabGame g;
+// Each prefab placed alone, as the validator reads a scene (no creation
+// callback), carries what its components' schemas ask: a reference, sound or
+// effect a prefab leaves unset would be missing from every level placing it.
+// What the prefab leaves to the one placing it is listed, and nothing else.
+TEST(Prefabs, EachPlacedAloneHasWhatItsComponentsNeed) {
+    const std::string revivePoints =
+        "\"GameController\": GameController.revivePoints lists nothing (the checkpoints the hero is revived at)";
+    std::map<std::string, std::vector<std::string>> leftToThePlacer = {
+        // The level lists its own checkpoints.
+        {"LevelKit", {revivePoints}},
+        // The kit wires the controller to its camera, and the hero to its
+        // stick and its sounds (kept off the hero).
+        {"LevelController",
+         {"\"GameController\": GameController.cameraFollow is not set (the follow camera, stopped on a win)",
+          revivePoints}},
+        {"Player",
+         {"\"Player\": PlayerController.floatingJoystick is not set (the steering stick)",
+          "\"Player\": PlayerController.walkingSound is not set (a sound source)",
+          "\"Player\": PlayerController.jumpSound is not set (a sound source)",
+          "\"Player\": PlayerController.jewelSound is not set (a sound source)",
+          "\"Player\": PlayerController.floorSound is not set (a sound source)",
+          "\"Player\": PlayerController.hurtSound is not set (a sound source)"}},
+    };
     for (const char* name : kPrefabs) {
         SCOPED_TRACE(name);
+        engine::Runtime rt;
+        app::RegisterAllComponents(rt.Registry());
+        engine::JsonSceneSource files(SHARDHOP_ASSET_DIR, rt.Registry());
+        engine::Scene& s = rt.GetScene();
+        s.BeginBuild("Level-9");
+        std::vector<std::string> problems;
         try {
-            EXPECT_NE(g.json.Prefab(name), nullptr);
+            files.Prefab(name)->Build(s, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            engine::CheckSchemaFields(s, problems);
         } catch (const engine::AssetError& e) {
-            ADD_FAILURE() << ::testing::PrintToString(e.Problems());
+            problems = e.Problems();
         }
+        EXPECT_EQ(problems, leftToThePlacer[name]);
+        s.Clear();
+        s.FinishBuild();
+        rt.Shutdown();
     }
 }
 
