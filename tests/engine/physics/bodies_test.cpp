@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -304,33 +305,87 @@ TEST(Bodies, BadAuthorValuesAreReportedAndSimulatedSafely) {
     EXPECT_EQ(hit.entity, odd);
 }
 
-TEST(Registration, SceneFilesSeeThePhysicsFields) {
+// A scene file sets a component's fields by name, through its schema; what it
+// writes there is what the physics then does. Each case adds components
+// through the registry, as the loader does, sets one field by name and watches
+// the world: a field described under the wrong member, or not read by the
+// physics, fails.
+TEST(Registration, FieldsSetByNameChangeWhatThePhysicsDoes) {
     ComponentRegistry registry;
     RegisterPhysicsComponents(registry);
-    const std::vector<std::pair<const char*, std::vector<const char*>>> expected = {
-        {"RigidBody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "freezeRotationX",
-                       "freezeRotationY", "freezeRotationZ"}},
-        {"BoxCollider", {"isTrigger", "layer", "centre", "friction", "bounciness", "size"}},
-        {"SphereCollider", {"isTrigger", "layer", "centre", "radius"}},
-        {"CapsuleCollider", {"isTrigger", "layer", "centre", "radius", "height", "direction"}},
-        {"CharacterMover", {"radius", "height", "centre", "slopeLimit", "skinWidth", "layer", "collisionMask"}},
-    };
-    for (const auto& [type, fields] : expected) {
+    auto set = [&registry](Entity& e, const char* type, const char* field, auto value) {
         const ComponentType* t = registry.Find(type);
         ASSERT_NE(t, nullptr) << type;
-        for (const char* f : fields) EXPECT_NE(t->FindField(f), nullptr) << type << "." << f;
+        const FieldInfo* f = t->FindField(field);
+        ASSERT_NE(f, nullptr) << type << "." << field;
+        Component* c = nullptr;
+        for (const auto& own : e.Components())
+            if (registry.TypeOf(*own) == t) c = own.get();
+        if (c == nullptr) c = &t->add(e);
+        *static_cast<decltype(value)*>(f->address(*c)) = value;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Entity&)> author;  // the entity starts at (0, 5, 0)
+        std::function<void(World&, Entity&)> expect;
+    } cases[] = {
+        {"a body falls",
+         [&](Entity& e) {
+             set(e, "RigidBody", "mass", 1.0f);
+             set(e, "SphereCollider", "radius", 0.5f);
+         },
+         [](World&, Entity& e) { EXPECT_LT(e.Position().y, 4.0f); }},
+        {"useGravity off: it floats",
+         [&](Entity& e) {
+             set(e, "RigidBody", "useGravity", false);
+             set(e, "SphereCollider", "radius", 0.5f);
+         },
+         [](World&, Entity& e) { EXPECT_NEAR(e.Position().y, 5.0f, 1e-3f); }},
+        {"isKinematic: it stays where code puts it",
+         [&](Entity& e) {
+             set(e, "RigidBody", "isKinematic", true);
+             set(e, "BoxCollider", "size", glm::vec3(1.0f));
+         },
+         [](World&, Entity& e) { EXPECT_NEAR(e.Position().y, 5.0f, 1e-3f); }},
+        {"a sphere's radius is where a ray meets it",
+         [&](Entity& e) { set(e, "SphereCollider", "radius", 2.0f); },
+         [](World& w, Entity& e) {
+             RaycastHit hit;
+             ASSERT_TRUE(w.physics.Raycast({0, 20, 0}, {0, -1, 0}, 30, -1, &hit));
+             EXPECT_EQ(hit.entity, &e);
+             EXPECT_NEAR(hit.point.y, 7.0f, 0.05f);
+         }},
+        {"a box's size reaches a ray off its centre",
+         [&](Entity& e) { set(e, "BoxCollider", "size", glm::vec3(6.0f, 1.0f, 6.0f)); },
+         [](World& w, Entity& e) {
+             RaycastHit hit;
+             ASSERT_TRUE(w.physics.Raycast({2.5f, 20, 0}, {0, -1, 0}, 30, -1, &hit));
+             EXPECT_EQ(hit.entity, &e);
+             EXPECT_NEAR(hit.point.y, 5.5f, 0.05f);
+         }},
+        {"a collider's layer hides it from a ray of another layer",
+         [&](Entity& e) {
+             set(e, "SphereCollider", "radius", 1.0f);
+             set(e, "SphereCollider", "layer", int32_t(3));
+         },
+         [](World& w, Entity&) {
+             RaycastHit hit;
+             EXPECT_FALSE(w.physics.Raycast({0, 20, 0}, {0, -1, 0}, 30, 1 << 0, &hit));
+             EXPECT_TRUE(w.physics.Raycast({0, 20, 0}, {0, -1, 0}, 30, 1 << 3, &hit));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Entity* e = nullptr;
+        w.Build([&](Scene& s) {
+            e = &s.CreateEntity("Made");
+            e->SetPosition({0, 5, 0});
+            c.author(*e);
+        });
+        w.Seconds(0.5f);
+        c.expect(w, *e);
     }
-    // Adding through the registry makes a working component.
-    World w;
-    Entity* e = nullptr;
-    w.Build([&](Scene& s) {
-        e = &s.CreateEntity("Made");
-        e->SetPosition({0, 5, 0});
-        registry.Find("RigidBody")->add(*e);
-        registry.Find("SphereCollider")->add(*e);
-    });
-    w.Seconds(0.5f);
-    EXPECT_LT(e->Position().y, 4.0f);
 }
 
 }  // namespace
