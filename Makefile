@@ -4,11 +4,14 @@
 #   make bench  build and run the benchmarks
 #   make fuzz   run every fuzz target for FUZZ_SECONDS each (default 300)
 #   make soak   every level's route 100 times (RUNS=...), 1000 store kills
+#   make web        the browser build: one folder of static files, build/web/site
+#   make web-serve  serve it on 127.0.0.1:8080 (HOST=0.0.0.0 for a phone on the same network)
+#   make test-web   the browser build played in headless chromium
 PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz soak clean
+.PHONY: all deps configure build play test test-fast test-asan bench fuzz soak clean web web-serve test-web
 
 all: build
 
@@ -47,6 +50,23 @@ fuzz: deps
 
 soak: build
 	@bash scripts/soak
+
+# Debian's emscripten runs its optimizer on node, which finds acorn here.
+WEB_ENV := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	@bash scripts/install-deps web
+	@$(WEB_ENV) JOBS=$(JOBS) bash scripts/web-libs build/web-libs
+	@$(WEB_ENV) cmake --preset web >/dev/null
+	@$(WEB_ENV) cmake --build build/web -j $(JOBS)
+	@echo "web: the game's page is in build/web/site (make web-serve serves it)"
+
+HOST ?= 127.0.0.1
+PORT ?= 8080
+web-serve: web
+	@HOST=$(HOST) PORT=$(PORT) node web/serve.js build/web/site
+
+test-web: web
+	@node tests/web/test_web.js build/web/site
 
 clean:
 	@rm -rf build

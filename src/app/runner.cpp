@@ -105,28 +105,8 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
 
     // --- the autopilot's route, checked as a whole before anything runs
     game::Route route;
-    // A battle has no route: its autopilot reads the arena.
-    const bool battlePilot = o.autopilot && !o.routePath && o.scene.rfind("Battle-", 0) == 0;
-    if (o.autopilot && !battlePilot) {
-        const std::string routeFile = o.routePath.value_or(o.assetDir + "/routes/" + o.scene + ".route");
-        std::string text, why;
-        if (!engine::ReadBoundedFile(routeFile, engine::kMaxRouteBytes, text, why)) {
-            std::fprintf(err, "shardhop: cannot read the route \"%s\": it %s\n", routeFile.c_str(), why.c_str());
-            return kExitBadInput;
-        }
-        route = game::ParseRoute(text);
-        if (!route.errors.empty()) {
-            // A file that is not a route at all would print a line for every
-            // line it holds: the first says what is wrong.
-            const game::RouteError& first = route.errors.front();
-            std::fprintf(err, "%s:%d: %s: \"%s\"\n", routeFile.c_str(), first.line, first.reason.c_str(),
-                         engine::Excerpt(LineOf(text, first.line), kQuotedLineBytes).c_str());
-            if (const size_t more = route.errors.size() - 1; more > 0)
-                std::fprintf(err, "%s: %zu more line%s not a route step\n", routeFile.c_str(), more,
-                             more == 1 ? " is" : "s are");
-            return kExitBadInput;
-        }
-    }
+    const bool battlePilot = o.autopilot && FliesBattleAutopilot(o);
+    if (o.autopilot && !battlePilot && !ReadAutopilotRoute(o, err, route)) return kExitBadInput;
 
     // Command handlers outlive the player, which the builder owns.
     CoreScriptCommands coreCommands;
@@ -304,7 +284,36 @@ int RunValidate(const Options& o, std::FILE* out, std::FILE* err) {
     return kExitDone;
 }
 
+bool FliesBattleAutopilot(const Options& o) { return !o.routePath && o.scene.rfind("Battle-", 0) == 0; }
+
+bool ReadAutopilotRoute(const Options& o, std::FILE* err, game::Route& route) {
+    const std::string routeFile = o.routePath.value_or(o.assetDir + "/routes/" + o.scene + ".route");
+    std::string text, why;
+    if (!engine::ReadBoundedFile(routeFile, engine::kMaxRouteBytes, text, why)) {
+        std::fprintf(err, "shardhop: cannot read the route \"%s\": it %s\n", routeFile.c_str(), why.c_str());
+        return false;
+    }
+    route = game::ParseRoute(text);
+    if (!route.errors.empty()) {
+        // A file that is not a route at all would print a line for every
+        // line it holds: the first says what is wrong.
+        const game::RouteError& first = route.errors.front();
+        std::fprintf(err, "%s:%d: %s: \"%s\"\n", routeFile.c_str(), first.line, first.reason.c_str(),
+                     engine::Excerpt(LineOf(text, first.line), kQuotedLineBytes).c_str());
+        if (const size_t more = route.errors.size() - 1; more > 0)
+            std::fprintf(err, "%s: %zu more line%s not a route step\n", routeFile.c_str(), more,
+                         more == 1 ? " is" : "s are");
+        return false;
+    }
+    return true;
+}
+
 std::string DefaultStorePath(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The page fills this folder from IndexedDB before the game starts and
+    // copies it back after every change (web/save_folder.js).
+    return "/save/progress.db";
+#endif
     char* pref = SDL_GetPrefPath("Shardhop", "Shardhop");
     if (!pref) {
         error = SDL_GetError();

@@ -11,6 +11,10 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/runtime.h"
 
+namespace game {
+struct Route;
+}
+
 namespace app {
 
 class GameBuilder;
@@ -58,5 +62,11 @@ int RunValidate(const Options& options, std::FILE* out, std::FILE* err);
 // Where play keeps the progress store: "progress.db" in the user's preference
 // folder for Shardhop. Empty (with `error` set) when the platform has none.
 std::string DefaultStorePath(std::string& error);
+
+// --autopilot: a battle (without --route) has no route, its pilot reads the arena.
+bool FliesBattleAutopilot(const Options& options);
+// Reads and checks the level's route (assets/routes/SCENE.route, or --route)
+// as a whole; false with every error printed on `err`.
+bool ReadAutopilotRoute(const Options& options, std::FILE* err, game::Route& route);
 
 }  // namespace app

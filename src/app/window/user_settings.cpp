@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/bounded_input.h"
+#include "engine/store/save_folder_sync.h"
 
 namespace app {
 
@@ -87,9 +88,44 @@ std::string SettingsFile::BesideStore(const std::string& storePath) {
     return (p.parent_path() / kFileName).string();
 }
 
-SettingsFile::SettingsFile(std::string path) : path_(std::move(path)), worker_([this] { Run(); }) {}
+namespace {
+
+// The browser build has no threads: there a save is written at once (into
+// the save folder in memory, which the page copies to lasting storage).
+#ifdef __EMSCRIPTEN__
+constexpr bool kWriteOnWorker = false;
+#else
+constexpr bool kWriteOnWorker = true;
+#endif
+
+// Writes `s` to a temporary file renamed over `path`, so a crash leaves
+// either file whole. The reason it failed, or "".
+std::string WriteSettings(const std::string& path, const UserSettings& s) {
+    std::string error;
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << FormatUserSettings(s);
+        out.flush();
+        if (!out) error = "cannot write " + temp;
+    }
+    if (error.empty()) {
+        std::error_code ec;
+        std::filesystem::rename(temp, path, ec);
+        if (ec) error = "cannot replace " + path + ": " + ec.message();
+    }
+    if (error.empty()) engine::SaveFolderChanged(path);
+    return error;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {
+    if (kWriteOnWorker) worker_ = std::thread([this] { Run(); });
+}
 
 SettingsFile::~SettingsFile() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -112,6 +148,12 @@ UserSettings SettingsFile::Load(std::string& error) const {
 }
 
 void SettingsFile::Save(const UserSettings& s) {
+    if (!worker_.joinable()) {
+        std::string error = WriteSettings(path_, s);
+        std::lock_guard lock(mutex_);
+        lastError_ = error;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         pending_ = s;
@@ -142,19 +184,7 @@ void SettingsFile::Run() {
         writing_ = true;
         lock.unlock();
 
-        std::string error;
-        std::string temp = path_ + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << FormatUserSettings(s);
-            out.flush();
-            if (!out) error = "cannot write " + temp;
-        }
-        if (error.empty()) {
-            std::error_code ec;
-            std::filesystem::rename(temp, path_, ec);
-            if (ec) error = "cannot replace " + path_ + ": " + ec.message();
-        }
+        std::string error = WriteSettings(path_, s);
 
         lock.lock();
         writing_ = false;

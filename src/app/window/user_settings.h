@@ -56,6 +56,7 @@ public:
     UserSettings Load(std::string& error) const;
     // Queues a save; the worker writes the latest queued value (to a
     // temporary file renamed over the old one, so a crash leaves either).
+    // The browser build, which has no threads, writes at once.
     void Save(const UserSettings& s);
     // Waits until every queued save is on disk (tests, shutdown).
     void Flush();

@@ -1,5 +1,7 @@
 #include "engine/scene/scene.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <charconv>
 #include <cassert>
@@ -275,7 +277,7 @@ Entity* Scene::FindByUniqueName(std::string_view name) const {
     if (hash == std::string_view::npos || hash + 1 == name.size()) return nullptr;
     size_t number = 0;
     for (char c : name.substr(hash + 1)) {
-        if (c < '0' || c > '9' || number > (size_t(1) << 40)) return nullptr;
+        if (c < '0' || c > '9' || number > (std::numeric_limits<size_t>::max() - 9) / 10) return nullptr;
         number = number * 10 + size_t(c - '0');
     }
     Entity* e = FindNumbered(name.substr(0, hash), number);

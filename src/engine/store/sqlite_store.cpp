@@ -8,6 +8,7 @@
 
 #include "engine/platform/debug_log.h"
 #include "engine/store/salvage.h"
+#include "engine/store/save_folder_sync.h"
 #include "engine/store/store.h"
 
 namespace engine {
@@ -53,6 +54,12 @@ int RunPragma(sqlite3* db, const char* sql, std::string* rows) {
 
 SqliteStore::SqliteStore(std::string path, const DebugLog& log, StoreFile kind)
     : path_(std::move(path)), log_(log), kind_(kind) {
+    Open();
+    // A new, mended or moved-aside file is part of the save folder now.
+    if (db_ || !movedAside_.empty()) SaveFolderChanged(path_);
+}
+
+void SqliteStore::Open() {
     std::string reason;
     switch (lock_.Take(path_, reason)) {
         case SaveFileLock::Result::NotRegular:
@@ -242,9 +249,10 @@ SqliteStore::OpenResult SqliteStore::OpenWritable(std::string& reason, bool load
     }
 
     std::string mode;
-    rc = RunPragma(db_, "PRAGMA journal_mode=WAL", &mode);
+    rc = RunPragma(db_, (std::string("PRAGMA journal_mode=") + kSaveJournalMode).c_str(), &mode);
     if (rc != SQLITE_OK) return fail(rc);
-    if (mode != "wal") log_.Write("store: " + Quoted(path_) + " keeps journal mode " + mode + " (WAL refused)");
+    if (mode != kSaveJournalMode)
+        log_.Write("store: " + Quoted(path_) + " keeps journal mode " + mode + " (" + kSaveJournalMode + " refused)");
     rc = RunPragma(db_, "PRAGMA synchronous=FULL", nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     // No declared type on value: SQLite keeps integers as integers and texts
@@ -447,6 +455,7 @@ void SqliteStore::Written(const std::string& key, const Value& value) {
         std::string reason;
         if (!db_ && retryOpen_ && OpenWritable(reason, false) != OpenResult::Ok) Close();
         if (db_ && SaveUnsaved(reason)) {
+            SaveFolderChanged(path_);
             if (savingStopped_) {
                 savingStopped_ = false;
                 sqlite3_busy_timeout(db_, kBusyTimeoutMs);

@@ -113,6 +113,7 @@ public:
 
 private:
     enum class OpenResult { Ok, Damaged, Foreign, Failed };
+    void Open();
     OpenResult OpenWritable(std::string& reason, bool loadRows);
     bool LoadRows(sqlite3* db, std::string& reason);
     bool ReadWithoutWriting(std::string& reason);

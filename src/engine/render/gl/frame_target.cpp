@@ -33,7 +33,7 @@ GLuint FrameTarget::Begin(glm::ivec2 size, int samples) {
         samples_ = samples;
         glGenRenderbuffers(1, &color_);
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, gl_api::kWindowColorFormat, size.x, size.y);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -63,8 +63,8 @@ void FrameTarget::Resolve() {
     // The samples need not survive the frame; telling the driver saves a
     // store on tiled (phone) GPUs.
     if (canInvalidate_ < 0)
-        canInvalidate_ = (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
-                          epoxy_has_gl_extension("GL_ARB_invalidate_subdata"))
+        canInvalidate_ = (!gl_api::IsDesktop() || gl_api::Version() >= 43 ||
+                          gl_api::HasExtension("GL_ARB_invalidate_subdata"))
                              ? 1
                              : 0;
     if (canInvalidate_) {

@@ -3,7 +3,7 @@
 // window's framebuffer once the scene is done (so edges are smooth whatever
 // the window system offers); without, it is the window's framebuffer itself.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 #include <glm/vec2.hpp>
 
 namespace engine {

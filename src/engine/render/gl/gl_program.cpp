@@ -29,7 +29,7 @@ GLuint Compile(GLenum kind, std::string_view body, std::string& error) {
 
 }  // namespace
 
-bool GlProgram::IsGles() { return !epoxy_is_desktop_gl(); }
+bool GlProgram::IsGles() { return !gl_api::IsDesktop(); }
 
 GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 namespace engine {
 

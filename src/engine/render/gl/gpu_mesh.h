@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 

@@ -35,8 +35,8 @@ Renderer::Renderer(std::string assetRoot) : impl_(std::make_unique<Impl>()) {
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error, std::vector<std::string>& warnings) {
-    int version = epoxy_gl_version();
-    bool desktop = epoxy_is_desktop_gl();
+    int version = gl_api::Version();
+    bool desktop = gl_api::IsDesktop();
     if (version < (desktop ? 33 : 30)) {
         error = std::string("the graphics driver offers OpenGL ") + (desktop ? "" : "ES ") +
                 std::to_string(version / 10) + "." + std::to_string(version % 10) +

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 #include <glm/mat4x4.hpp>
 
 #include "engine/render/gl/gl_program.h"

@@ -1,0 +1,14 @@
+#include "app/window/window_platform.h"
+
+namespace app {
+
+int RunFrames(FrameStep step) {
+    for (;;)
+        if (std::optional<int> code = step()) return *code;
+}
+
+void WindowSize(int&, int&) {}
+
+bool FocusReallyLost() { return true; }
+
+}  // namespace app
