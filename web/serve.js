@@ -10,8 +10,9 @@ const types = {
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
 };
 
-// Resolves with {server, url} once listening.
-function serve(root, {host = '127.0.0.1', port = 0, quiet = true} = {}) {
+// Resolves with {server, url} once listening. `mounts` serves more folders
+// under their own prefixes ({'/test/': folder}), from the same origin.
+function serve(root, {host = '127.0.0.1', port = 0, quiet = true, mounts = {}} = {}) {
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
     let name;
@@ -22,8 +23,16 @@ function serve(root, {host = '127.0.0.1', port = 0, quiet = true} = {}) {
       return;
     }
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep)) {
+    let base = root;
+    for (const [prefix, folder] of Object.entries(mounts)) {
+      if (name.startsWith(prefix)) {
+        base = path.resolve(folder);
+        name = '/' + name.slice(prefix.length);
+        break;
+      }
+    }
+    const file = path.join(base, path.normalize(name));
+    if (!file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
       return;
     }

@@ -220,8 +220,9 @@ class Page {
 
   // A finger down and up at CSS pixel (x, y).
   async tap(x, y) {
-    await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
-    await sleep(80);
+    const id = this.nextFinger = (this.nextFinger || 0) + 1;
+    await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id}]});
+    await sleep(120);
     await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   }
 }
