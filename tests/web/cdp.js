@@ -222,8 +222,16 @@ class Page {
   async tap(x, y) {
     const id = this.nextFinger = (this.nextFinger || 0) + 1;
     await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id}]});
-    await sleep(120);
+    // Held for a few of the page's frames: the game sees the finger down in
+    // one frame and up in a later one, however slowly the page draws.
+    await this.frames(3);
     await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  }
+
+  // Waits for `n` of the page's frame callbacks (the game runs one frame in each).
+  frames(n) {
+    return this.evaluate(`new Promise((done) => { let left = ${n};
+      const next = () => (--left <= 0 ? done(true) : requestAnimationFrame(next)); requestAnimationFrame(next); })`);
   }
 }
 

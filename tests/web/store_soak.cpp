@@ -7,6 +7,8 @@
 //                          page at a random moment.
 //   store_soak --check N   opens the store as the game does after the crash
 //                          and prints how many of K0..KN it lost.
+//   store_soak --dump      opens the store as the game does and prints it
+//                          (the game's own progress, from the game's origin).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -61,6 +63,27 @@ int main(int argc, char** argv) {
                     store.MovedAsidePath().empty() ? 0 : 1, lost);
         return 0;
     }
-    std::printf("soak: usage: store_soak --write | --check N\n");
+    if (mode == "--dump") {
+        engine::DebugLog log;
+        engine::SqliteStore store(kPath, log);
+        auto quoted = [](const std::string& text) {
+            std::string q = "\"";
+            for (char c : text) {
+                if (c == '"' || c == '\\') q += '\\';
+                if (static_cast<unsigned char>(c) >= 0x20) q += c;
+            }
+            return q + "\"";
+        };
+        std::string json;
+        for (const auto& [key, value] : store.All()) {
+            json += (json.empty() ? "" : ",") + quoted(key) + ":";
+            if (const int32_t* i = std::get_if<int32_t>(&value)) json += std::to_string(*i);
+            else json += quoted(std::get<std::string>(value));
+        }
+        std::printf("soak: store {%s} opened=%d damaged=%d\n", json.c_str(), store.Persistent() ? 1 : 0,
+                    store.MovedAsidePath().empty() ? 0 : 1);
+        return 0;
+    }
+    std::printf("soak: usage: store_soak --write | --check N | --dump\n");
     return 2;
 }
