@@ -7,11 +7,12 @@
 #   make web        the browser build: one folder of static files, build/web/site
 #   make web-serve  serve it on 127.0.0.1:8080 (HOST=0.0.0.0 for a phone on the same network)
 #   make test-web   the browser build played in headless chromium
+#   make bench-web  its figures: size, menu time, frame time, wasm against native
 PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz soak clean web web-serve test-web
+.PHONY: all deps configure build play test test-fast test-asan bench fuzz soak clean web web-serve test-web bench-web
 
 all: build
 
@@ -67,6 +68,10 @@ web-serve: web
 
 test-web: web
 	@node tests/web/test_web.js build/web/site
+
+# The browser build's figures (size, menu time, frame time, wasm against native).
+bench-web: web build
+	@node bench/web/bench_web.js build/web/site $(BUILD)/src/app/shardhop
 
 clean:
 	@rm -rf build

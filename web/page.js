@@ -63,6 +63,9 @@
       Module.addRunDependency('save-folder');
       saveFolder.restore(Module.FS).finally(() => Module.removeRunDependency('save-folder'));
     }],
+    // When main() returned: at once for play (frames go on from the frame
+    // callback), after the whole run for --headless (the benchmark times it).
+    postRun: [() => { window.shardhopTimes.mainReturned = performance.now(); }],
     setStatus: (text) => {
       // "Downloading data... (1234/5678)"
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
@@ -75,6 +78,7 @@
       }
     },
     onRuntimeInitialized: () => {
+      window.shardhopTimes = {started: performance.now()};
       started = true;
       fill.style.width = '100%';
       loading.classList.add('hidden');

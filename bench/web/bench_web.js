@@ -1,0 +1,123 @@
+// make bench-web: the browser build's figures, in Debian's headless chromium
+// at a phone's 915x412 (software WebGL 2, so frame times are the machine's
+// processor drawing, not a phone's graphics chip).
+//   - the folder's size, gzipped as a server sends it
+//   - how long after the page opens the menu is drawn (loopback)
+//   - Level-3's frame time while the autopilot plays it
+//   - the logic of a level frame in WebAssembly against the native build: the
+//     same headless autopilot run of Level-3 (no drawing) in both
+// Prints figures; asserts nothing.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const {execFileSync} = require('node:child_process');
+const {Browser, sleep} = require('../../tests/web/cdp.js');
+const {decodePng} = require('../../tests/web/png.js');
+const {serve} = require('../../web/serve.js');
+
+const site = path.resolve(process.argv[2] || 'build/web/site');
+const native = path.resolve(process.argv[3] || 'build/default/src/app/shardhop');
+const LEVEL = 'Level-3';
+
+function gzippedSize(folder) {
+  let raw = 0, packed = 0;
+  for (const name of fs.readdirSync(folder)) {
+    const bytes = fs.readFileSync(path.join(folder, name));
+    raw += bytes.length;
+    packed += zlib.gzipSync(bytes, {level: 9}).length;
+  }
+  return {raw, packed};
+}
+
+function menuDrawn(png) {
+  let blue = 0, green = 0;
+  for (let i = 0; i < png.pixels.length; i += 4) {
+    const r = png.pixels[i], g = png.pixels[i + 1], b = png.pixels[i + 2];
+    if (b > 150 && b > r + 40) blue++;
+    if (g > 120 && g > r + 50 && g > b + 40) green++;
+  }
+  const n = png.pixels.length / 4;
+  return blue / n > 0.2 && green / n > 0.005;
+}
+
+const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+
+async function main() {
+  const size = gzippedSize(site);
+  console.log(`web folder: ${mb(size.raw)}, ${mb(size.packed)} gzipped`);
+
+  const {server, url} = await serve(site);
+  const browser = await Browser.launch();
+  try {
+    // --- the menu, in a fresh tab each time (the files come from the cache after the first)
+    const menuMs = [];
+    for (let run = 0; run < 3; run++) {
+      const page = await browser.newPage({scale: 2});
+      const opened = Date.now();
+      await page.goto(url);
+      for (;;) {
+        const shot = await page.screenshot().catch(() => null);
+        if (shot && menuDrawn(decodePng(shot))) break;
+        if (Date.now() - opened > 60000) throw new Error('no menu after 60 s');
+        await sleep(50);
+      }
+      menuMs.push(Date.now() - opened);
+      await browser.send('Target.closeTarget', {targetId: page.targetId});
+    }
+    console.log(`menu drawn after the page opened: ${menuMs.join(', ')} ms (first run downloads everything)`);
+
+    // --- Level-3 while the autopilot plays, at the default settings and at the phone's pixel ratios
+    for (const [scale, options] of [[2, ''], [1, ''], [1, '&msaa=0&shadows=off']]) {
+      const page = await browser.newPage({scale});
+      await page.goto(`${url}?scene=${LEVEL}&autopilot${options}`);
+      await page.waitFor('window.shardhopTimes && shardhopTimes.mainReturned', 60000, 'the game');
+      await sleep(2000);
+      const times = await page.evaluate(`new Promise((done) => {
+        const t = []; let last = performance.now();
+        const step = (now) => { t.push(now - last); last = now; if (t.length < 120) requestAnimationFrame(step); else done(t); };
+        requestAnimationFrame(step); })`);
+      times.sort((a, b) => a - b);
+      const mean = times.reduce((a, b) => a + b, 0) / times.length;
+      console.log(`${LEVEL} frame time at 915x412 x${scale}${options ? ' (' + options.slice(1) + ')' : ''}: ` +
+                  `mean ${mean.toFixed(1)} ms, median ${times[60].toFixed(1)} ms, slowest ${times[times.length - 1].toFixed(1)} ms`);
+      await browser.send('Target.closeTarget', {targetId: page.targetId});
+    }
+
+    // --- the logic: the same headless run in wasm and natively
+    if (fs.existsSync(native)) {
+      const trace = execFileSync(native, ['--headless', '--scene', LEVEL, '--autopilot', '--trace', '-'], {maxBuffer: 1 << 28})
+        .toString().trim().split('\n');
+      const frames = JSON.parse(trace[trace.length - 1]).frame;
+      const nativeMs = [];
+      for (let run = 0; run < 3; run++) {
+        const t0 = process.hrtime.bigint();
+        execFileSync(native, ['--headless', '--scene', LEVEL, '--autopilot']);
+        nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
+      }
+      const wasmMs = [];
+      for (let run = 0; run < 3; run++) {
+        const page = await browser.newPage({scale: 1});
+        await page.goto(`${url}?headless&scene=${LEVEL}&autopilot`);
+        wasmMs.push(await page.waitFor('window.shardhopTimes && shardhopTimes.mainReturned && ' +
+                                       '(shardhopTimes.mainReturned - shardhopTimes.started)', 300000, 'the headless run'));
+        await browser.send('Target.closeTarget', {targetId: page.targetId});
+      }
+      const best = (list) => Math.min(...list);
+      console.log(`headless ${LEVEL} autopilot, ${frames} frames: native ${best(nativeMs).toFixed(0)} ms ` +
+                  `(${(best(nativeMs) / frames).toFixed(3)} ms a frame, with the process start), wasm ` +
+                  `${best(wasmMs).toFixed(0)} ms (${(best(wasmMs) / frames).toFixed(3)} ms a frame): ` +
+                  `wasm/native ${(best(wasmMs) / best(nativeMs)).toFixed(2)}`);
+    } else {
+      console.log(`no native build at ${native} (make build): the wasm/native comparison is left out`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(`bench-web: ${e.message}`);
+  process.exit(1);
+});
