@@ -11,11 +11,11 @@
 namespace engine {
 
 Entity::Entity(Scene* scene, EntityId id, std::string name, std::string uniqueName)
-    : scene_(scene),
+    : children_(PoolAllocator<Entity*>(&scene->pool_)),
+      scene_(scene),
       id_(id),
       name_(std::move(name)),
       uniqueName_(std::move(uniqueName)),
-      children_(PoolAllocator<Entity*>(&scene->pool_)),
       components_(PoolAllocator<ComponentPtr>(&scene->pool_)) {}
 
 Entity::~Entity() = default;

@@ -198,6 +198,30 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
 
+    struct LazyWatch {
+        TransformWatcher* watcher;
+        int32_t token;
+    };
+    // What a frame's move reads and writes, side by side at the start of the
+    // entity (two cache lines): the pose owed, the local pose, and what a
+    // change marks and tells (the version, the watchers, the children).
+    // Owed a pose; its subtree's world values are marked out of date meanwhile.
+    mutable PendingPose* pendingPose_ = nullptr;
+    TransformWatcher* watcher_ = nullptr;
+    uint64_t transformVersion_ = 1;
+    glm::vec3 localPos_{0.0f};
+    int32_t watchToken_ = -1;
+    glm::quat localRot_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+    mutable bool worldDirty_ = true;
+    EntityList children_;
+    // Kept when emptied, so that an entity shown again allocates nothing.
+    std::vector<LazyWatch> lazyWatchers_;
+    Entity* parent_ = nullptr;
+    mutable glm::vec3 worldPos_{0.0f};
+    mutable glm::quat worldRot_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
+
     Scene* scene_;
     EntityId id_;
     std::string name_;
@@ -206,29 +230,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removed_ = false;
-    mutable bool worldDirty_ = true;
     int32_t watchedBelow_ = 0;  // watched entities here and below
-    Entity* parent_ = nullptr;
-    EntityList children_;
     ComponentList components_;
-
-    glm::vec3 localPos_{0.0f};
-    glm::quat localRot_{1, 0, 0, 0};
-    glm::vec3 localScale_{1.0f};
-    mutable glm::vec3 worldPos_{0.0f};
-    mutable glm::quat worldRot_{1, 0, 0, 0};
-    mutable glm::vec3 worldScale_{1.0f};
-    uint64_t transformVersion_ = 1;
-    TransformWatcher* watcher_ = nullptr;
-    int32_t watchToken_ = -1;
-    struct LazyWatch {
-        TransformWatcher* watcher;
-        int32_t token;
-    };
-    // Kept when emptied, so that an entity shown again allocates nothing.
-    std::vector<LazyWatch> lazyWatchers_;
-    // Owed a pose; its subtree's world values are marked out of date meanwhile.
-    mutable PendingPose* pendingPose_ = nullptr;
 };
 
 namespace detail {
