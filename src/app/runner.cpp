@@ -12,24 +12,16 @@
 
 #include "app/game_builder.h"
 #include "app/run_files.h"
-#include "app/script.h"
-#include "app/script_commands.h"
-#include "app/script_player.h"
-#include "app/ui_commands.h"
+#include "app/scripted_run.h"
 #include "engine/assets/assets.h"
 #include "engine/platform/bounded_input.h"
 #include "engine/platform/trace.h"
 #include "engine/store/store.h"
-#include "game/battle/battle_autopilot.h"
 #include "game/level/autopilot.h"
-#include "game/level/route_verdict.h"
 
 namespace app {
 
 namespace {
-
-// --seconds 0.5 at 60 fps is exactly 30 frames, despite the decimal fraction.
-constexpr double kEndTolerance = 1e-6;
 
 std::string StoreAsJson(const engine::KeyValueStore& store) {
     std::string out = "{";
@@ -83,112 +75,37 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
         std::fprintf(err, "shardhop: %s\n", clash.c_str());
         return kExitBadInput;
     }
-
-    // --- the script, checked as a whole before anything runs
-    Script script;
-    std::string scriptName = o.scriptPath.value_or("script");
-    if (o.scriptPath) {
-        std::string text, why;
-        if (!engine::ReadBoundedFile(*o.scriptPath, engine::kMaxScriptBytes, text, why)) {
-            std::fprintf(err, "shardhop: cannot read the script \"%s\": it %s\n", o.scriptPath->c_str(), why.c_str());
-            return kExitBadInput;
-        }
-        script = ParseScript(text);
-        if (!script.errors.empty()) {
-            for (const ScriptError& e : script.errors)
-                std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), e.line, e.reason.c_str());
-            return kExitBadInput;
-        }
-    }
-    double lastLine = script.LastTime();
-    bool hasQuit = script.HasQuit();
-
-    // --- the autopilot's route, checked as a whole before anything runs
-    game::Route route;
-    const bool battlePilot = o.autopilot && FliesBattleAutopilot(o);
-    if (o.autopilot && !battlePilot && !ReadAutopilotRoute(o, err, route)) return kExitBadInput;
-
-    // Command handlers outlive the player, which the builder owns.
-    CoreScriptCommands coreCommands;
-    UiScriptCommands uiCommands;
+    // --- the script and the route, checked as a whole before anything runs;
+    // they outlive the game, which owns their player
+    ScriptedRun play;
+    if (int code = play.Read(o, err); code != kExitDone) return code;
     GameBuilder game(o, out, err, hooks);
     engine::Runtime& runtime = game.Runtime();
-
-    auto player = std::make_unique<ScriptPlayer>(runtime, std::move(script));
-    ScriptPlayer& lines = *player;
-    lines.SetFrameRate(o.fps);
-    coreCommands.RegisterOn(lines);
-    uiCommands.RegisterOn(lines);
-    if (auto problems = lines.Check(); !problems.empty()) {
-        for (const ScriptError& e : problems)
-            std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), e.line, e.reason.c_str());
-        return kExitBadInput;
-    }
+    GameBackends backends;
+    if (int code = play.Attach(runtime, backends, err); code != kExitDone) return code;
 
     // --- the trace first, so the store's own log lines (a damaged file set
     // aside) are in it.
     if (!game.OpenTrace()) return kExitBadInput;
     std::unique_ptr<engine::KeyValueStore> store = game.OpenStore(o.storePath, engine::StoreFile::Given);
     if (!store) return kExitBadInput;
-    GameBackends backends = HeadlessBackends(game, std::move(store));
-    // The script's lines come first in a frame; the autopilot steers like a
-    // player, after the script.
-    backends.input.emplace_back("script", std::move(player));
-    game::Autopilot* autopilot = nullptr;
-    game::BattleAutopilot* battleAutopilot = nullptr;
-    if (battlePilot) {
-        auto pilot = std::make_unique<game::BattleAutopilot>(runtime);
-        battleAutopilot = pilot.get();
-        backends.input.emplace_back("autopilot", std::move(pilot));
-    } else if (o.autopilot) {
-        auto pilot = std::make_unique<game::Autopilot>(runtime, std::move(route));
-        autopilot = pilot.get();
-        backends.input.emplace_back("autopilot", std::move(pilot));
-    }
-    // Whether the route cleared its level, for the run's exit code.
-    game::RouteVerdict* verdict = nullptr;
-    if (autopilot) {
-        auto watch = std::make_unique<game::RouteVerdict>(runtime);
-        verdict = watch.get();
-        backends.input.emplace_back("route verdict", std::move(watch));
-    }
-    game.Build(std::move(backends));
+    GameBackends headless = HeadlessBackends(game, std::move(store));
+    headless.input = std::move(backends.input);
+    game.Build(std::move(headless));
 
-    auto finish = [&](int code) {
-        // An output that could not be written is a failed run, never a silent one.
-        bool written =
-            OutputWritten(runtime.GetTrace().Flush(), o.tracePath ? "the trace \"" + *o.tracePath + "\"" : "", err);
-        if (o.dumpStore) std::fprintf(out, "%s\n", StoreAsJson(game.Store()).c_str());
-        written = OutputWritten(std::fflush(out) == 0 && !std::ferror(out), "standard output", err) && written;
-        return code == kExitDone && !written ? kExitBadInput : code;
-    };
+    auto finish = [&](int code) { return FinishRun(game, o, code, out, err); };
 
-    lines.RunBeforeLoad();
+    play.BeforeLoad();
     if (!game.HasScene(o.scene)) return finish(kExitAssetError);
 
     // --- the run
-    double end = o.seconds ? *o.seconds : (hasQuit ? INFINITY : lastLine + 1.0);
-    // A route that never ends (a hero stuck at a wall) still ends the run.
-    if (o.autopilot && !o.seconds && !hasQuit) end = std::max(end, 600.0);
-    // A script that ends with quit goes on after the route: it may play the
-    // menu around the level (the run then ends at its quit).
-    auto autopilotDone = [&] {
-        if (battleAutopilot)
-            return !hasQuit && battleAutopilot->Finished() &&
-                   runtime.Clock().Time() >= battleAutopilot->FinishedAt() + 1.0;
-        return autopilot && !hasQuit && autopilot->Finished() && runtime.Clock().Time() >= autopilot->FinishedAt() + 1.0;
-    };
-    float frameTime = 1.0f / static_cast<float>(o.fps);
-    // The run's length in frames: a sum of float frame times drifts on long runs.
-    const double frames = std::ceil(end * o.fps - kEndTolerance);
-    const int64_t endFrame = frames < 1e18 ? static_cast<int64_t>(frames) : std::numeric_limits<int64_t>::max();
     int code = game.LoadScene(o.scene);
     // A store file named on the command line that stops taking writes ends
     // the run: what it reports would no longer be what the file holds.
     const engine::KeyValueStore& kept = game.Store();
     const bool storeGiven = o.storePath.has_value();
-    while (code == kExitDone && !lines.Finished() && !autopilotDone() && runtime.Clock().Frame() < endFrame) {
-        code = game.Frame(frameTime);
+    while (code == kExitDone && !play.Over(runtime)) {
+        code = game.Frame(play.FrameTime());
         if (storeGiven && !kept.AllSaved()) {
             std::fprintf(err, "shardhop: the store %s; the run stops at frame %lld\n", kept.UnsavedReport().c_str(),
                          static_cast<long long>(runtime.Clock().Frame()));
@@ -196,20 +113,16 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
         }
     }
     if (code != kExitDone) return finish(code);
-    if (lines.Failed()) {
-        const ScriptError& f = lines.Failure();
-        std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), f.line, f.reason.c_str());
-        return finish(kExitBadInput);
-    }
-    // A route is a proof that its level can be cleared: one that does not
-    // clear it fails the run with a code of its own.
-    if (verdict) {
-        if (const game::LevelVerdict v = verdict->Verdict(); !v.Cleared()) {
-            std::fprintf(err, "shardhop: the route did not clear %s\n", v.Shortfall().c_str());
-            return finish(kExitNotCleared);
-        }
-    }
-    return finish(kExitDone);
+    return finish(play.Result(err));
+}
+
+int FinishRun(GameBuilder& game, const Options& o, int code, std::FILE* out, std::FILE* err) {
+    // An output that could not be written is a failed run, never a silent one.
+    bool written = OutputWritten(game.Runtime().GetTrace().Flush(),
+                                 o.tracePath ? "the trace \"" + *o.tracePath + "\"" : "", err);
+    if (o.dumpStore) std::fprintf(out, "%s\n", StoreAsJson(game.Store()).c_str());
+    written = OutputWritten(std::fflush(out) == 0 && !std::ferror(out), "standard output", err) && written;
+    return code == kExitDone && !written ? kExitBadInput : code;
 }
 
 namespace {

@@ -55,6 +55,11 @@ RunFiles CommandLineFiles(const Options& options);
 // dump, `err` every error message. Returns the exit code.
 int RunHeadless(const Options& options, std::FILE* out, std::FILE* err, const HeadlessHooks& hooks = {});
 
+// The end of a run of `game`: flushes the trace, prints the store for
+// --dump-store and checks that every output was written; `code`, or
+// kExitBadInput when an output was lost from a run that was done.
+int FinishRun(GameBuilder& game, const Options& options, int code, std::FILE* out, std::FILE* err);
+
 // --validate: prints every problem of the scene (or of all scenes) on `out`;
 // kExitAssetError when there is any.
 int RunValidate(const Options& options, std::FILE* out, std::FILE* err);

@@ -48,7 +48,11 @@ const char* WindowHelpText();
 // of a screenshot run is reached). With a screenshot or a frame count every
 // frame lasts 1/fps s of game time, so the picture does not depend on the
 // machine's speed; so does every frame of a recording, which runs as many
-// as real time owes. Returns the exit code.
+// as real time owes. A run with --script, --autopilot or --seconds plays
+// itself as a headless run does (frames of 1/fps, the same store, adverts and
+// end, --dump-store honoured), drawn and paced to real time, and exits with
+// the headless run's code. No display, or none that draws: kExitBadInput
+// with a line that says how to play without one. Returns the exit code.
 int RunWindowed(const Options& options, const WindowOptions& window, std::FILE* out, std::FILE* err,
                 const HeadlessHooks& hooks = {});
 

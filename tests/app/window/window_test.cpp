@@ -3,11 +3,15 @@
 // and writes a screenshot.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -469,7 +473,10 @@ TEST(WindowedRun, HasTheSystemsOfAHeadlessRunInTheSameOrder) {
     w.frames = 2;
     w.width = 320;
     w.height = 180;
-    ASSERT_EQ(app::RunWindowed(o, w, stdout, stderr, hooks), 0);
+    // Played by hand: --seconds would make the window's run play itself.
+    app::Options play = o;
+    play.seconds.reset();
+    ASSERT_EQ(app::RunWindowed(play, w, stdout, stderr, hooks), 0);
     hooks.assembled = [&headless](const app::GameBuilder& game) { headless = game.SystemOrder(); };
     ASSERT_EQ(app::RunHeadless(o, stdout, stderr, hooks), 0);
 
@@ -480,6 +487,102 @@ TEST(WindowedRun, HasTheSystemsOfAHeadlessRunInTheSameOrder) {
     EXPECT_EQ(std::vector<std::string>(windowed.begin() + 1, windowed.end()),
               std::vector<std::string>(headless.begin() + 1, headless.end()));
     EXPECT_EQ(std::vector<std::string>(windowed.begin() + 1, windowed.end()), app::GameBuilder::EngineSystemNames());
+}
+
+// A run that plays itself (a script, a route, --seconds) plays in a window
+// as it plays headless: the same systems, the same trace event for event,
+// the same exit code; and a script or route that cannot be read is refused
+// before any window opens.
+TEST(WindowedRun, PlaysScriptsAndRoutesAsAHeadlessRunDoes) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    fs::path dir = TempDir("scripted");
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::optional<std::string> script;
+        bool autopilot;
+        std::optional<double> seconds;
+        int code;
+    };
+    const Case cases[] = {
+        {"a script that quits", "Start", write("quit.script", "0.5 quit\n"), false, {}, 0},
+        {"the menu for a while", "Start", {}, false, 1.0, 0},
+        {"a level's route", "Level-1", {}, true, 3.0, 0},
+        {"a line that fails", "Level-1", write("fail.script", "0.2 call NoSuchThing GameController.RevivePressButton\n"),
+         false, {}, 2},
+        {"no such script", "Level-1", (dir / "missing.script").string(), false, {}, 2},
+        {"no such route", "Start", {}, true, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Options o;
+        o.assetDir = SHARDHOP_ASSET_DIR;
+        o.scene = c.scene;
+        o.scriptPath = c.script;
+        o.autopilot = c.autopilot;
+        o.seconds = c.seconds;
+        std::vector<std::string> windowedSystems, headlessSystems;
+        app::HeadlessHooks hooks;
+        hooks.assembled = [&](const app::GameBuilder& game) { windowedSystems = game.SystemOrder(); };
+        app::WindowOptions w;
+        w.width = 320;
+        w.height = 180;
+        // A frame count the run never reaches: frames as fast as they draw.
+        w.frames = 1000000;
+        o.tracePath = (dir / "window.trace").string();
+        fs::remove(*o.tracePath);
+        EXPECT_EQ(app::RunWindowed(o, w, stdout, stderr, hooks), c.code);
+        hooks.assembled = [&](const app::GameBuilder& game) { headlessSystems = game.SystemOrder(); };
+        app::Options h = o;
+        h.tracePath = (dir / "headless.trace").string();
+        fs::remove(*h.tracePath);
+        EXPECT_EQ(app::RunHeadless(h, stdout, stderr, hooks), c.code);
+        EXPECT_EQ(windowedSystems, headlessSystems);
+        auto read = [](const std::string& path) {
+            std::ifstream in(path);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string windowed = read(*o.tracePath), headless = read(*h.tracePath);
+        EXPECT_EQ(windowed, headless);
+        if (c.code == 0) EXPECT_NE(headless.find("\"frame\""), std::string::npos) << "nothing was traced";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With no display the window says so in one line, with the ways to play
+// anyway, and exits 2.
+TEST(WindowedRun, WithoutADisplaySaysHowToPlayAnyway) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = driver ? driver : "";
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    fs::path dir = TempDir("no_display");
+    app::Options o;
+    o.assetDir = SHARDHOP_ASSET_DIR;
+    o.storePath = (dir / "progress.db").string();
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    const int code = app::RunWindowed(o, app::WindowOptions{}, stdout, err);
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    if (driver) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    std::rewind(err);
+    std::string said;
+    for (int ch; (ch = std::fgetc(err)) != EOF;) said += static_cast<char>(ch);
+    std::fclose(err);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+    EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
 }
 
 }  // namespace
