@@ -105,8 +105,11 @@ Window options (play only):
                     characters (also the "shadows" key of settings.json)
   --msaa N          samples per pixel for smooth edges, 0 for none (default
                     4; also the "multisampling" key of settings.json)
+--script, --autopilot and --seconds play in the window as they play with
+--headless (the same frames, trace and exit code), paced to real time.
 In play: WASD or the arrows steer, space jumps, Q/E turn the camera,
 Escape or the pad's start button pauses; F3 shows the frame figures.
+Close the window to quit (progress is saved as you play).
 )";
 }
 

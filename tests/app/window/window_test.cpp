@@ -507,15 +507,17 @@ TEST(WindowedRun, PlaysScriptsAndRoutesAsAHeadlessRunDoes) {
         bool autopilot;
         std::optional<double> seconds;
         int code;
+        std::optional<std::string> route = {};
     };
     const Case cases[] = {
         {"a script that quits", "Start", write("quit.script", "0.5 quit\n"), false, {}, 0},
         {"the menu for a while", "Start", {}, false, 1.0, 0},
-        {"a level's route", "Level-1", {}, true, 3.0, 0},
+        {"a level's route", "Level-1", {}, true, {}, 0},
         {"a line that fails", "Level-1", write("fail.script", "0.2 call NoSuchThing GameController.RevivePressButton\n"),
          false, {}, 2},
         {"no such script", "Level-1", (dir / "missing.script").string(), false, {}, 2},
         {"no such route", "Start", {}, true, {}, 2},
+        {"a route that stops short of the finish", "Level-1", {}, true, {}, 4, write("short.route", "go 0 2\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -525,6 +527,7 @@ TEST(WindowedRun, PlaysScriptsAndRoutesAsAHeadlessRunDoes) {
         o.scriptPath = c.script;
         o.autopilot = c.autopilot;
         o.seconds = c.seconds;
+        o.routePath = c.route;
         std::vector<std::string> windowedSystems, headlessSystems;
         app::HeadlessHooks hooks;
         hooks.assembled = [&](const app::GameBuilder& game) { windowedSystems = game.SystemOrder(); };
