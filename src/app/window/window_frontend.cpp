@@ -72,6 +72,9 @@ struct Window {
 constexpr const char* kPlayWithoutWindow =
     "; play without a window with --headless, or in a virtual display: xvfb-run -a shardhop";
 
+constexpr int kDisplayAttempts = 5;
+constexpr Uint32 kDisplayRetryMs = 200;
+
 // SDL's stand-in drivers draw nowhere: a window on them shows nothing.
 bool DrawsNowhere(const char* driver) {
     return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
@@ -95,6 +98,18 @@ bool OpenWindow(Window& w, const WindowOptions& options, std::string& error) {
     }
     w.sdlVideo = true;
 #ifndef __EMSCRIPTEN__
+    // A display server that is there but busy can refuse a connection for a
+    // moment (SDL then falls back to a driver that draws nowhere): ask again.
+    for (int attempt = 0; attempt < kDisplayAttempts && DrawsNowhere(SDL_GetCurrentVideoDriver()) && !askedNowhere;
+         ++attempt) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        SDL_Delay(kDisplayRetryMs);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+            w.sdlVideo = false;
+            error = std::string("there is no display to open a window on (") + SDL_GetError() + ")" + kPlayWithoutWindow;
+            return false;
+        }
+    }
     if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && !askedNowhere) {
         error = std::string("there is no display to open a window on (only SDL's ") + SDL_GetCurrentVideoDriver() +
                 " driver)" + kPlayWithoutWindow;
