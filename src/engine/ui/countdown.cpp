@@ -14,9 +14,15 @@ namespace engine {
 void Countdown::Describe(Schema<Countdown>& s) {
     s.Field("fill", &Countdown::fill);
     s.Field("seconds", &Countdown::seconds);
+    s.Field("caption", &Countdown::caption);
+    s.Field("one", &Countdown::one);
+    s.Field("many", &Countdown::many);
 }
 
 void Countdown::OnEnable() { started_ = false; }
+
+// Whole seconds, rounded up: "1" until the very end, "0" once it is over.
+int Countdown::WholeSeconds(float left) { return std::max(0, static_cast<int>(std::ceil(left - 1e-4f))); }
 
 void Countdown::Restart(float fillNow) {
     shownAt_ = Clock().Time();
@@ -45,11 +51,9 @@ void Countdown::LateUpdate() {
         }
     }
     left_ = left;
-    if (Label* label = GetEntity().Get<Label>()) {
-        // Whole seconds, rounded up: "1" until the very end, never "0".
-        const int whole = static_cast<int>(std::ceil(left - 1e-4f));
-        label->SetText(whole > 0 ? std::to_string(whole) : std::string());
-    }
+    const int whole = WholeSeconds(left);
+    if (Label* label = GetEntity().Get<Label>()) label->SetText(std::to_string(whole));
+    if (Label* words = caption.Get()) words->SetText(CaptionFor(whole));
 }
 
 }  // namespace engine

@@ -40,13 +40,13 @@ TEST(Countdown, ShowsTheWholeSecondsLeftOfWhicheverEndsFirst) {
         std::vector<std::string> shown;
     } cases[] = {
         // 0.004 a frame at 60 fps fills in about 4.2 s: the fill ends it.
-        {"fill first", 1.0f / 60.0f, 0.004f, true, {"5", "4", "3", "2", "1", ""}},
+        {"fill first", 1.0f / 60.0f, 0.004f, true, {"5", "4", "3", "2", "1", "0"}},
         // At 30 fps the fill would take 8.3 s: the 5 s window ends it.
-        {"window first", 1.0f / 30.0f, 0.004f, true, {"5", "4", "3", "2", "1", ""}},
+        {"window first", 1.0f / 30.0f, 0.004f, true, {"5", "4", "3", "2", "1", "0"}},
         // A fill of 0.5 a second runs out in 2 s; its first frame cannot know
         // the pace yet and shows the window.
-        {"fast fill", 0.1f, 0.05f, true, {"5", "2", "1", ""}},
-        {"no picture", 0.1f, 0.05f, false, {"5", "4", "3", "2", "1", ""}},
+        {"fast fill", 0.1f, 0.05f, true, {"5", "2", "1", "0"}},
+        {"no picture", 0.1f, 0.05f, false, {"5", "4", "3", "2", "1", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,7 +72,7 @@ TEST(Countdown, EndsWhenTheFillIsFullAndStartsOverWhenItDropsBack) {
     // A press fills it at once: the offer is over.
     image.SetFillAmount(1.0f);
     f.rt.Frame(1.0f / 60.0f);
-    EXPECT_EQ(label.Text(), "");
+    EXPECT_EQ(label.Text(), "0") << "never blank while it shows";
     EXPECT_EQ(c.Left(), 0.0f);
     // Opened again: the fill starts from 0 and the full window counts again.
     image.SetFillAmount(0.0f);
@@ -84,4 +84,29 @@ TEST(Countdown, EndsWhenTheFillIsFullAndStartsOverWhenItDropsBack) {
     timer.SetActive(true);
     f.rt.Frame(1.0f / 60.0f);
     EXPECT_EQ(label.Text(), "5");
+}
+
+// The words after the number agree with it: "1 second left", any other count
+// "seconds left".
+TEST(Countdown, CaptionAgreesWithTheNumber) {
+    struct Case {
+        float left;
+        const char* number;
+        const char* caption;
+    } cases[] = {{0.0f, "0", "seconds left"}, {0.5f, "1", "second left"}, {1.0f, "1", "second left"},
+                 {1.5f, "2", "seconds left"}, {5.0f, "5", "seconds left"}, {59.2f, "60", "seconds left"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        UiFixture f;
+        Entity& words = f.S().CreateEntity("Caption");
+        Label& caption = words.Add<Label>();
+        Entity& number = f.S().CreateEntity("Seconds");
+        Label& label = number.Add<Label>();
+        Countdown& down = number.Add<Countdown>();
+        down.seconds = c.left;
+        down.caption = &caption;
+        f.rt.Frame(0.0f);
+        EXPECT_EQ(label.Text(), c.number);
+        EXPECT_EQ(caption.Text(), c.caption);
+    }
 }
