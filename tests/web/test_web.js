@@ -226,10 +226,23 @@ async function main() {
       let acknowledged = 0, lost = 0, notOpened = 0, damaged = 0;
       const random = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 4294967296);
       for (let t = 0; t < trials; t++) {
-        const db = `soak-${seed}-${t}`;
-        const writer = await browser.newPage({scale: 1});
-        await writer.goto(`${url}test/store_soak.html?write&db=${db}${flags}`);
-        await writer.waitFor('window.acked >= 0', 30000, 'the first acknowledged write');
+        // A page starved of the processor (a busy machine) may take long to
+        // start writing: it gets a second try with a fresh store; a store that
+        // did not open fails at once.
+        let db, writer;
+        for (let attempt = 1; ; attempt++) {
+          db = `soak-${seed}-${t}-${attempt}`;
+          writer = await browser.newPage({scale: 1});
+          await writer.goto(`${url}test/store_soak.html?write&db=${db}${flags}`);
+          try {
+            await writer.waitFor('window.acked >= 0', 60000, 'the first acknowledged write');
+            break;
+          } catch (e) {
+            const said = writer.console.map((c) => c.text).join(' | ');
+            await closePage(browser, writer);
+            if (attempt >= 2 || /did not open/.test(said)) throw new Error(`${e.message} (the page said: ${said})`);
+          }
+        }
         await sleep(Math.floor(random() * 400));
         // Every write counted here was acknowledged before the crash; any
         // acknowledged after this read goes unchecked.
