@@ -157,7 +157,9 @@ async function main() {
     });
 
     await check('the autopilot wins Level-1 with 3 stars', async () => {
-      await page.goto(`${url}?scene=Level-1&autopilot&trace=-&msaa=0`);
+      // A run that plays itself keeps the player's own save out of it unless
+      // a store is named: here the one the game's page keeps.
+      await page.goto(`${url}?scene=Level-1&autopilot&store=/save/progress.db&trace=-&msaa=0`);
       await waitForTrace(page, (e) => e.ev === 'store' && e.key === '1star' && e.int === 3, 300000, '3 stars');
       await waitForTrace(page, (e) => e.ev === 'store' && e.key === 'Unlock2' && e.int === 1, 10000, 'Level-2 unlocked');
       await allSaved(page, 20000);
@@ -268,7 +270,7 @@ async function main() {
     }
 
     await check('the crash test catches a page that acknowledges writes before saving them', async () => {
-      const f = await crashWhileWriting(5, 7, '&early');
+      const f = await crashWhileWriting(20, 7, '&early');
       assert(f.lost > 0, `${f.acknowledged} acknowledged writes, none lost: the crash test would miss this fault`);
     });
 
