@@ -57,12 +57,13 @@ private:
 std::string PathOfFailure(std::string_view text) {
     JsonPathTracker where;
     try {
-        (void)json::parse(
+        const json discarded = json::parse(
             text.begin(), text.end(),
             [&where](int depth, nlohmann::detail::parse_event_t event, json& parsed) {
                 return where.Event(depth, event, parsed);
             },
             true, true);
+        (void)discarded;
     } catch (const json::exception&) {
     }
     return where.Path();

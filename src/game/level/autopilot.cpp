@@ -71,9 +71,9 @@ Route ParseRoute(std::string_view text) {
                 fail("expected \"wait SECONDS\" with seconds of 0 or more");
                 continue;
             }
-        } else if (w[0] == "waitfor" || w[0] == "waitlevel") {
+        } else if (w[0] == "waitfor") {
             // waitfor PERIOD FROM TO: the level's clock modulo PERIOD in
-            // [FROM, TO); waitlevel is an older name of it.
+            // [FROM, TO).
             step.kind = RouteStep::Kind::WaitFor;
             if (w.size() != 4 || !ParseFloat(w[1], step.value) || !ParseFloat(w[2], step.target.x) ||
                 !ParseFloat(w[3], step.target.y) || step.value <= 0.0f || step.target.x < 0.0f ||
@@ -89,7 +89,7 @@ Route ParseRoute(std::string_view text) {
                 continue;
             }
         } else {
-            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, steer, jump, wait, waitfor, waitlevel, turn)");
+            fail("unknown step \"" + engine::Excerpt(w[0]) + "\" (known: go, steer, jump, wait, waitfor, turn)");
             continue;
         }
         r.steps.push_back(step);

@@ -11,7 +11,6 @@
 //                    # it loaded) modulo 4 s lies in [1, 1.5): moving parts
 //                    # run on the level's clock, so this
 //                    # waits for a platform, a patroller or a shot to come round
-//   waitlevel 3 1 1.2  # the same as waitfor (an older name)
 //   steer 2 30     # a boat level: the boat sails ahead by itself; the stick's
 //   steer 2 30 0.5 # horizontal axis alone turns it toward x=2, z=30 (at most
 //                  # the deflection given, full by default) until it is there

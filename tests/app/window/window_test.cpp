@@ -551,7 +551,9 @@ TEST(WindowedRun, PlaysScriptsAndRoutesAsAHeadlessRunDoes) {
         };
         const std::string windowed = read(*o.tracePath), headless = read(*h.tracePath);
         EXPECT_EQ(windowed, headless);
-        if (c.code == 0) EXPECT_NE(headless.find("\"frame\""), std::string::npos) << "nothing was traced";
+        if (c.code == 0) {
+            EXPECT_NE(headless.find("\"frame\""), std::string::npos) << "nothing was traced";
+        }
     }
 }
 

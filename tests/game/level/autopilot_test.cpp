@@ -26,7 +26,7 @@ TEST(RouteTest, BadLinesAreNamedWithTheirNumber) {
     const char* bad[] = {"go 1", "go a 2", "go 1 2 1.5", "go 1 2 0", "jump high", "wait", "wait -1", "fly 1 2",
                          "go 1 2 nan", "waitfor 4 1", "waitfor 0 0 1", "waitfor 4 4 1", "waitfor 4 1 5",
                          "waitfor 4 2 2", "waitfor 4 -1 2", "steer 1", "steer 1 2 0", "steer 1 2 1.5", "turn",
-                         "turn left", "turn 400", "turn 90 1", "waitlevel 4 1", "waitlevel 4 4 1"};
+                         "turn left", "turn 400", "turn 90 1", "waitfor 4 1", "waitfor 4 4 1"};
     for (const char* line : bad) {
         game::Route r = game::ParseRoute(std::string("go 0 0\n") + line + "\n");
         ASSERT_EQ(r.errors.size(), 1u) << line;
@@ -191,14 +191,13 @@ TEST(AutopilotDriveTest, WaitForRestsUntilTheClocksPhaseComesRound) {
 
 // A wait on a phase counts from the level's start, not from the game's: a
 // level entered 1.3 s into the game waits for its own phase.
-TEST(AutopilotDriveTest, WaitLevelCountsFromTheLevelsStart) {
+TEST(AutopilotDriveTest, WaitForCountsFromTheLevelsStart) {
     struct Case {
         const char* route;
         double leavesAt;  // the clock when the go after the wait starts
     } cases[] = {
-        {"waitlevel 2 0.5 0.8\ngo 4 0\n", 1.3 + 0.5},
         {"waitfor 2 0.5 0.8\ngo 4 0\n", 1.3 + 0.5},
-        {"wait 1\nwaitlevel 2 1.9 0.2\ngo 4 0\n", 1.3 + 1.9},
+        {"wait 1\nwaitfor 2 1.9 0.2\ngo 4 0\n", 1.3 + 1.9},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(game::ParseRoute(c.route).errors.empty()) << c.route;
