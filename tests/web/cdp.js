@@ -168,6 +168,8 @@ class Page {
         this.errors.push(`${m.params.entry.source}: ${m.params.entry.text} ${m.params.entry.url || ''}`);
       } else if (m.method === 'Inspector.targetCrashed') {
         this.crashed = true;
+      } else if (m.method === 'Debugger.paused' && this.onPaused) {
+        this.onPaused(m.params);
       }
     });
   }
@@ -179,6 +181,22 @@ class Page {
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
     if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+
+  // Stops the page's JavaScript at its next statement and reads `expression`
+  // there; the page stays stopped (nothing it has queued runs) until it is
+  // crashed or closed. What the page had acknowledged at the read is exactly
+  // what it had acknowledged when it stopped.
+  async freezeAndRead(expression, timeoutMs = 30000) {
+    await this.send('Debugger.enable');
+    const paused = new Promise((resolve) => { this.onPaused = resolve; });
+    await this.send('Debugger.pause');
+    const {callFrames} = await withTimeout(paused, timeoutMs, 'the page did not stop');
+    this.onPaused = null;
+    const r = await this.send('Debugger.evaluateOnCallFrame',
+                              {callFrameId: callFrames[0].callFrameId, expression, returnByValue: true});
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
     return r.result.value;
   }
 

@@ -225,7 +225,7 @@ async function main() {
 
     // Crashes a writing page `trials` times: the figures of the reopened stores.
     async function crashWhileWriting(trials, seed, flags = '') {
-      let acknowledged = 0, lost = 0, notOpened = 0, damaged = 0;
+      let acknowledged = 0, lost = 0, notOpened = 0, damaged = 0, crashesLosing = 0;
       const random = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 4294967296);
       for (let t = 0; t < trials; t++) {
         // A page starved of the processor (a busy machine) may take long to
@@ -246,9 +246,11 @@ async function main() {
           }
         }
         await sleep(Math.floor(random() * 400));
-        // Every write counted here was acknowledged before the crash; any
-        // acknowledged after this read goes unchecked.
-        const acked = await writer.evaluate('window.acked');
+        // The page is stopped where it stands and read there: every write
+        // counted was acknowledged before the crash, and nothing the page had
+        // left to do (the next copy into IndexedDB) runs before the crash,
+        // however slowly the machine answers.
+        const acked = await writer.freezeAndRead('window.acked');
         // The crashed renderer never answers: wait for the crash instead.
         writer.send('Page.crash').catch(() => {});
         const until = Date.now() + 10000;
@@ -263,15 +265,17 @@ async function main() {
         assert(m, `unreadable check: ${line}`);
         acknowledged += acked + 1;
         lost += Number(m[3]);
+        if (Number(m[3]) > 0) crashesLosing++;
         if (m[1] !== '1') notOpened++;
         if (m[2] !== '0') damaged++;
       }
-      return {acknowledged, lost, notOpened, damaged};
+      return {acknowledged, lost, notOpened, damaged, crashesLosing};
     }
 
     await check('the crash test catches a page that acknowledges writes before saving them', async () => {
       const f = await crashWhileWriting(20, 7, '&early');
       assert(f.lost > 0, `${f.acknowledged} acknowledged writes, none lost: the crash test would miss this fault`);
+      return `${f.lost} of ${f.acknowledged} acknowledged writes lost in ${f.crashesLosing} of 20 crashes`;
     });
 
     await check(`no acknowledged write is lost when the page crashes mid-write (${crashes} crashes)`, async () => {
