@@ -7,8 +7,10 @@
 // button or of the steering stick's resting base is reported with the level,
 // the moment, the screen shape and the control. Ground, hazards, enemies and
 // crystals are the route itself and are not props. Not counted: a mesh wholly
-// behind the camera (not seen), and a flat one that lies on the ground no
-// higher than the hero's feet (a mosaic, planks, a rug: seen as ground).
+// behind the camera (not seen), a see-through one (a waterfall the boat
+// rides down: the controls and what is behind stay seen), and one whose top is no higher than a hand
+// above the hero's feet: a field below the dike, a mosaic on the path, the
+// foot of a cliff are seen as the ground is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,8 +45,7 @@ namespace fs = std::filesystem;
 // Below this share of a control's rectangle an overlap is a box corner that
 // grazes it (the boxes are bigger than the round meshes they hold).
 constexpr float kSliver = 0.03f;
-// A mesh at most this tall whose top is at most this far above the hero's
-// feet lies on the ground.
+// A mesh whose top is at most this far above the hero's feet is ground.
 constexpr float kFlat = 0.25f;
 
 struct Shape {
@@ -70,7 +71,7 @@ bool IsProp(const engine::Entity& e, bool& hasMesh) {
 
 void Meshes(engine::Entity& e, std::vector<engine::MeshRenderer*>& out) {
     if (!e.ActiveInHierarchy()) return;
-    if (auto* r = e.Get<engine::MeshRenderer>()) out.push_back(r);
+    if (auto* r = e.Get<engine::MeshRenderer>(); r && r->color.w >= 0.999f) out.push_back(r);
     for (engine::Entity* child : e.Children()) Meshes(*child, out);
 }
 
@@ -150,7 +151,7 @@ public:
             for (auto* m : meshes) {
                 glm::vec3 lo, hi;
                 engine::MeshWorldBox(*m, engine::Pose::Of(m->GetEntity()), lo, hi);
-                if (hi.y - lo.y <= kFlat && hi.y <= feet + kFlat) continue;
+                if (hi.y <= feet + kFlat) continue;
                 props.emplace_back(e.UniqueName(), m);
             }
         });
@@ -210,13 +211,26 @@ std::vector<std::string> Levels() {
     return names;
 }
 
-class HudClearTest : public ::testing::TestWithParam<std::string> {};
+struct Watched {
+    std::map<std::string, Finding> findings;
+    int looks = 0;
+    std::string report;
+};
 
-TEST_P(HudClearTest, NoPropStandsUnderTheControls) {
-    const std::string level = GetParam();
-    app::ParsedOptions parsed =
-        app::ParseOptions({"--headless", "--scene", level, "--autopilot", "--fps", "30"}, SHARDHOP_ASSET_DIR);
-    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+// Plays `level` along its route at 30 fps (with `script`'s lines, if any)
+// and watches the controls.
+Watched PlayAndWatch(const std::string& level, const std::string& script = "") {
+    std::vector<std::string> args = {"--headless", "--scene", level, "--autopilot", "--fps", "30"};
+    const std::string scriptPath = ::testing::TempDir() + "hud_clear_" + level + ".script";
+    if (!script.empty()) {
+        std::FILE* f = std::fopen(scriptPath.c_str(), "w");
+        std::fputs(script.c_str(), f);
+        std::fclose(f);
+        args.insert(args.end(), {"--script", scriptPath});
+    }
+    Watched w;
+    app::ParsedOptions parsed = app::ParseOptions(args, SHARDHOP_ASSET_DIR);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
     std::unique_ptr<HudWatch> watch;
     app::HeadlessHooks hooks;
     hooks.prepare = [&](engine::Runtime& rt) {
@@ -232,20 +246,46 @@ TEST_P(HudClearTest, NoPropStandsUnderTheControls) {
     std::fclose(err);
     const std::string errors(errText, errSize);
     std::free(errText);
-    ASSERT_EQ(code, 0) << errors;
-    ASSERT_TRUE(watch);
-    EXPECT_GT(watch->looks, 8) << "the level was watched for too short a time";
-    std::ostringstream report;
-    for (const auto& [what, f] : watch->findings) {
+    if (!script.empty()) fs::remove(scriptPath);
+    EXPECT_EQ(code, 0) << errors;
+    if (!watch) return w;
+    w.findings = watch->findings;
+    w.looks = watch->looks;
+    for (const auto& [what, f] : w.findings) {
         char line[256];
         std::snprintf(line, sizeof line, "  %s: from %.2f s, %d looks, up to %.0f%% of it covered\n", what.c_str(),
                       f.first, f.samples, 100.0f * f.worst);
-        report << line;
+        w.report += line;
     }
-    EXPECT_TRUE(watch->findings.empty()) << level << ": props under the on-screen controls:\n" << report.str();
+    return w;
+}
+
+class HudClearTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HudClearTest, NoPropStandsUnderTheControls) {
+    const std::string level = GetParam();
+    const Watched w = PlayAndWatch(level);
+    EXPECT_GT(w.looks, 8) << "the level was watched for too short a time";
+    EXPECT_TRUE(w.findings.empty()) << level << ": props under the on-screen controls:\n" << w.report;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, HudClearTest, ::testing::ValuesIn(Levels()),
                          [](const auto& info) { return info.param.substr(0, 5) + info.param.substr(6); });
+
+// The watch sees what a player would: Level-1's first palm put back where it
+// once stood, beside the start on the left, lies under the stick from the
+// first look at both shapes; moved in front of the hero's path at the right,
+// under the jump button.
+TEST(HudClear, ReportsAPropPutUnderAControl) {
+    Watched left = PlayAndWatch("Level-1", "0 warp Palm -2.6 0 0\n");
+    EXPECT_TRUE(left.findings.count("Palm @ 1280x720 under SteeringJoystick")) << left.report;
+    EXPECT_TRUE(left.findings.count("Palm @ 915x412 under SteeringJoystick")) << left.report;
+    EXPECT_LT(left.findings["Palm @ 1280x720 under SteeringJoystick"].first, 0.5) << left.report;
+    const Watched right = PlayAndWatch("Level-1", "0 warp Palm 2.6 0 9\n");
+    EXPECT_TRUE(right.findings.count("Palm @ 1280x720 under JumpButton")) << right.report;
+    // Sunk below the hero's feet, the same palm is ground and is not reported.
+    const Watched sunk = PlayAndWatch("Level-1", "0 warp Palm -2.6 -4.5 0\n");
+    EXPECT_FALSE(sunk.findings.count("Palm @ 1280x720 under SteeringJoystick")) << sunk.report;
+}
 
 }  // namespace
