@@ -27,9 +27,12 @@
 #include "app/app.h"
 #include "app/game_builder.h"
 #include "engine/assets/assets.h"
+#include "engine/ads/ads.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -964,27 +967,119 @@ TEST(Registration, EveryComponentTypeOnceIncludingStartScript) {
 
 // ---------------------------------------------------------------- assembly
 
-// The runtime's systems, as a headless run has them: its input sources, then
-// the builder's own in frame order, nothing else (the window's are compared
-// with these in the window test).
-TEST(GameAssembly, HeadlessSystemsAreTheInputSourcesThenTheBuildersOwn) {
-    struct Case {
-        std::vector<std::string> args;
-        std::vector<std::string> input;
-        int code;  // a route cut short does not clear its level
+// What the frame order of a headless run's systems is for, seen in one
+// scene at 50 frames per second (one physics step a frame).
+struct OrderSeen {
+    struct Frame {
+        int64_t frame;
+        float heroX;         // after the frame's step
+        float fallerBefore;  // the faller's height before the frame's step
+        float fallerAfter;   // ... and after it
+        float drawnFrom;     // the render list's pose at the start of the step's blend
+        float drawnTo;       // ... and at its end
     };
-    for (const Case& c : {Case{{"--seconds", "0.1"}, {"script"}, 0},
-                          Case{{"--seconds", "0.1", "--autopilot"}, {"script", "autopilot", "route verdict"}, 4}}) {
-        std::vector<std::string> order;
-        app::HeadlessHooks hooks;
-        hooks.assembled = [&order](const app::GameBuilder& game) { order = game.SystemOrder(); };
-        std::vector<std::string> args{"--headless", "--scene", "Level-1"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        Capture out, err;
-        EXPECT_EQ(app::Main(args, out.File(), err.File(), hooks), c.code) << err.Text();
-        std::vector<std::string> expected = c.input;
-        const auto& own = app::GameBuilder::EngineSystemNames();
-        expected.insert(expected.end(), own.begin(), own.end());
-        EXPECT_EQ(order, expected);
+    std::vector<Frame> frames;
+    int64_t advertClosedIn = -1;
+};
+
+// On the hero: steers it by the stick in the steps, shows the rewarded video,
+// and records what the frame's systems left for the updates.
+class OrderProbe : public engine::Component {
+public:
+    engine::ComponentRef<engine::Joystick> stick;
+    engine::EntityRef faller;
+    static constexpr std::string_view kTypeName = "OrderProbe";
+    static void Describe(engine::Schema<OrderProbe>& s) { s.Op("ShowVideo", &OrderProbe::ShowVideo); }
+    void OnCreate() override {
+        Service<engine::AdService>().Rewarded().OnClosed(
+            *this, [this](engine::RewardedVideo&) { Service<OrderSeen>().advertClosedIn = Clock().Frame(); });
     }
+    void FixedUpdate() override {
+        GetEntity().Get<engine::RigidBody>()->SetVelocity(glm::vec3(stick->Horizontal() * 5.0f, 0, 0));
+        fallerBefore_ = faller.Get()->Position().y;
+    }
+    void LateUpdate() override {
+        engine::RenderList& list = Service<engine::RenderList>();
+        const engine::Entity& f = *faller.Get();
+        for (size_t i = 0; i < list.Size(); ++i) {
+            if (&list.Entries()[i].renderer->GetEntity() != &f) continue;
+            Service<OrderSeen>().frames.push_back({Clock().Frame(), GetEntity().Position().x, fallerBefore_,
+                                                   f.Position().y, list.DrawPose(i, 0.0f).position.y,
+                                                   list.DrawPose(i, 1.0f).position.y});
+        }
+    }
+    void ShowVideo() {
+        auto& ads = Service<engine::AdService>();
+        ads.Rewarded().Load(ads.BuildRequest(), ads.Identifiers().rewardedAdUnitId);
+        if (ads.Rewarded().IsLoaded()) ads.Rewarded().Show();
+    }
+
+private:
+    float fallerBefore_ = 0.0f;
+};
+
+class OrderScene : public engine::SceneSource {
+public:
+    void Build(engine::Scene& scene, const std::string&) override {
+        engine::Entity& hero = scene.CreateEntity("Hero");
+        hero.Add<engine::RigidBody>().useGravity = false;
+        hero.Add<engine::SphereCollider>();
+        OrderProbe& probe = hero.Add<OrderProbe>();
+        engine::Entity& stick = scene.CreateEntity("Joystick");
+        stick.Add<engine::RectTransform>().anchor = engine::Anchor::BottomLeft;
+        probe.stick = &stick.Add<engine::Joystick>();
+        engine::Entity& faller = scene.CreateEntity("Faller");
+        faller.SetPosition({10, 50, 0});
+        faller.Add<engine::RigidBody>();
+        faller.Add<engine::SphereCollider>();
+        faller.Add<engine::MeshRenderer>().mesh = "sphere";
+        probe.faller = faller.Ref();
+    }
+    bool Exists(const std::string& name) const override { return name == "Order"; }
+};
+
+// The input sources come first, so a script line is felt in its own frame:
+// a stick it sets steers the hero in that frame's step (the UI's input stage
+// reads the stick after the script wrote it), and an advert it closes is
+// reported closed in that frame (the advert network delivers after it). The
+// render list steps after the physics world, so the picture blends each
+// body across the step just taken rather than one behind.
+TEST(GameAssembly, HeadlessFrameOrderLetsEachStageSeeTheOneBefore) {
+    TempDir dir;
+    OrderScene scene;
+    OrderSeen seen;
+    app::HeadlessHooks hooks;
+    hooks.sceneSource = &scene;
+    hooks.registerComponents = [](engine::ComponentRegistry& reg) { reg.Register<OrderProbe>(); };
+    hooks.prepare = [&seen](engine::Runtime& rt) {
+        rt.Provide<OrderSeen>(&seen);
+        rt.Find<engine::RenderList>()->SetDrawn(true);  // as a window draws it
+    };
+    // At 50 frames per second frame n runs at t = n / 50.
+    const std::string script = dir.Write("order.txt",
+                                         "0 ads rewarded ready\n"
+                                         "0.1 stick 1 0\n"                       // frame 5
+                                         "0.2 call Hero OrderProbe.ShowVideo\n"  // frame 10
+                                         "0.3 ads close\n"                       // frame 15
+                                         "0.4 quit\n");
+    Capture out, err;
+    ASSERT_EQ(app::Main({"--headless", "--scene", "Order", "--fps", "50", "--script", script}, out.File(), err.File(),
+                        hooks),
+              0)
+        << err.Text();
+
+    ASSERT_GE(seen.frames.size(), 10u);
+    for (const OrderSeen::Frame& f : seen.frames) {
+        SCOPED_TRACE("frame " + std::to_string(f.frame));
+        if (f.frame < 5)
+            EXPECT_EQ(f.heroX, 0.0f);
+        else
+            EXPECT_GT(f.heroX, 0.0f) << "the stick's line did not steer its own frame's step";
+        if (f.frame < 2) continue;  // the first frame drawn blends nothing
+        ASSERT_LT(f.fallerAfter, f.fallerBefore) << "the faller falls";
+        EXPECT_NEAR(f.drawnFrom, f.fallerBefore, 1e-4f) << "the picture does not blend across this frame's step";
+        EXPECT_NEAR(f.drawnTo, f.fallerAfter, 1e-4f);
+    }
+    EXPECT_EQ(seen.frames.front().frame, 1);
+    EXPECT_EQ(seen.advertClosedIn, 15);
 }

@@ -45,7 +45,7 @@ bool OpenWindow(Window& w, const WindowOptions& options, std::string& error) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool askedNowhere = asked && DrawsNowhere(asked);
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        error = std::string("there is no display to open a window on (DISPLAY is not set)") + kPlayWithoutWindow;
+        error = std::string("there is no display to open a window on (the environment names no DISPLAY or WAYLAND_DISPLAY)") + kPlayWithoutWindow;
         return false;
     }
 #endif

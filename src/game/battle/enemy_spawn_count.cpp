@@ -84,7 +84,7 @@ engine::Routine EnemySpawnCount::SpawnRoutineWait(glm::vec3 vfxPos) {
     if (const engine::Template* t = enemyObject.Get())
         GetScene().Clone(*t, vfxPos);
     else
-        Log().Write("EnemySpawnCount: enemyObject is not set; no minion spawned");
+        Log().Write("EnemySpawnCount: a spawn came with no minion template to clone; no minion spawned");
 }
 
 }  // namespace game
