@@ -15,6 +15,7 @@
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
 #include "game/core/star_rating.h"
+#include "game/core/text_forms.h"
 #include "game/core/tags.h"
 #include "game/level/level_hero.h"
 
@@ -108,7 +109,7 @@ void GameController::OnCreate() {
     std::vector<engine::Entity*> jewels;
     scene.FindAllWithTag(tags::kJewel, jewels);
     totalCrystals = static_cast<int32_t>(jewels.size());
-    if (engine::Label* label = crystalText.Get()) label->SetText(std::to_string(currentCrystals));
+    if (engine::Label* label = crystalText.Get()) label->SetText(text_forms::Number(currentCrystals));
     playerObject = engine::EntityRef(scene.FindWithTag(tags::kPlayer));
     Show(gameOverTab, false);
     Store().SetText(keys::kSafe, scene.Name());
@@ -141,7 +142,7 @@ void GameController::SetCurrentLevelText() {
         Log().Write("GameController: scene \"" + name + "\" does not end in a level number");
     }
     // The label copies the name's own text, not the number formatted anew.
-    if (engine::Label* label = currentLevelText.Get()) label->SetText("Level " + numberText);
+    if (engine::Label* label = currentLevelText.Get()) label->SetText(text_forms::LevelTitle(numberText));
 }
 
 // ---------------------------------------------------------------- crystals and rating
@@ -150,7 +151,7 @@ void GameController::IncreaseCrystal(int32_t amount) {
     const int64_t sum = int64_t(currentCrystals) + amount;
     currentCrystals = static_cast<int32_t>(
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    if (engine::Label* label = crystalText.Get()) label->SetText(std::to_string(currentCrystals));
+    if (engine::Label* label = crystalText.Get()) label->SetText(text_forms::Number(currentCrystals));
     ChangeProgressBar();
 }
 

@@ -1,16 +1,11 @@
 #include "game/level/route_verdict.h"
 
 #include "game/core/tags.h"
+#include "game/core/text_forms.h"
 
 namespace game {
 
-namespace {
-
-std::string Count(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
+using text_forms::Count;
 
 std::string LevelVerdict::Shortfall() const {
     if (!levelSeen) return "no level with a hero was played";

@@ -10,6 +10,7 @@
 #include "game/core/progress_keys.h"
 #include "game/core/star_rating.h"
 #include "game/core/tags.h"
+#include "game/core/text_forms.h"
 #include "game/menu/scene_availability.h"
 
 namespace game {
@@ -36,7 +37,7 @@ void MenuLevelButton::Describe(engine::Schema<MenuLevelButton>& s) {
 }
 
 void MenuLevelButton::OnCreate() {
-    if (auto* label = currentLevelText.Get()) label->SetText(std::to_string(levelNumber));
+    if (auto* label = currentLevelText.Get()) label->SetText(text_forms::Number(levelNumber));
     comingSoon_ = !SceneAvailable(GetRuntime(), SceneName());
     CheckStar();
     CheckColor();

@@ -12,13 +12,14 @@
 #include "game/core/author_refs.h"
 #include "game/core/progress_keys.h"
 #include "game/core/star_rating.h"
+#include "game/core/text_forms.h"
 
 namespace game {
 
 namespace {
 
 void SetNumber(const engine::ComponentRef<engine::Label>& label, int32_t value) {
-    if (engine::Label* l = label.Get()) l->SetText(std::to_string(value));
+    if (engine::Label* l = label.Get()) l->SetText(text_forms::Number(value));
 }
 
 std::string Decimal(double value) {
