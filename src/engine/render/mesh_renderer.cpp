@@ -14,6 +14,7 @@ void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
     s.Field("shadow", &MeshRenderer::shadow);
     s.Field("horizon", &MeshRenderer::horizon);
     s.Field("water", &MeshRenderer::water);
+    s.Field("overlay", &MeshRenderer::overlay);
 }
 
 void MeshRenderer::OnCreate() {

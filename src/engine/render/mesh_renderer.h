@@ -32,6 +32,10 @@ public:
     // after the opaque meshes and before the other see-through ones, which
     // float on it.
     bool water = false;
+    // Drawn over the whole scene, after every other mesh, on a depth of its
+    // own (it still hides its own far side): a marker that walls, enemies and
+    // props must never hide, such as the arrow that points to the finish.
+    bool overlay = false;
 
     static constexpr std::string_view kTypeName = "MeshRenderer";
     static void Describe(Schema<MeshRenderer>& s);

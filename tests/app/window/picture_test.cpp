@@ -179,6 +179,35 @@ TEST(Picture, MultisamplingBlendsEdgePixels) {
     EXPECT_GT(greys(smooth), 150) << "the slab's outline (some 400 pixels) is blended";
 }
 
+TEST(Picture, AnOverlayMeshShowsThroughWhatStandsBeforeIt) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    // A glowing yellow marker behind a grey wall (the finish arrow behind a
+    // palm): hidden as an ordinary mesh, drawn over the wall as an overlay,
+    // and solid in itself either way (its near face, not its far one).
+    auto build = [](bool overlay) {
+        return [overlay](engine::Scene& s) {
+            Camera(s, kEye, {0.7f, 0.8f, 0.95f, 1});
+            Mesh(s, "Ground", {0, -0.5f, 3}, {30, 1, 30}, {0.3f, 0.6f, 0.3f, 1}).emission = 1.0f;
+            Mesh(s, "Wall", {0, 1, 2}, {3, 3, 0.3f}, {0.5f, 0.5f, 0.5f, 1}).emission = 1.0f;
+            auto& marker = Mesh(s, "Marker", {0, 1, 4}, {0.8f, 0.8f, 0.8f}, {1, 0.85f, 0.1f, 1});
+            marker.emission = 1.0f;
+            marker.overlay = overlay;
+        };
+    };
+    Picture plain = Shoot("overlay_off", build(false), false, 0);
+    Picture over = Shoot("overlay_on", build(true), false, 0);
+    ASSERT_EQ(plain.width, kWidth);
+    ASSERT_EQ(over.width, kWidth);
+    const glm::ivec2 marker = ScreenOf(kEye, {0, 1, 3.6f});
+    // Grey has no more red than blue; the yellow marker far more.
+    auto yellowness = [](glm::ivec3 c) { return c.x - c.z; };
+    EXPECT_LT(std::abs(yellowness(plain.At(marker))), 12) << "the wall hides an ordinary mesh";
+    EXPECT_GT(yellowness(over.At(marker)), 150) << "the overlay is drawn over the wall";
+    // Beside the marker the wall is as it was.
+    const glm::ivec2 wall = ScreenOf(kEye, {1.2f, 1.5f, 1.85f});
+    EXPECT_LT(Difference(over.At(wall), plain.At(wall)), 6);
+}
+
 TEST(Picture, AHorizonSeaReachesTheHorizon) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
     const engine::Pose eye{{0, 3, 0}, engine::EulerToQuat({8, 0, 0}), glm::vec3(1.0f)};

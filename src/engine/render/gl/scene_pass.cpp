@@ -341,6 +341,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     transparent_.clear();
     horizon_.clear();
     water_.clear();
+    overlay_.clear();
     const glm::vec3 viewAxis = eye.rotation * glm::vec3(0, 0, 1);
     const float horizonReach = view.farClip * 0.9f;
     float lowest = 1e30f, highest = -1e30f;  // of the surfaces in view
@@ -352,6 +353,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         item.entry = i;
         item.primitive = PrimitiveIndex(r.mesh);
         item.water = r.water && !r.horizon;
+        item.overlay = r.overlay && !r.horizon && !item.water;
         const Primitive& p = primitives_[item.primitive];
         item.model = list.DrawPose(i, alpha).Matrix();
         WorldBounds(item.model, p.boundsMin, p.boundsMax, item.boxMin, item.boxMax);
@@ -379,6 +381,8 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         items_.push_back(item);
         if (r.horizon) {
             if (item.visible) horizon_.push_back(items_.size() - 1);
+        } else if (item.overlay) {
+            if (item.visible) overlay_.push_back(items_.size() - 1);
         } else if (item.water) {
             if (item.visible) water_.push_back(items_.size() - 1);
         } else if (item.opacity < 0.999f && item.visible) {
@@ -411,7 +415,8 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // then rejected before shading), with the burst pieces.
     opaque_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].visible && items_[i].opacity >= 0.999f && !items_[i].water) opaque_.push_back(i);
+        if (items_[i].visible && items_[i].opacity >= 0.999f && !items_[i].water && !items_[i].overlay)
+            opaque_.push_back(i);
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) { return items_[a].depth < items_[b].depth; });
     for (size_t i : opaque_) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
     drawn_ += opaque_.size();
@@ -448,6 +453,10 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         instances_.push_back(itemInstance(items_[i]));
         ++drawn_;
     }
+    // Overlay meshes, drawn last over everything.
+    for (size_t i : overlay_) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
+    drawn_ += overlay_.size();
+    AppendRuns(overlayRuns_);
     Upload();
 
     // --- the sun's view
@@ -571,6 +580,11 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         DrawRuns(transparentRuns_);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+    // Overlay meshes on a fresh depth: over the scene, yet solid in themselves.
+    if (!overlayRuns_.empty()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawRuns(overlayRuns_);
     }
     if (shadows) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);

@@ -67,6 +67,7 @@ private:
         bool visible;
         bool caster;
         bool water;  // a bounded water surface (not the horizon's)
+        bool overlay;  // drawn over the scene (MeshRenderer::overlay)
     };
     // Instances of one primitive, as a run of the frame's instance buffer.
     struct Run {
@@ -107,9 +108,9 @@ private:
     std::vector<Item> items_;
     std::vector<Pending> pieces_, pending_;
     std::vector<size_t> runCounts_;
-    std::vector<size_t> transparent_, opaque_, horizon_, water_;
+    std::vector<size_t> transparent_, opaque_, horizon_, water_, overlay_;
     std::vector<MeshInstance> instances_;
-    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, horizonRuns_, waterRuns_, transparentRuns_;
+    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, horizonRuns_, waterRuns_, transparentRuns_, overlayRuns_;
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;
 };
