@@ -26,6 +26,11 @@ BATTLES = {
             music='battle_6.ogg', sky=('#c8b8f2', '#3a2a7a')),
 }
 MINION_FLOOR = 2.2  # the minion arenas' floor top; minions stand with their centre at 3
+HERO_START_Z = -5.0
+# The battle camera: this far above and behind the hero, tilted down this much.
+# Close enough that the hero stands tall on a phone's screen, high and tilted
+# enough that the boss's dais or the minions' lanes stay in the picture.
+CAMERA = dict(up=5.6, back=7.4, pitch=27, follow=4)
 
 SPELLS = ['Basic', 'Fire', 'Ice', 'Poison', 'Thunder', 'Z1', 'Z2', 'Z3']
 SPELL_COLOURS = ['#c9a6ff', '#ff7a2a', '#8fdcff', '#8fe060', '#ffe14a', '#ff6fd8', '#5ff0c8', '#ffffff']
@@ -132,7 +137,8 @@ def read_prefab(name):
 # ------------------------------------------------------------------ the hero
 def battle_player():
     level_hero = read_prefab('Player')
-    models = [c for c in level_hero['children'] if c.get('name') != 'FinishArrow']
+    # The level's finish arrow (a child of its own or a placed prefab) has no place in an arena.
+    models = [c for c in level_hero['children'] if 'FinishArrow' not in (c.get('name'), c.get('prefab'))]
     hero_effects = [
         burst('MinusHpEffect', '#ff4a4a', count=16, speed=3.5, position=(0, 1.0, 0)),
         burst('HealEffect', '#6aff8a', count=18, speed=2.0, gravity=-2.0, position=(0, 0.5, 0), hide='hide_mid'),
@@ -298,8 +304,9 @@ def battle_rig():
     camera = ent('MainCamera', [
         {'type': 'Camera', 'fieldOfView': 60},
         {'type': 'AudioListener'},
-        {'type': 'CameraFollow', 'followSpeed': 3, 'offsetX': 0, 'offsetY': 14, 'offsetZ': -10.5},
-    ], position=[0, 14, -16], rotation=[46, 0, 0])
+        {'type': 'CameraFollow', 'followSpeed': CAMERA['follow'], 'offsetX': 0, 'offsetY': CAMERA['up'],
+         'offsetZ': -CAMERA['back']},
+    ], position=[0, CAMERA['up'], HERO_START_Z - CAMERA['back']], rotation=[CAMERA['pitch'], 0, 0])
     rig = ent('BattleRig', None, [
         camera,
         ent('Sun', [{'type': 'DirectionalLight', 'intensity': 1.1}], rotation=[55, -25, 0]),
@@ -563,9 +570,9 @@ def scene(n, b):
         'GameController': {'components': [
             {'type': 'GameControllerBattle', 'bossAttacks': 'Boss' if boss else None, 'isSoloEnemy': boss},
             {'type': 'GameOverBattleScript', 'loadNextLevel': nxt}]},
-        'Player': {'position': [0, top, -5], 'components': [
+        'Player': {'position': [0, top, HERO_START_Z], 'components': [
             {'type': 'PlayerBattleMovement', 'rotateTarget': 'Boss' if boss else 'AimPoint'}]},
-        'MainCamera': {'position': [0, top + 14, -16],
+        'MainCamera': {'position': [0, top + CAMERA['up'], HERO_START_Z - CAMERA['back']],
                        'components': [{'type': 'Camera', 'clearColor': b['sky'][0], 'skyColor': b['sky'][1]}]},
         'BattleTitle': {'components': [{'type': 'Label', 'text': b['title']}]},
     }}
