@@ -218,9 +218,24 @@ def hud():
                                {'type': 'Animator', 'controller': 'spell_panel.json'}], [
         ent('Backdrop', [rect('Stretch', (0, 0), (100, 100)), image('panel.png', '#ffffffdd', blocksPointer=False)],
             active=False)] + slots)
-    return ent('BattleHud', [rect('Stretch', (0, 0), (100, 100))], hp + [
+    goal = {'type': 'BattleGoal', 'goalBanner': 'GoalBanner', 'goalText': 'GoalText', 'bossHealth': 'BossHealth',
+            'bossHealthFill': 'BossHealthFill', 'bossHealthText': 'BossHealthText', 'waveCount': 'WaveCount',
+            'waveText': 'WaveText', 'minionsLeftText': 'MinionsLeftText'}
+    return ent('BattleHud', [rect('Stretch', (0, 0), (100, 100)), goal], hp + [
         # Under the hearts, so the top of the arena (where the boss stands) stays clear.
         ent('BattleTitle', [rect('TopLeft', (28, 98), (320, 44)), label('Battle', 32, align='Left')]),
+        # The count under the title: the boss's health, or the wave and the minions left.
+        ent('BossHealth', [rect('TopLeft', (28, 148), (300, 40)), image(None, '#1b1030cc')], [
+            ent('BossHealthFill', [rect('Stretch', (4, 4), (100, 100)),
+                                   image('button_red.png', fillMethod='Horizontal', fillAmount=1, blocksPointer=False)]),
+            ent('BossHealthText', [rect('Stretch', (0, 0), (100, 100)), label('Boss', 26)])], active=False),
+        ent('WaveCount', [rect('TopLeft', (28, 146), (360, 80))], [
+            ent('WaveText', [rect('Top', (0, 0), (360, 40)), label('Wave', 30, '#ffd34a', 'Left')]),
+            ent('MinionsLeftText', [rect('Top', (0, 40), (360, 36)), label('minions left', 26, align='Left')])],
+            active=False),
+        # The goal, said as the battle starts, between the enemy and the hero.
+        ent('GoalBanner', [rect('Center', (0, -110), (760, 104)), image(None, '#0b1020c0', blocksPointer=False)], [
+            ent('GoalText', [rect('Stretch', (0, 0), (100, 100)), label('Goal', 60, '#ffd34a')])], active=False),
         ent('SteeringJoystick', [rect('BottomLeft', (40, -40), (420, 420)),
                                  {'type': 'Joystick', 'kind': 'Floating', 'control': 'Steer', 'handleRange': 90}]),
         ent('JumpButton', [rect('BottomRight', (-50, -46), (150, 150)), image('icon_jump.png'),
@@ -413,7 +428,8 @@ def boss_rig():
               position=(0, 2.5, 0), hide='hide_long'),
         sound('BossHurt', 'hurt.wav', 0.8), sound('BossDeath', 'explosion.wav'),
         sound('GroundStomp', 'fire_wall.wav'), sound('FireStomp', 'stomp.wav'), sound('BossCast', 'fireball.wav'),
-        ent('BossHpBar', [rect('Top', (0, 74), (520, 34)), image(None, '#1b1030cc')], [
+        # Along the screen's top edge, above the boss's horns.
+        ent('BossHpBar', [rect('Top', (0, 14), (520, 30)), image(None, '#1b1030cc')], [
             ent('BossHpFill', [rect('Stretch', (4, 4), (100, 100)),
                                image('button_red.png', fillMethod='Horizontal', fillAmount=1, blocksPointer=False)]),
             ent('BossHpCaption', [rect('Stretch', (0, 0), (100, 100)), label('Boss', 24)])], active=False),
@@ -575,6 +591,7 @@ def scene(n, b):
         'MainCamera': {'position': [0, top + CAMERA['up'], HERO_START_Z - CAMERA['back']],
                        'components': [{'type': 'Camera', 'clearColor': b['sky'][0], 'skyColor': b['sky'][1]}]},
         'BattleTitle': {'components': [{'type': 'Label', 'text': b['title']}]},
+        'BattleHud': {'components': [{'type': 'BattleGoal', 'boss' if boss else 'spawner': 'Boss' if boss else 'SpawnController'}]},
     }}
     entities = [rig, {'prefab': f'battle/{"Boss" if boss else "Minion"}Arena'},
                 sound('Music', b['music'], 0.55, loop=True, music=True, play=True)]

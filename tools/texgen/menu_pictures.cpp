@@ -1,4 +1,4 @@
-// The menu's pictures: its icons and name plates, the level and battle
+// The menu's pictures: its icons and name plates, the level
 // tiles, the "soon" badge, the world pictures and the outfit portraits.
 #include <cmath>
 #include <cstdio>
@@ -237,7 +237,6 @@ void MenuPictures(const std::string& out, const std::string& font) {
     Icon(out + "icon_advert.png", Rgb(255, 230, 110), Rgb(235, 160, 20), AdvertGlyph());
     LevelTile(out + "level_open.png", Rgb(120, 200, 255), Rgb(40, 110, 230), false);
     LevelTile(out + "level_locked.png", Rgb(190, 190, 205), Rgb(120, 122, 145), true);
-    LevelTile(out + "battle_tile.png", Rgb(255, 150, 110), Rgb(200, 50, 60), false);
     SoonBadge(out + "badge_soon.png", font);
     WorldPictures(out);
     Portraits(out);

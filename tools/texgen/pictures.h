@@ -49,6 +49,15 @@ Shape CastGlyph();
 Shape SpellsGlyph();
 Shape HeartGlyph();
 
+// --- battle_pictures.cpp: the boss-battle screen's tiles
+struct BattleLook {
+    int number;
+    vec4 skyTop, skyBottom, floor, rim;
+    int minions;   // minions shown (a minion battle), or 0 for the boss
+    int grandeur;  // the boss: 0, 1 (flames behind it), 2 (flames and a crown)
+};
+void BattleTile(const std::string& path, const std::string& font, const BattleLook& look);
+
 // --- menu_pictures.cpp: the menu's buttons, tiles, world pictures and portraits
 void MenuPictures(const std::string& out, const std::string& font);
 

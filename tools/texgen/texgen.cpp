@@ -52,6 +52,16 @@ int main(int argc, char** argv) {
     ButtonBackground(out + "button_orange.png", Rgb(255, 200, 100), Rgb(240, 120, 30));
     ButtonBackground(out + "button_red.png", Rgb(255, 140, 160), Rgb(220, 50, 90));
     MenuPictures(out, font);
+    // Each battle's tile: its arena's sky and floor (tools/battlegen), its enemy.
+    const BattleLook battles[] = {
+        {1, Rgb(91, 58, 122), Rgb(242, 165, 107), Rgb(90, 66, 56), Rgb(200, 60, 50), 0, 0},
+        {2, Rgb(58, 104, 176), Rgb(159, 211, 242), Rgb(138, 154, 168), Rgb(60, 90, 170), 3, 0},
+        {3, Rgb(106, 42, 90), Rgb(242, 138, 91), Rgb(90, 66, 56), Rgb(200, 60, 50), 0, 1},
+        {4, Rgb(47, 106, 106), Rgb(184, 224, 200), Rgb(138, 154, 168), Rgb(40, 120, 110), 4, 0},
+        {5, Rgb(58, 26, 64), Rgb(232, 106, 74), Rgb(90, 66, 56), Rgb(200, 60, 50), 0, 2},
+        {6, Rgb(58, 42, 122), Rgb(200, 184, 242), Rgb(138, 154, 168), Rgb(90, 70, 180), 5, 0},
+    };
+    for (const BattleLook& b : battles) BattleTile(out + "battle_" + std::to_string(b.number) + ".png", font, b);
     std::printf("texgen: pictures written to %s\n", out.c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/scene/schema.h"
+#include "game/battle/battle_goal.h"
 #include "game/battle/battle_scene_checks.h"
 #include "game/battle/boss_attacks.h"
 #include "game/battle/boss_movement.h"
@@ -39,6 +40,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& registry) {
     registry.Register<SmallEnemyControler>();
     registry.Register<SmallProjectileEnemy>();
     registry.Register<WorldFillBar>();
+    registry.Register<BattleGoal>();
 }
 
 void RegisterBattleSceneChecks(engine::SceneChecks& checks) {

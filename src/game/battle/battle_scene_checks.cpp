@@ -2,6 +2,7 @@
 
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "game/battle/battle_goal.h"
 #include "game/battle/boss_attacks.h"
 #include "game/battle/enemy_boss.h"
 #include "game/battle/enemy_spawn_count.h"
@@ -60,6 +61,16 @@ void CheckBattleScene(const engine::Scene& scene, std::vector<std::string>& prob
     for (const PlayerBattle* casting : scene.ComponentsOf<const PlayerBattle>())
         if (casting->spellImages.size() != PlayerBattle::kSpellCount)
             problems.push_back("PlayerBattle.spellImages needs eight icons, one per spell");
+
+    // The player is told the goal and kept counting against the right enemy.
+    const auto goals = scene.ComponentsOf<BattleGoal>();
+    if (goals.size() != 1) problems.push_back("a battle needs exactly one BattleGoal (the goal and its HUD count)");
+    for (const BattleGoal* goal : goals) {
+        goal->AuthorProblems(problems);
+        if (gc.isSoloEnemy != (goal->boss.Get() != nullptr))
+            problems.push_back(gc.isSoloEnemy ? "BattleGoal of a boss battle does not name the boss"
+                                              : "BattleGoal of a minion battle names a boss");
+    }
 
     if (gc.isSoloEnemy) {
         const auto bosses = scene.ComponentsOf<BossAttacks>();

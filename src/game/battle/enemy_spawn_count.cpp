@@ -55,9 +55,17 @@ void EnemySpawnCount::ChangeSpanwNumber() {
         return;
     }
     if (currentEnemiesInPlay <= 0) {
+        wave_ += 1;
         SpawnNewEnemies();
         currentEnemiesInPlay = respawnNewEnemiesTimesAmount;
     }
+}
+
+int32_t EnemySpawnCount::WaveCount() const {
+    const int64_t later = int64_t(goalDefeatedEnemies) - kFirstWave;
+    // Without later waves only the first is ever fought.
+    if (later <= 0 || respawnNewEnemiesTimesAmount <= 0) return 1;
+    return static_cast<int32_t>(1 + (later + respawnNewEnemiesTimesAmount - 1) / respawnNewEnemiesTimesAmount);
 }
 
 void EnemySpawnCount::MinionFell() {

@@ -56,9 +56,18 @@ public:
     static int32_t LaneOf(int32_t i) { return i < 2 ? i + 1 : 3; }
     bool GoalReached() const { return won_; }
 
+    // For the HUD: the waves the goal takes (the first wave of kFirstWave,
+    // then waves of respawnNewEnemiesTimesAmount until the goal is reached),
+    // the wave in the arena now (1 at the start), and the defeats still
+    // needed, counted at each killing hit.
+    int32_t WaveCount() const;
+    int32_t CurrentWave() const { return wave_; }
+    int32_t MinionsLeft() const { return fallen_ < goalDefeatedEnemies ? goalDefeatedEnemies - fallen_ : 0; }
+
 private:
     bool won_ = false;
     int32_t fallen_ = 0;
+    int32_t wave_ = 1;
 };
 
 }  // namespace game

@@ -161,3 +161,49 @@ TEST(BattleAutopilot, AWonBattleLeftOnItsWinPanelPaysThreeStarsOnce) {
 }
 
 }  // namespace
+
+// Every battle says its goal as it starts, for three seconds, and its HUD
+// counts down to the win: the boss's hit points to 0, or the waves up to the
+// last and the minions left to 0.
+TEST(BattleAutopilot, TheGoalIsSaidAtTheStartAndCountedToTheWin) {
+    struct Case {
+        int battle;
+        const char* goal;
+        const char* firstCount;
+        const char* lastCount;
+        int waves;  // 0: a boss battle
+    } cases[] = {{1, "Defeat the boss", "Boss 10/10", "Boss 0/10", 0},
+                 {2, "Survive 2 waves", "6 minions left", "0 minions left", 2},
+                 {3, "Defeat the boss", "Boss 15/15", "Boss 0/15", 0},
+                 {4, "Survive 3 waves", "9 minions left", "0 minions left", 3},
+                 {5, "Defeat the boss", "Boss 20/20", "Boss 0/20", 0},
+                 {6, "Survive 3 waves", "12 minions left", "0 minions left", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Battle-" + std::to_string(c.battle));
+        const BattleRun r = Play(c.battle, 1, false);
+        ASSERT_EQ(r.exit, 0);
+        const char* counter = c.waves ? "MinionsLeftText" : "BossHealthText";
+        std::vector<std::string> goals, counts, waves;
+        double shown = -1.0, hidden = -1.0;
+        for (const auto& e : r.trace) {
+            if (Is(e, "text", "entity", "GoalText")) goals.push_back(e.value("value", ""));
+            if (Is(e, "text", "entity", counter)) counts.push_back(e.value("value", ""));
+            if (Is(e, "text", "entity", "WaveText")) waves.push_back(e.value("value", ""));
+            if (Is(e, "active", "entity", "GoalBanner")) (e.value("value", false) ? shown : hidden) = e["t"].get<double>();
+        }
+        EXPECT_EQ(goals, std::vector<std::string>{c.goal});
+        EXPECT_EQ(shown, 0.0);
+        EXPECT_NEAR(hidden, 3.0, 1.5 / 60.0);
+        ASSERT_FALSE(counts.empty());
+        EXPECT_EQ(counts.front(), c.firstCount);
+        EXPECT_EQ(counts.back(), c.lastCount);
+        if (c.waves) {
+            const std::string of = " of " + std::to_string(c.waves);
+            ASSERT_FALSE(waves.empty());
+            EXPECT_EQ(waves.front(), "Wave 1" + of);
+            EXPECT_EQ(waves.back(), "Wave " + std::to_string(c.waves) + of);
+        } else {
+            EXPECT_TRUE(waves.empty()) << "a boss battle counts no waves";
+        }
+    }
+}

@@ -55,14 +55,21 @@ TEST(Waves, NextWaveAfterTheLastReportAndTheWinOnceAtTheGoal) {
     b.store.SetInt("TotalStars", 4);
     b.Load(Layout{.boss = false, .goal = 5, .waveSize = 2});
     b.Frames(1);
+    EXPECT_EQ(b.Spawner().WaveCount(), 2);
+    EXPECT_EQ(b.Spawner().CurrentWave(), 1);
+    EXPECT_EQ(b.Spawner().MinionsLeft(), 5);
     auto first = Minions(b);
     ASSERT_EQ(first.size(), 3u);
     for (auto* m : first) Kill(b, *m);
+    // The HUD counts a defeat at its killing hit, the wave at the report.
+    EXPECT_EQ(b.Spawner().MinionsLeft(), 2);
     b.Seconds(1.2);
     EXPECT_EQ(b.Spawner().totalDefeatedEnemies, 0);
+    EXPECT_EQ(b.Spawner().CurrentWave(), 1);
     b.Seconds(0.1);
     EXPECT_EQ(b.Spawner().totalDefeatedEnemies, 3);
     EXPECT_EQ(b.Spawner().currentEnemiesInPlay, 2);
+    EXPECT_EQ(b.Spawner().CurrentWave(), 2);
     b.Seconds(0.3);
     auto second = Minions(b);
     ASSERT_EQ(second.size(), 2u) << "the first wave is gone, the second has come";
@@ -73,11 +80,28 @@ TEST(Waves, NextWaveAfterTheLastReportAndTheWinOnceAtTheGoal) {
     EXPECT_TRUE(b.Gc().isWinner);
     EXPECT_TRUE(b.Gc().isGameOver);
     EXPECT_EQ(b.store.GetInt("TotalStars"), 7);
+    EXPECT_EQ(b.Spawner().MinionsLeft(), 0);
     b.Seconds(1.0);
     EXPECT_EQ(Minions(b).size(), 0u) << "no further wave";
+    EXPECT_EQ(b.Spawner().CurrentWave(), 2);
     // A defeat reported after the goal pays nothing more.
     b.Spawner().ChangeSpanwNumber();
     EXPECT_EQ(b.store.GetInt("TotalStars"), 7);
+}
+
+// The waves a goal takes: the first of three, then waves of the spawner's
+// size until the goal is reached (the last one may be cut short by the win).
+TEST(Waves, WavesAGoalTakes) {
+    struct Case {
+        int32_t goal, waveSize, waves;
+    } cases[] = {{1, 3, 1}, {3, 3, 1}, {4, 3, 2}, {6, 3, 2}, {9, 4, 3}, {12, 5, 3}, {13, 5, 3}, {14, 5, 4},
+                 {10, 1, 8}, {8, 0, 1}, {8, -2, 1}, {INT32_MAX, 1, INT32_MAX - 2}};
+    for (const Case& c : cases) {
+        game::EnemySpawnCount s;
+        s.goalDefeatedEnemies = c.goal;
+        s.respawnNewEnemiesTimesAmount = c.waveSize;
+        EXPECT_EQ(s.WaveCount(), c.waves) << "goal " << c.goal << ", waves of " << c.waveSize;
+    }
 }
 
 TEST(Waves, AGoalOfNothingIsAGoalOfOne) {
