@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/debug_log.h"
-#include "game/battle/battle_texts.h"
+#include "game/core/text_forms.h"
 #include "game/battle/enemy_boss.h"
 #include "game/battle/enemy_spawn_count.h"
 #include "game/core/author_refs.h"
@@ -31,8 +31,8 @@ void BattleGoal::AuthorProblems(std::vector<std::string>& problems) const {
 }
 
 std::string BattleGoal::GoalText() const {
-    if (boss.Get() != nullptr) return battle_texts::BossGoal();
-    if (const EnemySpawnCount* s = spawner.Get()) return battle_texts::WavesGoal(s->WaveCount());
+    if (boss.Get() != nullptr) return text_forms::BossGoal();
+    if (const EnemySpawnCount* s = spawner.Get()) return text_forms::WavesGoal(s->WaveCount());
     return {};
 }
 
@@ -59,15 +59,15 @@ void BattleGoal::Refresh() {
     if (const EnemyBoss* b = boss.Get()) {
         // Until the boss is created its hit points are the ones it starts with.
         const int32_t of = b->startingHp > 0 ? b->startingHp : b->totalHp;
-        if (engine::Label* label = bossHealthText.Get()) label->SetText(battle_texts::BossHealth(b->totalHp, of));
+        if (engine::Label* label = bossHealthText.Get()) label->SetText(text_forms::BossHealth(b->totalHp, of));
         if (engine::Image* fill = bossHealthFill.Get())
             fill->SetFillAmount(of > 0 ? float(std::clamp(b->totalHp, 0, of)) / float(of) : 0.0f);
         return;
     }
     if (const EnemySpawnCount* s = spawner.Get()) {
         const int32_t of = s->WaveCount();
-        if (engine::Label* label = waveText.Get()) label->SetText(battle_texts::Wave(std::min(s->CurrentWave(), of), of));
-        if (engine::Label* label = minionsLeftText.Get()) label->SetText(battle_texts::MinionsLeft(s->MinionsLeft()));
+        if (engine::Label* label = waveText.Get()) label->SetText(text_forms::Wave(std::min(s->CurrentWave(), of), of));
+        if (engine::Label* label = minionsLeftText.Get()) label->SetText(text_forms::MinionsLeft(s->MinionsLeft()));
     }
 }
 
