@@ -117,8 +117,10 @@ void BM_CrystalField(benchmark::State& state) {
     state.counters["first_step_ms"] = Median(first);
     state.counters["frame_us"] = Median(frame);
     state.counters["unload_ms"] = Median(unload);
-    // Flat from 3k to 60k when the first step and the unload grow linearly.
+    // Flat from 3k to 60k when the load, the first step and the unload grow
+    // linearly (a crystal is an entity with three below it, and one body).
     if (extra > 0) {
+        state.counters["load_us_per_crystal"] = 1000.0 * Median(load) / extra;
         state.counters["first_step_us_per_body"] = 1000.0 * Median(first) / extra;
         state.counters["unload_us_per_body"] = 1000.0 * Median(unload) / extra;
     }

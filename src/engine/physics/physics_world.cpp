@@ -141,17 +141,27 @@ void PhysicsWorld::Impl::SyncAll(int keepBounds) {
             RecordBounds(i);
         a.follow = a.staleBounds = false;
     }
-    // Built in an order that scatters them over the list (bit-reversed
-    // positions): the broadphase tree grows balanced even when a scene's
-    // colliders come in rows, where building them in order would deepen it
-    // by one level per collider.
-    int bits = 0;
-    while ((size_t(1) << bits) < builds) ++bits;
-    for (size_t k = 0; k < (size_t(1) << bits); ++k) {
-        size_t r = 0;
-        for (int b = 0; b < bits; ++b) r |= ((k >> b) & 1) << (bits - 1 - b);
-        if (r < builds) Build(moved[r]);
+    // Static colliders built together go into the tree at rest together.
+    broadphase.BeginFixedBatch();
+    if (broadphase.TakesAsSubtree(builds)) {
+        // Enough for a subtree of their own (a level's start): built in
+        // record order, which reads records and entities in the order they
+        // lie in memory.
+        for (size_t k = 0; k < builds; ++k) Build(moved[k]);
+    } else {
+        // A few, each going into the tree as it comes: built in an order
+        // that scatters them over the list (bit-reversed positions), so that
+        // the tree grows balanced even when colliders come in rows, where
+        // building them in order would deepen it by one level per collider.
+        int bits = 0;
+        while ((size_t(1) << bits) < builds) ++bits;
+        for (size_t k = 0; k < (size_t(1) << bits); ++k) {
+            size_t r = 0;
+            for (int b = 0; b < bits; ++b) r |= ((k >> b) & 1) << (bits - 1 - b);
+            if (r < builds) Build(moved[r]);
+        }
     }
+    broadphase.EndFixedBatch();
     moved.clear();
     if (kept) moved.push_back(keepBounds);
     if (builds) Reserve();

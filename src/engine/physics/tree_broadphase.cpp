@@ -72,7 +72,19 @@ btBroadphaseProxy* TreeBroadphase::CreateFixedProxy(const btVector3& aabbMin, co
     Proxy* proxy = NewProxy(aabbMin, aabbMax, userPtr, -1, -1);
     const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     proxy->stage = STAGECOUNT;
-    proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
+    if (batching_) {
+        // A leaf of its own, the way the tree makes one, into the tree later.
+        auto* leaf = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        leaf->volume = volume;
+        leaf->parent = nullptr;
+        leaf->data = proxy;
+        leaf->childs[1] = nullptr;
+        proxy->leaf = leaf;
+        proxy->waiting = true;
+        waiting_.push_back(leaf);
+    } else {
+        proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
+    }
     ListAppend(proxy, m_stageRoots[STAGECOUNT]);
     // Objects at rest never pair with each other; only the moving set is searched.
     PairAdder adder(m_paircache, proxy);
@@ -80,8 +92,74 @@ btBroadphaseProxy* TreeBroadphase::CreateFixedProxy(const btVector3& aabbMin, co
     return proxy;
 }
 
+void TreeBroadphase::BeginFixedBatch() { batching_ = true; }
+
+void TreeBroadphase::EndFixedBatch() {
+    batching_ = false;
+    PlaceWaiting();
+}
+
+void TreeBroadphase::PlaceWaiting() {
+    if (waiting_.empty()) return;
+    btDbvt& tree = m_sets[FIXED_SET];
+    if (!TakesAsSubtree(waiting_.size())) {
+        // As if each had gone in when it came.
+        for (btDbvtNode* leaf : waiting_) {
+            auto* proxy = static_cast<Proxy*>(leaf->data);
+            proxy->leaf = tree.insert(leaf->volume, proxy);
+            proxy->waiting = false;
+            btAlignedFree(leaf);
+        }
+    } else {
+        for (btDbvtNode* leaf : waiting_) static_cast<Proxy*>(leaf->data)->waiting = false;
+        btDbvtNode* subtree = BuildSubtree(waiting_.data(), waiting_.size(), nullptr);
+        if (!tree.m_root) {
+            tree.m_root = subtree;
+        } else {
+            // The tree so far and the new subtree, side by side under a new root.
+            auto* root = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+            root->parent = nullptr;
+            root->childs[0] = tree.m_root;
+            root->childs[1] = subtree;
+            Merge(tree.m_root->volume, subtree->volume, root->volume);
+            tree.m_root->parent = root;
+            subtree->parent = root;
+            tree.m_root = root;
+        }
+        tree.m_leaves += int(waiting_.size());
+    }
+    waiting_.clear();
+}
+
+// Top down: the leaves split in halves at the median of their centres along
+// the axis where the centres spread widest, each half built the same way.
+btDbvtNode* TreeBroadphase::BuildSubtree(btDbvtNode** leaves, size_t count, btDbvtNode* parent) {
+    if (count == 1) {
+        leaves[0]->parent = parent;
+        return leaves[0];
+    }
+    btVector3 lo = leaves[0]->volume.Center(), hi = lo;
+    for (size_t i = 1; i < count; ++i) {
+        const btVector3 c = leaves[i]->volume.Center();
+        lo.setMin(c);
+        hi.setMax(c);
+    }
+    const int axis = (hi - lo).maxAxis();
+    const size_t half = count / 2;
+    std::nth_element(leaves, leaves + half, leaves + count, [axis](const btDbvtNode* a, const btDbvtNode* b) {
+        return a->volume.Mins()[axis] + a->volume.Maxs()[axis] < b->volume.Mins()[axis] + b->volume.Maxs()[axis];
+    });
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    node->childs[0] = BuildSubtree(leaves, half, node);
+    node->childs[1] = BuildSubtree(leaves + half, count - half, node);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
 void TreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<Proxy*>(absproxy);
+    if (proxy->waiting) PlaceWaiting();
     if (proxy->slot >= 0) {
         moving_[size_t(proxy->slot)].proxy = nullptr;
         ++holes_;
@@ -99,6 +177,7 @@ void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
     auto* proxy = static_cast<Proxy*>(absproxy);
     const bool same = aabbMin == proxy->m_aabbMin && aabbMax == proxy->m_aabbMax;
     if (same && proxy->stage == STAGECOUNT) return;  // still at rest
+    if (proxy->waiting) PlaceWaiting();
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
     if (proxy->stage == STAGECOUNT) {
@@ -299,6 +378,9 @@ void TreeBroadphase::DropAllProxies() {
         tree.clear();
         tree.m_leaves = 0;  // clear() frees the nodes but leaves the count
     }
+    for (btDbvtNode* leaf : waiting_) btAlignedFree(leaf);  // their proxies went with the lists above
+    waiting_.clear();
+    batching_ = false;
     moving_.clear();
     meets_.clear();
     lastMeets_.clear();

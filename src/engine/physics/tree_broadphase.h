@@ -45,6 +45,22 @@ public:
     // step, after a level loads). Moving it later (setAabb) moves it to the
     // moving set, as for any proxy; destroyProxy takes it out.
     btBroadphaseProxy* CreateFixedProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr);
+    // Between these two, fixed proxies pair at once as usual but wait to go
+    // into the tree at rest: a few go in one by one at the end, as they came;
+    // many (a level's start) are built into a balanced subtree in one pass,
+    // where inserting each would walk the tree from its root, a cache miss
+    // per level once the tree outgrows the cache. Touching a waiting proxy
+    // (moving it, destroying it) puts those waiting into the tree first.
+    // Which leaves the tree holds is the same either way; only its shape
+    // differs.
+    void BeginFixedBatch();
+    void EndFixedBatch();
+    // Whether a batch of this many leaves is built as a subtree: at least a
+    // few dozen, and at least as many as the tree holds, so that each new
+    // root over the tree so far and a subtree at least doubles it.
+    bool TakesAsSubtree(size_t count) const {
+        return count >= kSubtreeBuild && count >= size_t(m_sets[FIXED_SET].m_leaves);
+    }
     // Drops every pair at once (their contact algorithms freed), so that
     // destroying the proxies afterwards has no pairs left to search.
     void DropAllPairs(btDispatcher* dispatcher);
@@ -64,6 +80,7 @@ public:
         using btDbvtProxy::btDbvtProxy;
         int slot = -1;       // place in moving_, -1 at rest
         bool fresh = false;  // listed in fresh_
+        bool waiting = false;  // listed in waiting_, not in a tree yet
     };
 
 private:
@@ -75,6 +92,8 @@ private:
     void SweepMoving(btDispatcher* dispatcher);
     void SearchFresh();
     void DropSeparated(btDispatcher* dispatcher);
+    void PlaceWaiting();
+    static btDbvtNode* BuildSubtree(btDbvtNode** leaves, size_t count, btDbvtNode* parent);
 
     // A moving proxy and its bounds, side by side with the others', so that
     // sorting and sweeping read one array rather than every proxy.
@@ -102,6 +121,9 @@ private:
     std::vector<Proxy*> fresh_;       // moving proxies whose leaf changed since the last pass
     int cursor_ = 0;                  // where the next pass's share of pair checks starts
     static constexpr int kChecksPerPass = 64, kPassesPerRound = 8;
+    bool batching_ = false;
+    std::vector<btDbvtNode*> waiting_;  // leaves of fixed proxies not in the tree yet, as they came
+    static constexpr size_t kSubtreeBuild = 64;
     size_t holes_ = 0;   // null entries in moving_
     size_t joined_ = 0;  // proxies that joined moving_ since the last pass
 };

@@ -4,6 +4,11 @@
 // pair found in time gives.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
 #include "physics_fixture.h"
 
 using namespace engine;
@@ -118,3 +123,65 @@ TEST(Pairs, AStillTriggerMovedOntoAStillBallMeetsItAndLeaves) {
 }
 
 }  // namespace
+
+// A field of still trigger boxes, 3 m apart in rows 2 m apart, built in one
+// step: a row alone goes into the tree of still objects box by box, a whole
+// field as one piece. After the first step one box of the ball's row is
+// removed and another moved away by code; then a ball flies along the row.
+struct FieldCase {
+    const char* name;
+    int rows;
+};
+
+class StillField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(StillField, TheBallMeetsEveryBoxLeftInItsRowAndQueriesSeeTheField) {
+    World w;
+    const int rows = GetParam().rows, row = rows / 2;
+    auto name = [](int i, int j) { return "Box-" + std::to_string(i) + "-" + std::to_string(j); };
+    std::map<std::string, Entity*> boxes;
+    RigidBody* ball = nullptr;
+    w.Build([&](Scene& s) {
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < 20; ++i)
+                boxes[name(i, j)] = &MakeBox(s, name(i, j), {3.0f * i, 0, 2.0f * j}, {1, 1, 1}, true);
+        ball = &MakeBall(s, "Ball", {-3, 0, 2.0f * row}, 0.3f);
+        ball->useGravity = false;
+        w.Watch(ball->GetEntity());
+    });
+    w.Steps(1);
+    w.Scene().Remove(*boxes[name(7, row)]);
+    boxes[name(12, row)]->SetPosition({36, 5, 2.0f * row});
+    w.Steps(1);
+
+    RaycastHit hit;
+    for (const auto& [i, j] : {std::pair{3, row}, std::pair{19, rows - 1}, std::pair{0, 0}}) {
+        ASSERT_TRUE(w.physics.Raycast({3.0f * i, 3, 2.0f * j}, {0, -1, 0}, 10, -1, &hit, true)) << name(i, j);
+        EXPECT_EQ(hit.entity->Name(), name(i, j));
+    }
+    EXPECT_FALSE(w.physics.Raycast({21, 3, 2.0f * row}, {0, -1, 0}, 3.5f, -1, &hit, true)) << "the removed box";
+    EXPECT_FALSE(w.physics.Raycast({36, 3, 2.0f * row}, {0, -1, 0}, 3.5f, -1, &hit, true)) << "the moved box";
+    std::vector<Entity*> near;
+    w.physics.OverlapSphere({15, 0, 2.0f * row}, 1.6f, -1, near, true);
+    Lines nearNames;
+    for (Entity* e : near) nearNames.push_back(e->Name());
+    Lines expectNear;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < 20; ++i)
+            if (i == 5 && std::abs(j - row) <= 1) expectNear.push_back(name(i, j));
+    EXPECT_EQ(nearNames, expectNear);
+
+    ball->SetVelocity({6, 0, 0});
+    w.Seconds(11.5f);
+    Lines expect;
+    for (int i = 0; i < 20; ++i) {
+        if (i == 7 || i == 12) continue;
+        expect.push_back("Ball enter " + name(i, row));
+        expect.push_back("Ball exit " + name(i, row));
+    }
+    EXPECT_EQ(w.contacts, expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StillField,
+                         ::testing::Values(FieldCase{"OneRow", 1}, FieldCase{"Field", 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
