@@ -4,6 +4,7 @@
 #   make bench  build and run the benchmarks
 #   make fuzz   run every fuzz target for FUZZ_SECONDS each (default 300)
 #   make soak   every level's route 100 times (RUNS=...), 1000 store kills
+#   make screens  take every picture of docs/screens again (a window under Xvfb)
 #   make web        the browser build: one folder of static files, build/web/site
 #   make web-serve  serve it on 127.0.0.1:8080 (HOST=0.0.0.0 for a phone on the same network)
 #   make test-web   the browser build played in headless chromium
@@ -12,7 +13,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz soak clean web web-serve test-web bench-web
+.PHONY: all deps configure build play test test-fast test-asan bench fuzz soak screens clean web web-serve test-web bench-web
 
 all: build
 
@@ -51,6 +52,12 @@ fuzz: deps
 
 soak: build
 	@bash scripts/soak
+
+# The README's pictures, from scripted runs of the game as it is today.
+screens: configure
+	@bash scripts/install-deps screens
+	@cmake --build $(BUILD) -j $(JOBS) --target shardhop
+	@bash scripts/screens $(BUILD)/src/app/shardhop docs/screens
 
 # Debian's emscripten runs its optimizer on node, which finds acorn here.
 WEB_ENV := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
