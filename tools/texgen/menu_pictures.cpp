@@ -84,14 +84,19 @@ Shape LockGlyph() {
 void LevelTile(const std::string& path, vec4 top, vec4 bottom, bool locked) {
     Canvas c(256, 256);
     Shape tile = [](vec2 p) { return Box(p, vec2(0.88f), 0.28f); };
-    c.Fill(Move(tile, vec2(0, -0.07f)), vec4(0.05f, 0.05f, 0.18f, 0.45f), 0.07f);
-    c.Fill(tile, bottom * vec4(0.7f, 0.7f, 0.7f, 1.0f));
-    c.Fill(Grow(tile, -0.06f), Vertical(top, bottom, -0.8f, 0.8f));
-    c.Fill(Cut(Grow(tile, -0.12f), Move(tile, vec2(0, -0.55f))), vec4(1, 1, 1, 0.2f));
+    if (locked) {
+        // A locked tile cannot be pressed: flat, with no shadow and no top light.
+        c.Fill(tile, bottom);
+        c.Fill(Grow(tile, -0.06f), top);
+    } else {
+        c.Fill(Move(tile, vec2(0, -0.07f)), vec4(0.05f, 0.05f, 0.18f, 0.45f), 0.07f);
+        c.Fill(tile, bottom * vec4(0.7f, 0.7f, 0.7f, 1.0f));
+        c.Fill(Grow(tile, -0.06f), Vertical(top, bottom, -0.8f, 0.8f));
+        c.Fill(Cut(Grow(tile, -0.12f), Move(tile, vec2(0, -0.55f))), vec4(1, 1, 1, 0.2f));
+    }
     if (locked) {
         Shape lock = Move(Scale(LockGlyph(), 0.42f), vec2(0.52f, -0.5f));
-        c.Fill(Move(lock, vec2(0, -0.03f)), vec4(0.1f, 0.1f, 0.2f, 0.35f), 0.03f);
-        c.Fill(lock, Rgb(250, 250, 255, 0.95f));
+        c.Fill(lock, Rgb(150, 152, 168));
     }
     c.WritePng(path);
 }
@@ -223,6 +228,52 @@ void Portraits(const std::string& out) {
                    Rect(vec2(0, 0.17f), vec2(0.46f, 0.05f), 0.04f)));
 }
 
+// --- the shop's states: a face for a button that cannot be pressed, the face
+// of the item in use, and the mark and frame of the worn item's card.
+
+// A button that cannot be pressed now: flat and grey, with neither the drop
+// shadow nor the top light of a live button, so it does not look pressable.
+void GreyButton(const std::string& path) {
+    Canvas c(384, 128);  // x in -3..3
+    Shape pill = [](vec2 p) { return Box(p, vec2(2.9f, 0.86f), 0.6f); };
+    c.Fill(pill, Rgb(172, 174, 188));
+    c.Fill(Grow(pill, -0.07f), Rgb(208, 210, 220));
+    c.WritePng(path);
+}
+
+// The face of the worn item's button: a flat cream plate in a gold rim, a
+// state rather than a button (pressing it wears the item again, nothing more).
+void WornButton(const std::string& path) {
+    Canvas c(384, 128);
+    Shape pill = [](vec2 p) { return Box(p, vec2(2.9f, 0.86f), 0.6f); };
+    c.Fill(pill, Rgb(230, 170, 30));
+    c.Fill(Grow(pill, -0.11f), Rgb(255, 247, 214));
+    c.WritePng(path);
+}
+
+Shape TickGlyph() {
+    return Union(Seg(vec2(-0.4f, 0.02f), vec2(-0.12f, -0.28f), 0.11f), Seg(vec2(-0.12f, -0.28f), vec2(0.42f, 0.32f), 0.11f));
+}
+
+// The worn item's badge: a green disc in a white rim with a white tick.
+void WornBadge(const std::string& path) {
+    Canvas c(128, 128);
+    Shape disc = [](vec2 p) { return Circle(p, 0.92f); };
+    c.Fill(disc, Rgb(255, 255, 255));
+    c.Fill(Grow(disc, -0.14f), Vertical(Rgb(110, 220, 110), Rgb(30, 160, 70), -0.8f, 0.8f));
+    c.Fill(Scale(TickGlyph(), 1.1f), Rgb(255, 255, 255));
+    c.WritePng(path);
+}
+
+// The worn item's frame: a gold band round a card (drawn a little outside it).
+void WornFrame(const std::string& path) {
+    Canvas c(256, 512);  // x in -0.5..0.5
+    Shape card = [](vec2 p) { return Box(p, vec2(0.47f, 0.97f), 0.09f); };
+    c.Fill(Outline(Grow(card, -0.02f), 0.02f), Rgb(255, 200, 40));
+    c.Fill(Outline(Grow(card, -0.02f), 0.008f), Rgb(255, 240, 160));
+    c.WritePng(path);
+}
+
 }  // namespace
 
 void MenuPictures(const std::string& out, const std::string& font) {
@@ -236,8 +287,12 @@ void MenuPictures(const std::string& out, const std::string& font) {
     Icon(out + "icon_help.png", Rgb(120, 230, 230), Rgb(30, 150, 170), QuestionGlyph());
     Icon(out + "icon_advert.png", Rgb(255, 230, 110), Rgb(235, 160, 20), AdvertGlyph());
     LevelTile(out + "level_open.png", Rgb(120, 200, 255), Rgb(40, 110, 230), false);
-    LevelTile(out + "level_locked.png", Rgb(190, 190, 205), Rgb(120, 122, 145), true);
+    LevelTile(out + "level_locked.png", Rgb(200, 202, 212), Rgb(176, 178, 192), true);
     SoonBadge(out + "badge_soon.png", font);
+    GreyButton(out + "button_grey.png");
+    WornButton(out + "button_worn.png");
+    WornBadge(out + "badge_worn.png");
+    WornFrame(out + "frame_worn.png");
     WorldPictures(out);
     Portraits(out);
 }

@@ -29,13 +29,6 @@ std::string ItemAction(ItemState state, int32_t price) {
 
 std::string Price(int32_t stars) { return stars <= 0 ? std::string("Free") : Count(stars, "star", "stars"); }
 
-std::string StarsShort(int32_t balance, int32_t price) {
-    if (balance >= price) return {};
-    // A negative balance is shown as 0 everywhere, so the shortfall counts from 0.
-    const int64_t missing = int64_t(price) - std::max<int64_t>(balance, 0);
-    return "Need " + Count(missing, "more star", "more stars");
-}
-
 std::string BossGoal() { return "Defeat the boss"; }
 
 std::string WavesGoal(int32_t waves) { return "Survive " + Count(std::max(waves, 0), "wave", "waves"); }

@@ -42,10 +42,6 @@ std::string ItemAction(ItemState state, int32_t price);
 // The price line under an item's name: "Free", "1 star", "5 stars".
 std::string Price(int32_t stars);
 
-// The hint of an item the balance does not cover: "Need 1 more star",
-// "Need 3 more stars". Empty when the balance covers the price.
-std::string StarsShort(int32_t balance, int32_t price);
-
 // --- battles
 
 // "Defeat the boss"

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
 #include "game/core/author_refs.h"
+#include "game/core/greyed_look.h"
 #include "game/core/progress_keys.h"
 #include "game/core/star_rating.h"
 #include "game/core/tags.h"
@@ -66,7 +67,10 @@ void MenuLevelButton::CheckColor() {
         open = true;
     }
     // The face is set once: open, or locked (also while the level is still to come).
-    if (auto* face = buttonImage.Get()) face->SetPicture(open && !comingSoon_ ? isImage : notImage);
+    const bool pressable = open && !comingSoon_;
+    if (auto* face = buttonImage.Get()) face->SetPicture(pressable ? isImage : notImage);
+    // A tile that cannot start its level fades its number with its face.
+    if (auto* label = currentLevelText.Get(); label && !pressable) label->color = greyed::kText;
 }
 
 void MenuLevelButton::LoadLevel() {

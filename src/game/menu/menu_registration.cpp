@@ -9,6 +9,7 @@
 #include "game/menu/menu_scene_checks.h"
 #include "game/menu/menu_script.h"
 #include "game/menu/rate_button_script.h"
+#include "game/menu/shop_card.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
     registry.Register<RateButtonScript>();
     registry.Register<HowToPlayDestroy>();
     registry.Register<MenuLoadingScript>();
+    registry.Register<ShopCard>();
 }
 
 void RegisterMenuSceneChecks(engine::SceneChecks& checks) {

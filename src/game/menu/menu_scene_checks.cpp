@@ -9,6 +9,7 @@
 #include "game/menu/menu_level_button.h"
 #include "game/menu/menu_script.h"
 #include "game/menu/scene_availability.h"
+#include "game/menu/shop_card.h"
 
 namespace game {
 
@@ -52,6 +53,17 @@ void CheckMenuScene(const engine::Scene& scene, std::vector<std::string>& proble
     }
     CheckNumbered<MenuLevelButton>(scene, "level button", "LevelButton-", &MenuLevelButton::levelNumber, problems);
     CheckNumbered<MenuBossLevel>(scene, "battle button", "BattleButton-", &MenuBossLevel::bossLevelNumber, problems);
+    // Every item of the shops shows its state on exactly one card.
+    std::map<std::string, std::vector<std::string>> cards;
+    for (const auto& [e, c] : All<ShopCard>(scene)) cards[c->item].push_back(e->UniqueName());
+    for (const std::string_view item : ShopCard::kItems) {
+        const auto it = cards.find(std::string(item));
+        if (it == cards.end())
+            problems.push_back("no ShopCard shows the item \"" + std::string(item) + "\"");
+        else if (it->second.size() > 1)
+            problems.push_back("ShopCards \"" + it->second[0] + "\" and \"" + it->second[1] + "\" both show \"" +
+                               std::string(item) + "\"");
+    }
 }
 
 void ComingSoonWarnings(const engine::Scene& scene, std::vector<std::string>& warnings) {

@@ -1,5 +1,7 @@
 #include "game/menu/menu_script.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -13,6 +15,7 @@
 #include "game/core/progress_keys.h"
 #include "game/core/star_rating.h"
 #include "game/core/text_forms.h"
+#include "game/menu/shop_card.h"
 
 namespace game {
 
@@ -264,6 +267,37 @@ void MenuScript::CheckCharacterTab() {
         Show(this->*c.select, bought);
     }
     SetNumber(totalStarCharacterText, totalStarsAmount);
+    ShowItemStates();
+}
+
+std::optional<text_forms::ItemState> MenuScript::ItemState(std::string_view item) {
+    engine::KeyValueStore& store = Store();
+    for (const keys::Outfit& o : keys::kOutfits) {
+        if (o.character != item) continue;
+        // Red needs no buying; an outfit the shop never writes leaves the
+        // authored model, Red's, on the stage and on the hero.
+        const bool owned = o.boughtFlag.empty() || store.GetInt(o.boughtFlag) != 0;
+        int32_t worn = store.GetInt(keys::kPlayerOutfit);
+        if (worn < 0 || worn >= static_cast<int32_t>(keys::kOutfits.size())) worn = 0;
+        return text_forms::ShopItemState(owned, worn == o.number, totalStarsAmount, o.boughtFlag.empty() ? 0 : kPrice);
+    }
+    for (const keys::Spell& sp : keys::kBoughtSpells) {
+        if (sp.name.size() != item.size() ||
+            !std::equal(item.begin(), item.end(), sp.name.begin(), [](char a, char b) { return std::tolower(a) == b; }))
+            continue;
+        // Every bought spell is there in battles: owned is worn.
+        const bool owned = store.GetInt(sp.unlockedFlag) == 1;
+        return text_forms::ShopItemState(owned, owned, totalStarsAmount, kPrice);
+    }
+    return std::nullopt;
+}
+
+void MenuScript::ShowItemStates() {
+    for (ShopCard* card : GetScene().ComponentsOf<ShopCard>()) {
+        const std::optional<text_forms::ItemState> state = ItemState(card->item);
+        if (!state) continue;
+        card->Show(*state, card->item == keys::kOutfits[0].character ? 0 : kPrice);
+    }
 }
 
 void MenuScript::SetTotalStarsAfterPurchase() { SetNumber(totalStarCharacterText, totalStarsAmount); }
@@ -271,6 +305,7 @@ void MenuScript::SetTotalStarsAfterPurchase() { SetNumber(totalStarCharacterText
 void MenuScript::SelectRed() {
     Store().SetInt(keys::kPlayerOutfit, 0);
     Play(outfitSelectAudio);
+    ShowItemStates();
 }
 
 void MenuScript::BuySelect(const ShopCharacter& c) {
@@ -278,6 +313,7 @@ void MenuScript::BuySelect(const ShopCharacter& c) {
     if (Store().GetInt(flag) != 0) {
         Store().SetInt(keys::kPlayerOutfit, c.outfit);
         Play(outfitSelectAudio);
+        ShowItemStates();
         return;
     }
     if (totalStarsAmount < kPrice) {
@@ -290,6 +326,7 @@ void MenuScript::BuySelect(const ShopCharacter& c) {
     TotalStarsStart();
     SetTotalStarsAfterPurchase();
     Play(buyAudio);
+    ShowItemStates();
 }
 
 void MenuScript::BuySelectBat() { BuySelect(kCharacters[0]); }
@@ -306,6 +343,7 @@ void MenuScript::CheckWhichSpellAlreadyBought() {
     engine::KeyValueStore& store = Store();
     for (const ShopSpell& s : kSpells)
         if (store.GetInt(keys::SpellUnlockedFlag(s.spell)) == 1) Show(this->*s.buy, false);
+    ShowItemStates();
 }
 
 void MenuScript::SpellBuy(const ShopSpell& s) {

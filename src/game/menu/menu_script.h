@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
 #include "engine/ui/label.h"
+#include "game/core/text_forms.h"
 
 namespace engine {
 class KeyValueStore;
@@ -139,6 +141,16 @@ public:
 
     // The six start-screen models in outfit order (0 Red ... 5 Wizard).
     std::array<engine::EntityRef*, 6> StageModels();
+
+    // Every shop card of the scene shows its item's state from the store and
+    // `totalStarsAmount`: the worn character and every bought spell worn, the
+    // other bought characters to wear, the rest at their price, greyed when
+    // the balance does not cover it. Runs whenever a shop is prepared and
+    // after every press that changes what is owned or worn.
+    void ShowItemStates();
+    // The state of one item ("Red" ... "Wizard", "Fire" ... "Thunder") as the
+    // shop shows it; nothing for another name.
+    std::optional<text_forms::ItemState> ItemState(std::string_view item);
 
 private:
     struct ShopCharacter {

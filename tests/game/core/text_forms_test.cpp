@@ -3,7 +3,6 @@
 // a state's wrong word shows up as one row.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <functional>
 #include <string>
 
@@ -25,9 +24,8 @@ std::string Caption(int whole) {
 std::string Shop(bool owned, bool worn, int32_t balance) {
     const int32_t price = 5;
     const tf::ItemState state = tf::ShopItemState(owned, worn, balance, price);
-    std::string out = tf::ItemAction(state, price);
-    if (const std::string hint = tf::StarsShort(balance, price); !owned && !hint.empty()) out += " | " + hint;
-    return out;
+    // The button's words, and whether the card greys it.
+    return tf::ItemAction(state, price) + (state == tf::ItemState::Unaffordable ? " greyed" : "");
 }
 
 }  // namespace
@@ -69,11 +67,9 @@ TEST(TextForms, EveryFormOfEveryText) {
         {"owned, not worn", [] { return Shop(true, false, 0); }, "Wear"},
         {"affordable at exactly the price", [] { return Shop(false, false, 5); }, "5"},
         {"affordable", [] { return Shop(false, false, 12); }, "5"},
-        {"4 stars: 1 short", [] { return Shop(false, false, 4); }, "5 | Need 1 more star"},
-        {"3 stars: 2 short", [] { return Shop(false, false, 3); }, "5 | Need 2 more stars"},
-        {"0 stars", [] { return Shop(false, false, 0); }, "5 | Need 5 more stars"},
-        {"a negative balance counts as 0", [] { return Shop(false, false, -7); }, "5 | Need 5 more stars"},
-        {"the lowest balance", [] { return Shop(false, false, INT32_MIN); }, "5 | Need 5 more stars"},
+        {"4 stars", [] { return Shop(false, false, 4); }, "5 greyed"},
+        {"0 stars", [] { return Shop(false, false, 0); }, "5 greyed"},
+        {"a negative balance", [] { return Shop(false, false, -7); }, "5 greyed"},
 
         // battle goals and counts
         {"boss goal", [] { return tf::BossGoal(); }, "Defeat the boss"},

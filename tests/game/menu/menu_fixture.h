@@ -22,6 +22,7 @@
 #include "engine/ui/label.h"
 #include "game/game.h"
 #include "game/menu/menu_script.h"
+#include "game/menu/shop_card.h"
 #include "support/trace_lines.h"
 
 namespace menufx {
@@ -108,6 +109,32 @@ inline void BuildMenu(engine::Scene& s) {
     engine::EntityRef* spells[] = {&m.fireSpellBuyButton, &m.iceSpellBuyButton, &m.poisonSpellBuyButton,
                                    &m.thunderSpellBuyButton};
     for (size_t i = 0; i < kSpells.size(); ++i) *spells[i] = &s.CreateEntity("Spell" + kSpells[i] + "Buy", m.spellsTab.Get());
+
+    // A card per item, as the scene's cards: the worn mark, the words of an
+    // owned item (on the select face for characters), the buy face with its
+    // price and star, and Red's select button.
+    auto image = [&](engine::Entity& e, const char* picture) {
+        auto& i = e.Add<engine::Image>();
+        i.SetPicture(picture);
+        return engine::ComponentRef<engine::Image>(&i);
+    };
+    auto card = [&](const std::string& item, engine::Entity* tab, engine::Entity* buy, engine::Entity* select) {
+        engine::Entity& e = s.CreateEntity(item + "Card", tab);
+        auto& c = e.Add<game::ShopCard>();
+        c.item = item;
+        c.wornMark = &s.CreateEntity(item + "WornMark", &e);
+        c.wornMark.Get()->SetActive(false);
+        c.stateText = label((item + "State").c_str(), select ? select : &e);
+        if (select) c.selectFace = image(*select, "button_green.png");
+        if (buy) {
+            c.buyFace = image(*buy, "button_orange.png");
+            c.priceText = label((item + "Price").c_str(), buy);
+            c.priceStar = image(s.CreateEntity(item + "PriceStar", buy), "star_yellow.png");
+        }
+    };
+    card("Red", m.characterTab.Get(), nullptr, &s.CreateEntity("SelectRed", m.characterTab.Get()));
+    for (size_t i = 0; i < kCharacters.size(); ++i) card(kCharacters[i], m.characterTab.Get(), buys[i]->Get(), selects[i]->Get());
+    for (size_t i = 0; i < kSpells.size(); ++i) card(kSpells[i], m.spellsTab.Get(), spells[i]->Get(), nullptr);
 }
 
 class MenuScenes : public engine::SceneSource {

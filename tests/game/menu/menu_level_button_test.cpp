@@ -88,6 +88,8 @@ TEST(MenuLevelButton, ShowsRatingLockAndNumberFromTheStore) {
         EXPECT_EQ(f.button->isUnlocked == 1, c.unlocked) << c.what;
         EXPECT_EQ(f.face->GetPicture().path, c.unlocked ? "button_blue.png" : "button_red.png") << c.what;
         EXPECT_EQ(f.label->Text(), std::to_string(c.level)) << c.what;
+        // A locked tile's number fades with its face.
+        EXPECT_EQ(f.label->color.w < 1.0f, !c.unlocked) << c.what;
     }
 }
 
