@@ -1,6 +1,9 @@
 #include "engine/render/gl/frame_target.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
 
 namespace engine {
 
@@ -11,42 +14,51 @@ void FrameTarget::Release() {
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     framebuffer_ = color_ = depth_ = 0;
-    size_ = {0, 0};
+    size_ = drawSize_ = {0, 0};
 }
 
-GLuint FrameTarget::Begin(glm::ivec2 size, int samples) {
+GLuint FrameTarget::Begin(glm::ivec2 size, int samples, float scale) {
     if (maxSamples_ < 0) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         maxSamples_ = std::max(most, 0);
     }
-    samples = samples > 1 ? std::min(samples, maxSamples_) : 0;
-    if (samples <= 1) {
+    scale = scaleRefused_ ? 1.0f : std::clamp(scale, 0.25f, 1.0f);
+    const glm::ivec2 drawSize =
+        scale < 1.0f ? glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1)) : size;
+    samples = samples > 1 && drawSize == size ? std::min(samples, maxSamples_) : 0;
+    if (samples <= 1 && drawSize == size) {
         if (framebuffer_) Release();
         samples_ = 0;
+        size_ = size;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return 0;
     }
-    if (!framebuffer_ || size != size_ || samples != samples_) {
+    if (!framebuffer_ || size != size_ || drawSize != drawSize_ || samples != samples_) {
         Release();
         size_ = size;
+        drawSize_ = drawSize;
         samples_ = samples;
         glGenRenderbuffers(1, &color_);
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, gl_api::kWindowColorFormat, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, gl_api::kWindowColorFormat, drawSize.x,
+                                         drawSize.y);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, drawSize.x, drawSize.y);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            // The driver refuses this many samples: draw without.
+            // The driver refuses this many samples (or the target): draw
+            // straight into the window, without either.
             Release();
-            maxSamples_ = 0;
+            if (samples > 1) maxSamples_ = 0;
+            if (drawSize != size) scaleRefused_ = true;
             samples_ = 0;
+            size_ = size;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return 0;
         }
@@ -59,7 +71,10 @@ void FrameTarget::Resolve() {
     if (!framebuffer_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A smaller picture is stretched with filtering; samples are resolved
+    // pixel for pixel.
+    glBlitFramebuffer(0, 0, drawSize_.x, drawSize_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
+                      drawSize_ == size_ ? GL_NEAREST : GL_LINEAR);
     // The samples need not survive the frame; telling the driver saves a
     // store on tiled (phone) GPUs.
     if (canInvalidate_ < 0)

@@ -1,5 +1,8 @@
 #include "engine/render/gl/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/common.hpp>
 
 #include "engine/render/gl/frame_target.h"
@@ -9,6 +12,7 @@
 #include "engine/render/gl/text_cache.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/gl/ui_pass.h"
+#include "engine/render/quality_governor.h"
 #include "engine/render/render_list.h"
 #include "engine/ui/ui_service.h"
 
@@ -23,9 +27,11 @@ struct Renderer::Impl {
     FrameTarget target;
     UiPass ui;
     RenderSettings settings;
+    QualityGovernor governor{QualityLadder().size()};
     glm::ivec2 size{1, 1};
     ScreenRect screen{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const DebugLog* log = nullptr;
+    bool started = false;  // settings given once
 };
 
 Renderer::Renderer(std::string assetRoot) : impl_(std::make_unique<Impl>()) {
@@ -67,10 +73,18 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
     m.painter.ResetDrawCalls();
     // GL counts rows from the bottom.
     const glm::ivec2 origin(static_cast<int>(min.x), m.size.y - static_cast<int>(max.y));
-    // The scene goes into the multisampled target, the UI (smooth already)
-    // straight onto the resolved picture.
-    GLuint framebuffer = m.target.Begin(m.size, m.settings.multisampling);
-    m.scene.Draw(list, alpha, glm::ivec2(m.screen.size), origin, m.settings.shadows, framebuffer);
+    // The scene goes into the multisampled (or smaller) target, the UI
+    // (smooth already) straight onto the resolved picture, at full size.
+    const QualityRung& rung = QualityLadder()[static_cast<size_t>(m.governor.Rung())];
+    const int samples = rung.multisampling >= QualityLadder()[0].multisampling
+                            ? m.settings.multisampling
+                            : std::min(rung.multisampling, m.settings.multisampling);
+    GLuint framebuffer = m.target.Begin(m.size, samples, rung.renderScale);
+    // The game's screen in the target's pixels.
+    const glm::vec2 k = glm::vec2(m.target.DrawSize()) / full;
+    const glm::ivec2 sceneOrigin(glm::round(glm::vec2(origin) * k));
+    const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(m.screen.size * k)), glm::ivec2(1));
+    m.scene.Draw(list, alpha, sceneSize, sceneOrigin, m.settings.shadows, rung.shadowMapSize, framebuffer);
     m.target.Resolve();
     glViewport(0, 0, m.size.x, m.size.y);
     const bool banded = m.screen.size != full;
@@ -87,7 +101,27 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
     m.painter.End();
 }
 
-void Renderer::SetSettings(const RenderSettings& settings) { impl_->settings = settings; }
+void Renderer::SetSettings(const RenderSettings& settings) {
+    if (settings.quality != impl_->settings.quality || !impl_->started)
+        impl_->governor = QualityGovernor(QualityLadder().size(), RungOf(settings.quality));
+    impl_->started = true;
+    impl_->settings = settings;
+}
+
+void Renderer::FrameCost(double costMs, double seconds) {
+    if (Governed()) impl_->governor.Frame(costMs, seconds);
+}
+
+bool Renderer::Governed() const { return impl_->settings.quality == Quality::Auto; }
+
+void Renderer::Finish() { glFinish(); }
+
+int Renderer::Rung() const { return impl_->governor.Rung(); }
+
+std::string Renderer::QualityText() const {
+    return "quality " + std::string(QualityName(impl_->settings.quality)) + ": " +
+           DescribeRung(impl_->governor.Rung(), impl_->target.Samples(), impl_->settings.shadows);
+}
 const RenderSettings& Renderer::Settings() const { return impl_->settings; }
 int Renderer::Multisampling() const { return impl_->target.Samples(); }
 

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/quality.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -25,9 +26,12 @@ struct RenderSettings {
     // A shadow map from the scene's sun; off, meshes that ask get a round
     // blob on the ground below them instead.
     bool shadows = true;
-    // Samples per pixel for smooth edges (0 or 1: none; capped at what the
-    // driver offers).
+    // Samples per pixel for smooth edges at the best quality (0 or 1: none;
+    // capped at what the driver offers); cheaper rungs take fewer.
     int multisampling = 4;
+    // Where on the quality ladder (quality.h) the picture stands; "auto"
+    // moves along it as the frames allow (FrameCost).
+    Quality quality = Quality::Auto;
 };
 
 class Renderer {
@@ -45,10 +49,24 @@ public:
     // pictures that fail to load are listed in `warnings` and skipped.
     bool Init(std::string& error, std::vector<std::string>& warnings);
 
+    // New settings; a change of quality starts again on its rung.
     void SetSettings(const RenderSettings& settings);
     const RenderSettings& Settings() const;
     // Samples per pixel the last frame was drawn with (0: none).
     int Multisampling() const;
+    // With "auto" quality, what the frame just drawn cost (ms of work up to
+    // its picture being finished, Finish) and how long it lasted (s): the
+    // next frames stand on the rung this asks for (QualityGovernor).
+    void FrameCost(double costMs, double seconds);
+    // True when the quality moves with the frames' cost (FrameCost matters).
+    bool Governed() const;
+    // Waits until the frame's drawing is done, so its cost can be measured
+    // apart from any wait for the display.
+    void Finish();
+    // The rung drawn at, and a line about it for the debug overlay
+    // ("quality auto: plain edges, shadow map 1024, 3D at 100%").
+    int Rung() const;
+    std::string QualityText() const;
 
     // The 3D scene and the UI (when `ui` is given) into the default
     // framebuffer of `size` pixels. `alpha`: Runtime::StepAlpha().

@@ -143,7 +143,8 @@ void ScenePass::DrawRuns(const std::vector<Run>& runs) {
 }
 
 void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin, bool shadows,
-                     GLuint framebuffer) {
+                     int shadowMapSize, GLuint framebuffer) {
+    shadowMapSize = std::max(shadowMapSize, 16);
     drawn_ = 0;
     drawCalls_ = 0;
     const Camera* camera = list.MainCamera();
@@ -227,7 +228,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     ShadowView sun;
     if (shadows)
         sun = ShadowView::Fit(eye, cam.fieldOfView, aspect, view.nearClip, std::min(kShadowDistance, view.farClip),
-                              -toLight, kShadowCasterReach, kShadowMapSize, lowest, highest);
+                              -toLight, kShadowCasterReach, shadowMapSize, lowest, highest);
     Frustum sunBox(sun.viewProjection);
 
     instances_.clear();
@@ -292,7 +293,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
 
     // --- the sun's view
     if (shadows) {
-        shadowMap_.Begin(kShadowMapSize, sun.viewProjection);
+        shadowMap_.Begin(shadowMapSize, sun.viewProjection);
         for (const Run& r : casterRuns_) {
             const Primitive& p = primitives_[r.primitive];
             shadowMap_.Draw(*p.mesh, p.closed, instanceBuffer_, r.first, r.count);
@@ -326,7 +327,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     glUniform3fv(mesh_.eye, 1, glm::value_ptr(view.eye));
     glUniform2f(mesh_.fog, cam.fogStart, cam.fogEnd);
     glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
-    glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(shadowMapSize));
     const float shadowReach = std::min(kShadowDistance, view.farClip);
     glUniform2f(mesh_.shadowFade, shadowReach * 0.8f, shadowReach);
     glUniform1f(mesh_.normalOffset, shadows ? sun.texelSize * 1.5f : 0.0f);

@@ -29,12 +29,10 @@ class RenderList;
 
 class ScenePass {
 public:
-    // How far from the camera shadows reach (they fade out before it), how
-    // far towards the sun a caster outside the view may stand, and the
-    // shadow map's size in texels.
+    // How far from the camera shadows reach (they fade out before it), and
+    // how far towards the sun a caster outside the view may stand.
     static constexpr float kShadowDistance = 32.0f;
     static constexpr float kShadowCasterReach = 40.0f;
-    static constexpr int kShadowMapSize = 2048;
 
     ScenePass() = default;
     ~ScenePass();
@@ -44,8 +42,9 @@ public:
     bool Init(std::string& error);
     // Draws the list into `framebuffer` (bound), a picture of `size` pixels
     // whose bottom-left corner is at `origin`; `alpha` is the runtime's
-    // StepAlpha.
-    void Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin, bool shadows, GLuint framebuffer);
+    // StepAlpha. With `shadows` the sun's map is `shadowMapSize` texels a side.
+    void Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin, bool shadows, int shadowMapSize,
+              GLuint framebuffer);
     // Meshes drawn in the last Draw (those inside the view).
     size_t DrawnMeshes() const { return drawn_; }
     // GL draw calls of the last Draw (shadow map, sky, meshes, pieces, blobs).
