@@ -12,7 +12,7 @@ std::string FrameOverlayText(const FrameStats& s) {
                   "frame %.1f ms (%.0f fps)\ninput %.2f  logic %.2f  physics %.2f\nanimation %.2f  rendering %.2f "
                   "ms\n%zu draw calls  %zu entities",
                   s.frameMs, fps, s.input, s.logic, s.physics, s.animation, s.rendering, s.drawCalls, s.entities);
-    return buf;
+    return s.quality.empty() ? std::string(buf) : buf + ("\n" + s.quality);
 }
 
 FrameLog::~FrameLog() {
@@ -27,15 +27,16 @@ bool FrameLog::Open(const std::string& path, std::string& error) {
         return false;
     }
     path_ = path;
-    std::fputs("frame\tframe_ms\tinput_ms\tlogic_ms\tphysics_ms\tanimation_ms\trendering_ms\tdraw_calls\tentities\n",
+    std::fputs("frame\tframe_ms\tinput_ms\tlogic_ms\tphysics_ms\tanimation_ms\trendering_ms\tdraw_calls\tentities\tquality_rung\n",
                file_);
     return true;
 }
 
 void FrameLog::Write(const FrameStats& s) {
     if (!file_) return;
-    std::fprintf(file_, "%lld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%zu\t%zu\n", static_cast<long long>(s.frame),
-                 s.frameMs, s.input, s.logic, s.physics, s.animation, s.rendering, s.drawCalls, s.entities);
+    std::fprintf(file_, "%lld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%zu\t%zu\t%d\n",
+                 static_cast<long long>(s.frame), s.frameMs, s.input, s.logic, s.physics, s.animation, s.rendering,
+                 s.drawCalls, s.entities, s.qualityRung);
 }
 
 bool FrameLog::Close(std::string& error) {

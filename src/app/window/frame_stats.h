@@ -1,7 +1,7 @@
 // FrameStats: where a windowed frame's time went - input (events and the
 // input stage), logic (components and routines), physics, animation and
 // rendering (drawing and the buffer swap) - with its draw calls and the
-// scene's entities. F3 shows them over the game; --frame-log FILE writes one
+// scene's entities, and the quality it was drawn at. F3 shows them over the game; --frame-log FILE writes one
 // tab-separated line per frame for benchmarks.
 #pragma once
 #include <cstdint>
@@ -16,9 +16,14 @@ struct FrameStats {
     double frameMs = 0.0, input = 0.0, logic = 0.0, physics = 0.0, animation = 0.0, rendering = 0.0;
     size_t drawCalls = 0;
     size_t entities = 0;
+    // The rung of the quality ladder the frame was drawn at (0: the best),
+    // and the overlay's line about it.
+    int qualityRung = 0;
+    std::string quality;
 };
 
-// The overlay's lines ("frame 16.7 ms (60 fps)", then one line per part).
+// The overlay's lines ("frame 16.7 ms (60 fps)", then one line per part,
+// then the quality line when there is one).
 std::string FrameOverlayText(const FrameStats& s);
 
 class FrameLog {

@@ -70,6 +70,15 @@ UserSettings ParseUserSettings(std::string_view text, std::string& error) {
         }
         result.multisampling = static_cast<int32_t>(it->get<int64_t>());
     }
+    if (auto it = j.find("quality"); it != j.end()) {
+        std::optional<engine::Quality> q;
+        if (it->is_string()) q = engine::ParseQuality(it->get<std::string>());
+        if (!q) {
+            error = std::string("\"quality\" is not ") + engine::QualityNames();
+            return s;
+        }
+        result.quality = *q;
+    }
     return result;
 }
 
@@ -80,6 +89,7 @@ std::string FormatUserSettings(const UserSettings& s) {
     j["adverts"] = s.adverts;
     j["shadows"] = s.shadows;
     j["multisampling"] = s.multisampling;
+    j["quality"] = std::string(engine::QualityName(s.quality));
     return j.dump(2) + "\n";
 }
 

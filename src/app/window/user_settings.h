@@ -1,6 +1,6 @@
 // UserSettings: the player's own choices - sound and music volume, whether
 // the game's stand-in advert network shows adverts, and the picture's
-// shadows and multisampling (for slow graphics) - kept in
+// quality, shadows and multisampling (for slow graphics) - kept in
 // "settings.json" beside the progress store (never among the game's progress
 // keys). Reading happens once at start; saving goes through a worker thread,
 // so a frame never waits for the disk.
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "engine/render/quality.h"
 
 namespace app {
 
@@ -27,13 +29,15 @@ struct UserSettings {
     bool shadows = true;
     // Samples per pixel for smooth edges, 0 to kMaxMultisampling (0 and 1: none).
     int32_t multisampling = 4;
+    // How much the picture may cost ("auto": as much as keeps 60 frames a second).
+    engine::Quality quality = engine::Quality::Auto;
     bool operator==(const UserSettings&) const = default;
 };
 
 inline constexpr int32_t kMaxMultisampling = 16;
 
 // Reads {"soundVolume": 0.8, "musicVolume": 0.5, "adverts": "none",
-// "shadows": false, "multisampling": 0}. Missing
+// "shadows": false, "multisampling": 0, "quality": "low"}. Missing
 // keys keep their defaults and volumes are clamped to 0..1; text that is not
 // such an object gives the defaults and the reason in `error`.
 UserSettings ParseUserSettings(std::string_view text, std::string& error);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "engine/render/quality.h"
 #include "app/runner.h"
 
 namespace app {
@@ -35,10 +36,12 @@ struct WindowOptions {
     // --shadows on|off and --msaa N: this run's picture over the settings file's.
     std::optional<bool> shadows;
     std::optional<int32_t> multisampling;
+    // --quality auto|high|medium|low: likewise.
+    std::optional<engine::Quality> quality;
 };
 
 // Takes --screenshot FILE, --frames N, --window WxH, --ads simulated|none,
-// --frame-log FILE, --shadows on|off and --msaa N out of `args` (the
+// --frame-log FILE, --shadows on|off, --msaa N and --quality Q out of `args` (the
 // rest goes to ParseOptions). False with `error` set on a bad value.
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, std::string& error);
 // The --help lines of the options above.

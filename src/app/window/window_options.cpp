@@ -21,7 +21,7 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--screenshot" && a != "--frames" && a != "--window" && a != "--ads" &&
-            a != "--frame-log" && a != "--shadows" && a != "--msaa") {
+            a != "--frame-log" && a != "--shadows" && a != "--msaa" && a != "--quality") {
             rest.push_back(a);
             continue;
         }
@@ -72,6 +72,12 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& window, st
                 return false;
             }
             window.multisampling = n;
+        } else if (a == "--quality") {
+            window.quality = engine::ParseQuality(v);
+            if (!window.quality) {
+                error = "--quality \"" + v + "\" is not " + engine::QualityNames();
+                return false;
+            }
         } else {
             size_t x = v.find('x');
             int32_t w = 0, h = 0;
@@ -105,6 +111,16 @@ Window options (play only):
                     characters (also the "shadows" key of settings.json)
   --msaa N          samples per pixel for smooth edges, 0 for none (default
                     4; also the "multisampling" key of settings.json)
+  --quality auto|high|medium|low
+                    how much the picture may cost (also the "quality" key of
+                    settings.json). high: the edges as --msaa says and a
+                    2048 shadow map; medium: plain edges; low: a 1024 map
+                    and the 3D scene at 0.75 of the window's size (the HUD
+                    stays sharp). auto (default) starts high and steps down,
+                    and back up, as the frames keep within 16.7 ms; a run
+                    of fixed frames (--frames, --screenshot) stays high so
+                    its picture does not depend on the machine. F3 shows
+                    the quality drawn
 --script, --autopilot and --seconds play in the window as they play with
 --headless (the same frames, trace and exit code), paced to real time.
 In play: WASD or the arrows steer, space jumps, Q/E turn the camera,

@@ -120,8 +120,12 @@ int WindowedPlay::Open() {
         settings_ = settingsFile_->Load(settingsError);
         if (!settingsError.empty()) std::fprintf(err_, "shardhop: %s\n", settingsError.c_str());
     }
-    renderer_->SetSettings(
-        {wo_.shadows.value_or(settings_.shadows), wo_.multisampling.value_or(settings_.multisampling)});
+    // A run of fixed frames draws "auto" at its top rung: its picture must
+    // not depend on the machine's speed.
+    engine::Quality quality = wo_.quality.value_or(settings_.quality);
+    if (fixedFrames_ && quality == engine::Quality::Auto) quality = engine::Quality::High;
+    renderer_->SetSettings({wo_.shadows.value_or(settings_.shadows),
+                            wo_.multisampling.value_or(settings_.multisampling), quality});
     if (int code = OpenGame(); code != kExitDone) return code;
 
     if (wo_.frameLogPath && !frameLog_.Open(*wo_.frameLogPath, error)) {

@@ -100,7 +100,7 @@ private:
 
     // This frame's timing and picture.
     double ticks_ = 1.0;
-    Uint64 last_ = 0, frameStart_ = 0, stepStart_ = 0, renderStart_ = 0, renderEnd_ = 0;
+    Uint64 last_ = 0, frameStart_ = 0, stepStart_ = 0, renderStart_ = 0, renderEnd_ = 0, workEnd_ = 0;
     glm::vec2 drawable_{1.0f}, size_{1.0f};
     engine::ScreenRect screen_;
     int32_t frames_ = 0;

@@ -161,7 +161,7 @@ void WindowedPlay::Draw() {
     pause_.Draw(renderer, screen_.size, settings_);
     if (showStats_) {
         const float k = screen_.size.y / 720.0f;
-        const engine::ScreenRect box{{screen_.size.x * 0.5f - 260 * k, 120 * k}, glm::vec2(520, 150) * k};
+        const engine::ScreenRect box{{screen_.size.x * 0.5f - 260 * k, 120 * k}, glm::vec2(520, 186) * k};
         renderer.OverlayRect(box, {0.05f, 0.05f, 0.1f, 0.72f}, 14 * k);
         renderer.OverlayText(FrameOverlayText(stats_), {box.min + glm::vec2(16, 10) * k, box.size - glm::vec2(32, 20) * k},
                              26 * k, {1, 1, 1, 1}, "Left");
@@ -184,6 +184,11 @@ int WindowedPlay::Present() {
                          pixels.y, frames_, renderer_->DrawnMeshes());
         }
         running_ = false;
+    }
+    // What the frame cost, apart from any wait for the display, for "auto".
+    if (renderer_->Governed()) {
+        renderer_->Finish();
+        workEnd_ = SDL_GetPerformanceCounter();
     }
     SDL_GL_SwapWindow(window_.window);
     renderEnd_ = SDL_GetPerformanceCounter();
@@ -213,7 +218,10 @@ void WindowedPlay::Record() {
     stats_.rendering = ms(renderStart_, renderEnd_);
     stats_.drawCalls = renderer_->DrawCalls();
     stats_.entities = game_->Runtime().GetScene().EntityCount();
+    stats_.qualityRung = renderer_->Rung();
+    stats_.quality = renderer_->QualityText();
     frameLog_.Write(stats_);
+    if (renderer_->Governed()) renderer_->FrameCost(ms(frameStart_, workEnd_), stats_.frameMs / 1000.0);
 }
 
 }  // namespace app

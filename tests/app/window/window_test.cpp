@@ -53,13 +53,15 @@ TEST(WindowOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_EQ(w.adverts, "none");
     EXPECT_FALSE(w.shadows.has_value()) << "the settings file decides unless told";
     EXPECT_FALSE(w.multisampling.has_value());
+    EXPECT_FALSE(w.quality.has_value());
 
-    std::vector<std::string> picture{"--shadows", "off", "--msaa", "0", "--scene", "Level-3"};
+    std::vector<std::string> picture{"--shadows", "off", "--msaa", "0", "--scene", "Level-3", "--quality", "low"};
     app::WindowOptions p;
     ASSERT_TRUE(app::TakeWindowOptions(picture, p, error)) << error;
     EXPECT_EQ(picture, (std::vector<std::string>{"--scene", "Level-3"}));
     EXPECT_EQ(p.shadows, false);
     EXPECT_EQ(p.multisampling, 0);
+    EXPECT_EQ(p.quality, engine::Quality::Low);
 }
 
 TEST(WindowOptions, RefusesBadValues) {
@@ -68,7 +70,8 @@ TEST(WindowOptions, RefusesBadValues) {
                                           {"--window", "10x10"}, {"--window", "640x-1"},
                                           {"--ads", "off"}, {"--ads"}, {"--shadows", "yes"}, {"--shadows"},
                                           {"--msaa", "-1"}, {"--msaa", "17"}, {"--msaa", "4x"},
-                                          {"--msaa", "2", "--msaa", "4"},
+                                          {"--msaa", "2", "--msaa", "4"}, {"--quality", "ultra"},
+                                          {"--quality", "High"}, {"--quality"},
                                           {"--screenshot", "a.png", "--frames", "5", "--screenshot", "b.png"}}) {
         app::WindowOptions w;
         std::string error;
@@ -132,16 +135,24 @@ TEST(UserSettingsText, PictureKeys) {
         bool shadows;
         int32_t multisampling;
         bool error;
+        engine::Quality quality = engine::Quality::Auto;
     };
+    using Q = engine::Quality;
     for (Case c : {Case{"{}", true, 4, false}, Case{R"({"shadows": false, "multisampling": 0})", false, 0, false},
                    Case{R"({"multisampling": 16, "soundVolume": 0.5})", true, 16, false},
                    Case{R"({"shadows": "off"})", true, 4, true}, Case{R"({"shadows": 0})", true, 4, true},
                    Case{R"({"multisampling": 17})", true, 4, true}, Case{R"({"multisampling": -2})", true, 4, true},
-                   Case{R"({"multisampling": 2.5})", true, 4, true}, Case{R"({"multisampling": "4"})", true, 4, true}}) {
+                   Case{R"({"multisampling": 2.5})", true, 4, true}, Case{R"({"multisampling": "4"})", true, 4, true},
+                   Case{R"({"quality": "low", "shadows": false})", false, 4, false, Q::Low},
+                   Case{R"({"quality": "medium"})", true, 4, false, Q::Medium},
+                   Case{R"({"quality": "high"})", true, 4, false, Q::High},
+                   Case{R"({"quality": "ultra", "shadows": false})", true, 4, true},
+                   Case{R"({"quality": 2})", true, 4, true}}) {
         std::string error;
         UserSettings s = app::ParseUserSettings(c.text, error);
         EXPECT_EQ(s.shadows, c.shadows) << c.text;
         EXPECT_EQ(s.multisampling, c.multisampling) << c.text;
+        EXPECT_EQ(s.quality, c.quality) << c.text;
         EXPECT_EQ(!error.empty(), c.error) << c.text;
         std::string again;
         EXPECT_EQ(app::ParseUserSettings(app::FormatUserSettings(s), again), s) << "written and read back: " << c.text;
@@ -432,8 +443,8 @@ TEST(FrameLog, OneTabSeparatedLinePerFrameUnderItsHeader) {
         app::FrameLog log;
         std::string error;
         ASSERT_TRUE(log.Open(path, error)) << error;
-        log.Write({1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420});
-        log.Write({2, 17.0, 0.5, 2.0, 0.0, 0.5, 14.0, 91, 419});
+        log.Write({1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420, 3, ""});
+        log.Write({2, 17.0, 0.5, 2.0, 0.0, 0.5, 14.0, 91, 419, 0, ""});
         EXPECT_TRUE(log.Close(error)) << error;
     }
     std::ifstream in(path);
@@ -442,11 +453,13 @@ TEST(FrameLog, OneTabSeparatedLinePerFrameUnderItsHeader) {
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_FALSE(std::getline(in, extra));
-    EXPECT_EQ(header, "frame\tframe_ms\tinput_ms\tlogic_ms\tphysics_ms\tanimation_ms\trendering_ms\tdraw_calls\tentities");
-    EXPECT_EQ(first, "1\t16.500\t0.500\t2.250\t1.000\t0.750\t12.000\t90\t420");
+    EXPECT_EQ(header, "frame\tframe_ms\tinput_ms\tlogic_ms\tphysics_ms\tanimation_ms\trendering_ms\tdraw_calls\tentities\tquality_rung");
+    EXPECT_EQ(first, "1\t16.500\t0.500\t2.250\t1.000\t0.750\t12.000\t90\t420\t3");
     EXPECT_EQ(second.substr(0, 2), "2\t");
-    EXPECT_NE(app::FrameOverlayText({1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420}).find("90 draw calls  420 entities"),
+    EXPECT_NE(app::FrameOverlayText({1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420, 0, ""}).find("90 draw calls  420 entities"),
               std::string::npos);
+    app::FrameStats drawn{1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420, 3, "quality auto: plain edges"};
+    EXPECT_NE(app::FrameOverlayText(drawn).find("entities\nquality auto: plain edges"), std::string::npos);
 
     app::FrameLog bad;
     std::string error;
