@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 namespace engine {
 
 ShadowView ShadowView::Fit(const Pose& eye, float fieldOfView, float aspect, float nearClip, float distance,
-                           glm::vec3 travel, float casterReach, int mapSize, float lowest, float highest) {
+                            glm::vec3 travel, float casterReach, int mapSize, float lowest, float highest,
+                           std::span<const Box> receivers, float lastSide) {
     ShadowView s;
     const float n = std::max(nearClip, 0.001f);
     const float f = std::max(distance, n + 0.01f);
@@ -53,9 +55,29 @@ ShadowView ShadowView::Fit(const Pose& eye, float fieldOfView, float aspect, flo
     if (lo.x > hi.x)
         for (const glm::vec3& c : corner) take(c);
 
+    // Across the light, no wider than the surfaces that take shadows.
+    if (!receivers.empty()) {
+        glm::vec2 rlo(1e30f), rhi(-1e30f);
+        for (const Box& b : receivers) {
+            const glm::vec3 c = 0.5f * (b.min + b.max), e = 0.5f * (b.max - b.min);
+            const glm::vec2 at(glm::dot(c, x), glm::dot(c, y));
+            const glm::vec2 half(glm::dot(e, glm::abs(x)), glm::dot(e, glm::abs(y)));
+            rlo = glm::min(rlo, at - half);
+            rhi = glm::max(rhi, at + half);
+        }
+        const glm::vec2 cutLo = glm::max(glm::vec2(lo), rlo), cutHi = glm::min(glm::vec2(hi), rhi);
+        if (cutLo.x < cutHi.x && cutLo.y < cutHi.y) {
+            lo.x = cutLo.x;
+            lo.y = cutLo.y;
+            hi.x = cutHi.x;
+            hi.y = cutHi.y;
+        }
+    }
+
     const int size = std::max(mapSize, 1);
     const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
     s.side = std::max(std::ceil(extent / kSizeStep), 1.0f) * kSizeStep;
+    if (lastSide >= s.side && lastSide <= s.side + 2.0f * kSizeStep + 1e-3f) s.side = lastSide;
     s.texelSize = s.side / static_cast<float>(size);
     // Whole texels across the light, so a texel edge stays put in the world.
     const float cx = std::round(0.5f * (lo.x + hi.x) / s.texelSize) * s.texelSize;

@@ -1,12 +1,17 @@
 // ShadowView: the sun's view of one frame, for the shadow map. A square
 // orthographic box along the light holds the part of the camera's view
 // nearer than `distance` and between the heights where something can be
-// shaded (the lowest and highest surface in view), stretched towards the light by `casterReach` so
-// that tall things outside the view still throw their shadows into it. The
-// box's side is rounded up to whole `sizeStep`s, so it keeps its size while
-// the camera moves (and through small turns), and its centre moves in whole
+// shaded (the lowest and highest surface in view), and, across the light, no
+// more than the surfaces in view that take shadows (so an island seen over
+// the sea gets the whole map), stretched towards the light by `casterReach`
+// so that tall things outside the view still throw their shadows into it.
+// The box's side is rounded up to whole `kSizeStep`s and kept from frame to
+// frame while the view needs up to two steps less, so it holds its size while
+// the camera moves (and through small turns); its centre moves in whole
 // texels of the map, so shadow edges hold still instead of crawling.
 #pragma once
+#include <span>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -29,9 +34,15 @@ struct ShadowView {
     // (need not be unit length; a zero vector is taken as straight down).
     // `lowest` and `highest` bound the heights of the surfaces in view; when
     // no part of the view lies between them the whole slice is covered.
+    // `receivers` are the world boxes of the surfaces in view that take
+    // shadows (none: the slice decides alone); `lastSide` the side of the
+    // last frame's view (0: none).
+    struct Box {
+        glm::vec3 min, max;
+    };
     static ShadowView Fit(const Pose& eye, float fieldOfView, float aspect, float nearClip, float distance,
                           glm::vec3 travel, float casterReach, int mapSize, float lowest = -1e30f,
-                          float highest = 1e30f);
+                          float highest = 1e30f, std::span<const Box> receivers = {}, float lastSide = 0.0f);
 };
 
 }  // namespace engine

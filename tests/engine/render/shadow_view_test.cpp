@@ -103,6 +103,45 @@ TEST(ShadowView, CutToTheHeightsInViewItIsFinerAndStillHoldsThem) {
     EXPECT_FLOAT_EQ(none.side, whole.side);
 }
 
+TEST(ShadowView, ReachesAcrossNoFurtherThanTheSurfacesThatTakeShadows) {
+    // An island of 8 x 12 m seen over the sea: the map covers the island
+    // with finer texels than the whole slice gets, and every point of the
+    // island in the slice still lands in the map.
+    Pose eye = Eye({0, 6, -4}, {45, 0, 0});
+    const glm::vec3 travel{0.3f, -0.8f, 0.5f};
+    const ShadowView::Box island[] = {{{-4, -1, 2}, {4, 0, 14}}, {{1, 0, 6}, {2, 3, 7}}};
+    ShadowView whole = ShadowView::Fit(eye, kFov, kAspect, kNear, kDistance, travel, kReach, kMap, -1.0f, 3.0f);
+    ShadowView fit =
+        ShadowView::Fit(eye, kFov, kAspect, kNear, kDistance, travel, kReach, kMap, -1.0f, 3.0f, island);
+    EXPECT_LT(fit.side, whole.side * 0.7f);
+    for (float x = -4; x <= 4; x += 0.5f)
+        for (float z = 2; z <= 14; z += 0.5f) {
+            glm::vec3 q = LightClip(fit, {x, 0, z});
+            ASSERT_LE(std::abs(q.x), 1.0f + 1e-4f) << x << " " << z;
+            ASSERT_LE(std::abs(q.y), 1.0f + 1e-4f) << x << " " << z;
+        }
+    // Surfaces wider than the slice do not widen it; ones wholly outside it
+    // leave the slice as it is.
+    const ShadowView::Box wide[] = {{{-500, -1, -500}, {500, 0, 500}}};
+    EXPECT_FLOAT_EQ(
+        ShadowView::Fit(eye, kFov, kAspect, kNear, kDistance, travel, kReach, kMap, -1.0f, 3.0f, wide).side,
+        whole.side);
+    const ShadowView::Box away[] = {{{900, 0, 900}, {901, 1, 901}}};
+    EXPECT_FLOAT_EQ(
+        ShadowView::Fit(eye, kFov, kAspect, kNear, kDistance, travel, kReach, kMap, -1.0f, 3.0f, away).side,
+        whole.side);
+    // The last frame's side is kept while the view needs up to two steps
+    // less, and given up when it needs more or much less.
+    const float step = ShadowView::kSizeStep;
+    auto sideAfter = [&](float last) {
+        return ShadowView::Fit(eye, kFov, kAspect, kNear, kDistance, travel, kReach, kMap, -1.0f, 3.0f, island, last)
+            .side;
+    };
+    EXPECT_FLOAT_EQ(sideAfter(fit.side + 2 * step), fit.side + 2 * step);
+    EXPECT_FLOAT_EQ(sideAfter(fit.side + 3 * step), fit.side);
+    EXPECT_FLOAT_EQ(sideAfter(fit.side - step), fit.side);
+}
+
 TEST(ShadowView, KeepsItsSizeAsTheCameraMovesAndEdgesMoveInWholeTexels) {
     const glm::vec3 travel{0.3f, -0.8f, 0.5f};
     const glm::vec3 euler{45, 20, 0};

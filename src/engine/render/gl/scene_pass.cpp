@@ -224,11 +224,18 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     CollectPieces(list, frustum);
 
     // The sun's box around what can be shaded (none in a menu without meshes).
+    // It need not reach across the light beyond the surfaces in view (the
+    // sea takes no shadows).
     shadows = shadows && lowest <= highest;
     ShadowView sun;
-    if (shadows)
+    if (shadows) {
+        receivers_.clear();
+        for (const Item& item : items_)
+            if (item.visible && item.depth < 1e29f) receivers_.push_back({item.boxMin, item.boxMax});
         sun = ShadowView::Fit(eye, cam.fieldOfView, aspect, view.nearClip, std::min(kShadowDistance, view.farClip),
-                              -toLight, kShadowCasterReach, shadowMapSize, lowest, highest);
+                              -toLight, kShadowCasterReach, shadowMapSize, lowest, highest, receivers_, shadowSide_);
+        shadowSide_ = sun.side;
+    }
     Frustum sunBox(sun.viewProjection);
 
     instances_.clear();

@@ -21,6 +21,7 @@
 #include "engine/render/gl/gpu_mesh.h"
 #include "engine/render/gl/shadow_map.h"
 #include "engine/render/pose.h"
+#include "engine/render/shadow_view.h"
 #include "engine/render/view.h"
 
 namespace engine {
@@ -109,6 +110,8 @@ private:
     std::vector<size_t> runCounts_;
     std::vector<size_t> transparent_, opaque_, horizon_, water_, overlay_;
     std::vector<MeshInstance> instances_;
+    std::vector<ShadowView::Box> receivers_;
+    float shadowSide_ = 0.0f;  // the last frame's sun box
     std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, horizonRuns_, waterRuns_, transparentRuns_, overlayRuns_;
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;

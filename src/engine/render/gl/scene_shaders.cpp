@@ -77,19 +77,22 @@ vec3 WaterNormal(out float crest) {
 // around it give a soft edge about two texels wide.
 float SunShare(float facing) {
     if (uShadowOn < 0.5) return 1.0;
+    float far = smoothstep(uShadowFade.x, uShadowFade.y, distance(vWorld, uEye));
+    // Faces turned from the sun are shaded already; their soft wrapped light
+    // is not cut off by their own back.
+    float turned = 1.0 - smoothstep(-0.05, 0.2, facing);
+    float unshaded = max(far, turned);
+    // Beyond the shadows' reach, or turned away: the map would change nothing.
+    if (unshaded >= 1.0) return 1.0;
     vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float d = uShadowTexel * 0.75;
     float s = texture(uShadowMap, vec3(c.xy + vec2(-d, -d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, -d), c.z)) +
               texture(uShadowMap, vec3(c.xy + vec2(-d, d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, d), c.z));
     s *= 0.25;
-    float far = smoothstep(uShadowFade.x, uShadowFade.y, distance(vWorld, uEye));
     // Shade keeps a little sunlight: skylight bounces into it.
     s = mix(0.3, 1.0, s);
-    // Faces turned from the sun are shaded already; their soft wrapped light
-    // is not cut off by their own back.
-    float turned = 1.0 - smoothstep(-0.05, 0.2, facing);
-    return mix(s, 1.0, max(far, turned));
+    return mix(s, 1.0, unshaded);
 }
 
 void main() {
