@@ -4,7 +4,11 @@
 
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/entity.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "game/core/author_refs.h"
+#include "game/core/greyed_look.h"
 #include "game/core/tags.h"
 #include "game/menu/scene_availability.h"
 
@@ -23,6 +27,10 @@ std::string MenuBossLevel::SceneName() const { return scenes::Battle(bossLevelNu
 void MenuBossLevel::OnCreate() {
     comingSoon_ = !SceneAvailable(GetRuntime(), SceneName());
     Show(comingSoonMark, comingSoon_);
+    if (!comingSoon_) return;
+    // A battle still to come dims its picture and fades its name.
+    if (auto* face = GetEntity().Get<engine::Image>()) face->color = kSoonFace;
+    if (auto* name = GetEntity().GetInChildren<engine::Label>()) name->color = greyed::kText;
 }
 
 void MenuBossLevel::LoadBossLevel() {

@@ -8,6 +8,8 @@
 
 #include "engine/scene/schema.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "game/core/greyed_look.h"
 #include "game/menu/how_to_play_destroy.h"
 #include "game/menu/menu_boss_level.h"
 #include "game/menu/menu_level_button.h"
@@ -29,6 +31,8 @@ void BuildButtons(engine::Scene& s, int32_t battle, int32_t level) {
     click.clip.path = "button_click.wav";
 
     engine::Entity& b = s.CreateEntity("BattleButton-" + std::to_string(battle));
+    b.Add<engine::Image>();
+    s.CreateEntity("Name", &b).Add<engine::Label>();
     auto& boss = b.Add<game::MenuBossLevel>();
     boss.bossLevelNumber = battle;
     boss.loadingTab = &loading;
@@ -81,6 +85,12 @@ TEST(MenuButtons, BattleAndLevelButtonsStartOnlyScenesThatExist) {
         m.Open();
         EXPECT_EQ(m.Shown("BattleSoon"), c.battleSoon) << c.what;
         EXPECT_EQ(m.Shown("LevelSoon"), c.levelSoon) << c.what;
+        // A battle still to come is dimmed, its name faded; an open one is as drawn.
+        engine::Entity& battle = m.Named("BattleButton-" + std::to_string(c.battle));
+        EXPECT_EQ(battle.Get<engine::Image>()->color,
+                  c.battleSoon ? game::MenuBossLevel::kSoonFace : glm::vec4(1.0f)) << c.what;
+        EXPECT_EQ(battle.GetInChildren<engine::Label>()->color, c.battleSoon ? game::greyed::kText : glm::vec4(1.0f))
+            << c.what;
         auto& level = *m.Named("LevelButton-" + std::to_string(c.level)).Get<game::MenuLevelButton>();
         EXPECT_EQ(level.buttonImage->GetPicture().path, c.levelFace) << c.what;
         const auto keysBefore = m.store.All();
