@@ -1,6 +1,6 @@
 // The steps of one windowed frame: Input (the devices' events, the pause
 // panel, the advert card), Step (game time), Draw, Present (screenshot, swap,
-// pacing) and Record (the frame's figures).
+// pacing) and Record (the frame's figures, the trace on disk).
 #include "app/window/windowed_play.h"
 
 #include <algorithm>
@@ -222,6 +222,9 @@ void WindowedPlay::Record() {
     stats_.quality = renderer_->QualityText();
     frameLog_.Write(stats_);
     if (renderer_->Governed()) renderer_->FrameCost(ms(frameStart_, workEnd_), stats_.frameMs / 1000.0);
+    // A window plays in real time: its trace is on disk at the end of every
+    // frame, for whoever follows it as the game plays (or after a crash).
+    game_->Runtime().GetTrace().Flush();
 }
 
 }  // namespace app
