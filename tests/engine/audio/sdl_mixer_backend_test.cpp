@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,7 +102,9 @@ protected:
 constexpr int32_t kAudible = 300;
 
 TEST_F(SdlMixerBackendTest, AClipSoundsWhilePlayingAndFallsSilentWhenStopped) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shardhop_mixer_test";
+    // This run's own folder: two builds' tests may run side by side.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("shardhop_mixer_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         std::string file;
