@@ -3,12 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/entity.h"
+#include "engine/ui/button.h"
 #include "game/core/author_refs.h"
 #include "game/core/step_pace.h"
 
 namespace game {
 
+namespace {
+
+// The popup's revive button: the one bound to the controller's revive press.
+engine::Entity* FindReviveButton(engine::Entity& e) {
+    static constexpr std::string_view kOp = ".RevivePressButton";
+    if (const auto* b = e.Get<engine::Button>();
+        b && b->operation.size() > kOp.size() && b->operation.ends_with(kOp))
+        return &e;
+    for (engine::Entity* child : e.Children())
+        if (engine::Entity* found = FindReviveButton(*child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void ReviveOffer::BindButton() {
+    if (buttonBound_) return;
+    engine::Entity* popup = parts_.popup.Get();
+    if (!popup) return;
+    buttonBound_ = true;
+    if (engine::Entity* button = FindReviveButton(*popup)) buttonLook_.Bind(*button);
+}
+
 engine::Routine ReviveOffer::Open() {
+    BindButton();
+    buttonLook_.Set(false);
     Show(parts_.popup, true);
     SetFill(0.0f);
     parts_.pressed = false;
@@ -30,6 +57,8 @@ engine::Routine ReviveOffer::Fill() {
         co_await engine::Wait{0.0f};
         for (int n = pace.Due(owner_.Clock().Time()); n > 0; --n) {
             if (FillAmount() >= 1.0f || !parts_.canPress) {
+                // Run out unpressed: the button can no longer revive.
+                if (parts_.canPress) buttonLook_.Set(true);
                 parts_.canPress = false;
                 co_return;
             }

@@ -24,6 +24,10 @@
 //              window's 5 s wait still ends, and then shows the reload button
 //              (the window was pressed).
 //
+// The revive button (the popup's button bound to "...RevivePressButton") is
+// greyed (GreyedLook) once a window runs out unpressed, for the moments
+// before the reload, and gets its own look back when a window opens.
+//
 // A second Open() while an earlier window still waits re-arms the shared state:
 // the earlier window's end then sees the new window's `pressed`.
 // Routines run as the owner's: deactivating or removing the owner's entity ends
@@ -35,6 +39,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/image.h"
+#include "game/core/greyed_look.h"
 
 namespace game {
 
@@ -72,12 +77,17 @@ public:
 
     float FillAmount() const;
     void SetFill(float fill);
+    // The revive button's look: greyed between a window's end and the reload.
+    const GreyedLook& ButtonLook() const { return buttonLook_; }
 
 private:
     engine::Component& owner_;
     Parts parts_;
     Hooks hooks_;
     float fillWithoutTimer_ = 0.0f;
+    void BindButton();
+    GreyedLook buttonLook_;
+    bool buttonBound_ = false;
 };
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "game/core/revive_offer.h"
 
 namespace {
@@ -134,6 +136,48 @@ TEST(ReviveOffer, OpenAfterAPauseAndASecondWindowReArmsTheFirstOnesEnd) {
     f.RunTo(9.0);
     // The first window (opened in frame 136) ends unpressed, as does the second (frame 180).
     EXPECT_EQ(f.o->log, (std::vector<std::string>{"pressed@136", "expired@436", "expired@480"}));
+}
+
+TEST(ReviveOffer, TheButtonGreysOnceTheWindowRunsOutUnpressed) {
+    struct Case {
+        const char* what;
+        std::optional<double> press;
+        bool greyedAtTheEnd;
+    } cases[] = {
+        {"no press: greyed from the full fill until the reload", std::nullopt, true},
+        {"a press: the revive is under way, nothing greys", 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(60);
+        // The popup's revive button, as the scenes make it: a face, a
+        // picture and words, bound to the controller's revive press.
+        engine::Entity& button = f.rt.GetScene().CreateEntity("ReviveButton", f.popup);
+        auto& face = button.Add<engine::Image>();
+        face.SetPicture("button_green.png");
+        button.Add<engine::Button>().operation = "Offerer.RevivePressButton";
+        auto& icon = f.rt.GetScene().CreateEntity("Icon", &button).Add<engine::Image>();
+        auto& words = f.rt.GetScene().CreateEntity("Words", &button).Add<engine::Label>();
+        words.color = glm::vec4(1.0f);
+
+        f.o->StartRoutine(f.o->offer.Open());
+        if (c.press) {
+            f.RunTo(*c.press);
+            f.o->offer.Press();
+        }
+        f.RunTo(4.1);
+        EXPECT_EQ(face.GetPicture().path, "button_green.png") << "the button works until the fill is full";
+        f.RunTo(4.3);
+        EXPECT_EQ(f.o->offer.ButtonLook().Greyed(), c.greyedAtTheEnd);
+        EXPECT_EQ(face.GetPicture().path, c.greyedAtTheEnd ? "button_grey.png" : "button_green.png");
+        EXPECT_EQ(words.color.w < 1.0f, c.greyedAtTheEnd);
+        EXPECT_EQ(icon.color.w < 1.0f, c.greyedAtTheEnd);
+
+        f.o->StartRoutine(f.o->offer.Open());
+        EXPECT_EQ(face.GetPicture().path, "button_green.png") << "a new window gives the button its look back";
+        EXPECT_EQ(words.color, glm::vec4(1.0f));
+        EXPECT_EQ(icon.color, glm::vec4(1.0f));
+    }
 }
 
 TEST(ReviveOffer, DeactivatingTheOwnerEndsItsWindows) {
