@@ -261,8 +261,9 @@ def panels():
                 ent(name + 'Title', [rect('Top', (0, 40), (500, 64)), label(title, 50, colour)])] + children)],
             active=active)
     win = card('WinPanel', 'Victory!', '#ffd34a', [
-        ent('WinReward', [rect('Center', (40, -40), (300, 60)), label('+3', 46, '#ffd34a', 'Left')]),
-        ent('WinStar', [rect('Center', (-60, -40), (80, 80)), image('star_yellow.png')]),
+        # The reward beside its star, clear of it.
+        ent('WinReward', [rect('Center', (100, -40), (200, 60)), label('+3', 46, '#ffd34a', 'Left')]),
+        ent('WinStar', [rect('Center', (-50, -40), (80, 80)), image('star_yellow.png')]),
         ent('NextBattleButton', [rect('Bottom', (170, -40), (130, 130)), image('icon_next.png'),
                                  button('GameOverBattleScript.LoadNewBattleLevel', 'GameController')]),
         ent('ReplayButton', [rect('Bottom', (0, -40), (130, 130)), image('icon_reload.png'),
@@ -278,7 +279,7 @@ def panels():
         ent('ReviveTimer', [rect('Center', (-120, -24), (150, 150)),
                             image('icon_revive.png', fillMethod='Radial', fillAmount=0)]),
         ent('ReviveSeconds', [rect('Center', (100, -40), (200, 110)), label('5', 96, '#ff6b6b'),
-                              {'type': 'Countdown', 'fill': 'ReviveTimer', 'seconds': 5}]),
+                              {'type': 'Countdown', 'fill': 'ReviveTimer', 'seconds': 5, 'caption': 'ReviveSecondsCaption'}]),
         ent('ReviveSecondsCaption', [rect('Center', (100, 32), (220, 36)), label('seconds left', 26, '#7a72b8')]),
         ent('ReviveButton', [rect('Bottom', (0, -40), (420, 88)), image('button_green.png'),
                              button('GameControllerBattle.RevivePressButton', 'GameController')], [
