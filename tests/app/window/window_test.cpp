@@ -377,6 +377,63 @@ public:
 
 using window_test::DisplayAvailable;
 
+// F3 shows the frame figures (and the quality drawn) in a panel over the
+// game, and nothing else changes.
+TEST(WindowedRun, F3ShowsTheFrameFiguresOverTheGame) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    fs::path dir = TempDir("f3");
+    auto shoot = [&](bool pressF3) {
+        app::Options o;
+        o.assetDir = SHARDHOP_ASSET_DIR;
+        o.scene = "Tiny";
+        o.storePath = (dir / "progress.db").string();
+        app::WindowOptions w;
+        w.screenshotPath = (dir / (pressF3 ? "f3.png" : "plain.png")).string();
+        w.frames = 4;
+        w.width = 640;
+        w.height = 360;
+        w.quality = engine::Quality::Low;
+        w.beforeEvents = [&](int32_t picture) {
+            if (!pressF3 || picture != 1) return;
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = SDL_SCANCODE_F3;
+            SDL_PushEvent(&e);
+        };
+        TinyScene scene;
+        app::HeadlessHooks hooks;
+        hooks.sceneSource = &scene;
+        EXPECT_EQ(app::RunWindowed(o, w, stdout, stderr, hooks), 0);
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = stbi_load(w.screenshotPath->c_str(), &width, &height, &channels, 3);
+        std::vector<unsigned char> out;
+        if (pixels) out.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(pixels);
+        EXPECT_EQ(width, 640);
+        return out;
+    };
+    const std::vector<unsigned char> plain = shoot(false), f3 = shoot(true);
+    ASSERT_EQ(plain.size(), 640u * 360u * 3u);
+    ASSERT_EQ(f3.size(), plain.size());
+    // The panel: 520 x 186 reference pixels from (380, 120), at 360 / 720.
+    auto inPanel = [](int x, int y) { return x >= 190 && x < 450 && y >= 60 && y < 153; };
+    size_t changedIn = 0, changedOut = 0, in = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const size_t i = (static_cast<size_t>(y) * 640 + x) * 3;
+            const bool changed = std::abs(plain[i] - f3[i]) + std::abs(plain[i + 1] - f3[i + 1]) +
+                                     std::abs(plain[i + 2] - f3[i + 2]) > 6;
+            if (inPanel(x, y)) {
+                ++in;
+                changedIn += changed;
+            } else {
+                changedOut += changed;
+            }
+        }
+    EXPECT_GT(changedIn, in / 2) << "the panel darkens what it covers";
+    EXPECT_EQ(changedOut, 0u);
+}
+
 TEST(WindowedRun, ScreenshotShowsTheSceneOverTheSky) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
     fs::path dir = TempDir("shot");
