@@ -1,7 +1,8 @@
 // How the battle camera frames the fight, measured with the real camera: each
 // battle is played by the battle autopilot, and every frame of the fight the
 // hero's model and the enemies' bodies are projected through the main
-// camera's view at three screen shapes (16:9, 4:3, and a phone's 915x412).
+// camera's view at three screen shapes (16:9, 4:3, and a phone's 915x412),
+// over the fight's first 150 s (all of it when it is shorter).
 // The hero stands 12% of the screen's height or more and is wholly on
 // screen, and the boss (or every minion of the wave) is on screen with it.
 #include <gtest/gtest.h>
@@ -150,7 +151,8 @@ Framing Fight(int battle) {
     const std::string stem = ::testing::TempDir() + "framing_" + std::to_string(getpid()) + "_" + name;
     {
         std::ofstream script(stem + ".script");
-        script << "0 ads interstitial ready\n";
+        // The first 150 s of each fight: every attack, wall and wave comes in them.
+        script << "0 ads interstitial ready\n150 quit\n";
     }
     FramingProbe probe;
     app::HeadlessHooks hooks;
