@@ -87,6 +87,11 @@ const OpInfo* ComponentType::FindOp(std::string_view n) const {
     return nullptr;
 }
 
+void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+    if (Find(type->name)) throw std::logic_error("the component type \"" + type->name + "\" is registered twice");
+    types_.push_back(std::move(type));
+}
+
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     for (const auto& t : types_)
         if (t->name == name) return t.get();

@@ -282,7 +282,7 @@ concept NamedComponent = requires {
     { T::kTypeName } -> std::convertible_to<std::string_view>;
 };
 
-// Every component type the runtime knows, by name and by C++ type.
+// Every component type the runtime knows, by name and by C++ type, each once.
 class ComponentRegistry {
 public:
     template <NamedComponent T>
@@ -295,7 +295,7 @@ public:
         type->add = [](Entity& e) -> Component& { return e.Add<T>(); };
         Schema<T> schema(*type);  // names the type in its own errors
         T::Describe(schema);
-        types_.push_back(std::move(type));
+        Add(std::move(type));
     }
 
     const ComponentType* Find(std::string_view name) const;
@@ -304,6 +304,10 @@ public:
     const std::vector<std::unique_ptr<ComponentType>>& Types() const { return types_; }
 
 private:
+    // A second type under a name already taken is refused (std::logic_error):
+    // a scene file could not tell the two apart.
+    void Add(std::unique_ptr<ComponentType> type);
+
     std::vector<std::unique_ptr<ComponentType>> types_;
 };
 

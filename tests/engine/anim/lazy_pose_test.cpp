@@ -30,10 +30,10 @@ public:
 
 class LazyPoseTest : public AnimFixture {
 protected:
+    LazyPoseTest() { rt.Registry().Register<PingReader>(); }
     // A spinner turning its blade a half turn a second; a tip sits one unit
     // out along the blade.
     void Build() {
-        rt.Registry().Register<PingReader>();
         Scene& s = rt.GetScene();
         s.BeginBuild("Test");
         spinner = &s.CreateEntity("Spinner");

@@ -99,9 +99,13 @@ TEST(SchemaCheck, ReportsWhatEachFieldDeclares) {
     }
 }
 
-TEST(SchemaCheck, AskingTheImpossibleFailsAtRegistration) {
+TEST(SchemaCheck, AskingTheImpossibleOrOneNameTwiceFailsAtRegistration) {
     engine::ComponentRegistry registry;
     EXPECT_THROW(registry.Register<Misdeclared>(), std::logic_error);
+    // A scene file names a type; two under one name could not be told apart.
+    registry.Register<Gate>();
+    EXPECT_THROW(registry.Register<Gate>(), std::logic_error);
+    EXPECT_EQ(registry.Types().size(), 1u);
 }
 
 }  // namespace
