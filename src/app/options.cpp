@@ -57,6 +57,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
             o.headless = true;
         } else if (a == "--dump-store") {
             o.dumpStore = true;
+        } else if (a == "--memory") {
+            o.memory = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--route") {
@@ -142,6 +144,11 @@ Options:
                     output
   --dump-store      at the end, print every store key and value as one JSON
                     object on standard output
+  --memory          at the end, print to standard error what the process
+                    holds in memory (resident, its peak, the game's own
+                    share) and the tallies of what holds it: the scene,
+                    decoded sounds and, in a window, pictures, text, render
+                    targets and meshes (F3 in a window shows the same)
   --assets DIR      the assets folder (default: the source tree's assets/)
   --validate X      validate scene X, or every scene with "all"; a level is
                     also played along its route, which must clear it

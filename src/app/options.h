@@ -26,6 +26,8 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::string> tracePath;   // "-" for standard output
     bool dumpStore = false;
+    // At the end, print what the process holds in memory and what holds it.
+    bool memory = false;
     std::optional<std::string> validate;    // a scene name or "all"
     std::string assetDir;
     // Play the scene from its route (assets/routes/SCENE.route, or routePath).

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/game_builder.h"
+#include "app/memory_report.h"
 #include "app/run_files.h"
 #include "app/scripted_run.h"
 #include "engine/assets/assets.h"
@@ -116,11 +117,17 @@ int RunHeadless(const Options& o, std::FILE* out, std::FILE* err, const Headless
     return finish(play.Result(err));
 }
 
-int FinishRun(GameBuilder& game, const Options& o, int code, std::FILE* out, std::FILE* err) {
+int FinishRun(GameBuilder& game, const Options& o, int code, std::FILE* out, std::FILE* err,
+              const std::vector<engine::MemoryPart>& drawing) {
     // An output that could not be written is a failed run, never a silent one.
     bool written = OutputWritten(game.Runtime().GetTrace().Flush(),
                                  o.tracePath ? "the trace \"" + *o.tracePath + "\"" : "", err);
     if (o.dumpStore) std::fprintf(out, "%s\n", StoreAsJson(game.Store()).c_str());
+    if (o.memory) {
+        std::vector<engine::MemoryPart> parts = drawing;
+        for (engine::MemoryPart& p : GameMemory(game)) parts.push_back(std::move(p));
+        std::fputs(MemoryReportText(engine::ReadProcessMemory(), parts).c_str(), err);
+    }
     written = OutputWritten(std::fflush(out) == 0 && !std::ferror(out), "standard output", err) && written;
     return code == kExitDone && !written ? kExitBadInput : code;
 }

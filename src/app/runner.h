@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/options.h"
+#include <vector>
+
 #include "engine/assets/assets.h"
+#include "engine/platform/memory_use.h"
 #include "engine/scene/runtime.h"
 
 namespace game {
@@ -58,7 +61,9 @@ int RunHeadless(const Options& options, std::FILE* out, std::FILE* err, const He
 // The end of a run of `game`: flushes the trace, prints the store for
 // --dump-store and checks that every output was written; `code`, or
 // kExitBadInput when an output was lost from a run that was done.
-int FinishRun(GameBuilder& game, const Options& options, int code, std::FILE* out, std::FILE* err);
+// `drawing`: the renderer's memory parts (a window's), for --memory.
+int FinishRun(GameBuilder& game, const Options& options, int code, std::FILE* out, std::FILE* err,
+              const std::vector<engine::MemoryPart>& drawing = {});
 
 // --validate: prints every problem of the scene (or of all scenes) on `out`;
 // kExitAssetError when there is any.

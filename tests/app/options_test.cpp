@@ -16,13 +16,14 @@ TEST(Options, Defaults) {
     EXPECT_FALSE(p.options.seconds);
     EXPECT_FALSE(p.options.tracePath);
     EXPECT_FALSE(p.options.dumpStore);
+    EXPECT_FALSE(p.options.memory);
     EXPECT_EQ(p.options.assetDir, "/assets");
 }
 
 TEST(Options, EveryValue) {
     app::ParsedOptions p = app::ParseOptions({"--headless", "--scene", "Level-3", "--store", "s.db", "--fps", "30",
                                               "--seed", "18446744073709551615", "--script", "a.txt", "--seconds",
-                                              "2.5", "--trace", "-", "--dump-store", "--assets", "/x"},
+                                              "2.5", "--trace", "-", "--dump-store", "--memory", "--assets", "/x"},
                                              "/assets");
     ASSERT_EQ(p.error, "");
     const app::Options& o = p.options;
@@ -34,6 +35,7 @@ TEST(Options, EveryValue) {
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.tracePath, "-");
     EXPECT_TRUE(o.dumpStore);
+    EXPECT_TRUE(o.memory);
     EXPECT_EQ(o.assetDir, "/x");
     EXPECT_FALSE(o.recordPath);
     EXPECT_EQ(app::ParseOptions({"--record", "run.script", "--scene", "Level-2"}, "/assets").options.recordPath,

@@ -358,6 +358,23 @@ TEST(HeadlessRun, TraceToStandardOutputThenDump) {
     EXPECT_EQ(last, "{\"K\":4}\n");
 }
 
+TEST(HeadlessRun, MemoryReportGoesToStandardErrorAndLeavesTheTraceClean) {
+    RunResult r = RunShardhop({"--headless", "--scene", "Arena", "--trace", "-", "--memory"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const json& e : ParseTrace(r.out)) EXPECT_TRUE(e.contains("ev"));
+    // The process's figures (where the system gives them), then the scene's
+    // entities and the sum; a headless run draws and decodes nothing.
+#if defined(__linux__)
+    EXPECT_EQ(r.err.rfind("memory: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(" resident (peak "), std::string::npos) << r.err;
+#endif
+    const size_t scene = r.err.find("\n  scene ");
+    ASSERT_NE(scene, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("entities\n", scene), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("textures"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\n  tallied "), std::string::npos) << r.err;
+}
+
 // A progress store holding one row the game cannot read (a blob), which the
 // store skips with a log line.
 std::string StoreWithAnUnreadableRow(const TempDir& dir) {

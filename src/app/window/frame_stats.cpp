@@ -12,7 +12,10 @@ std::string FrameOverlayText(const FrameStats& s) {
                   "frame %.1f ms (%.0f fps)\ninput %.2f  logic %.2f  physics %.2f\nanimation %.2f  rendering %.2f "
                   "ms\n%zu draw calls  %zu entities",
                   s.frameMs, fps, s.input, s.logic, s.physics, s.animation, s.rendering, s.drawCalls, s.entities);
-    return s.quality.empty() ? std::string(buf) : buf + ("\n" + s.quality);
+    std::string text = buf;
+    if (!s.quality.empty()) text += "\n" + s.quality;
+    if (!s.memory.empty()) text += "\n" + s.memory;
+    return text;
 }
 
 FrameLog::~FrameLog() {

@@ -20,6 +20,8 @@ struct FrameStats {
     // and the overlay's line about it.
     int qualityRung = 0;
     std::string quality;
+    // The memory lines under them (MemoryOverlayText), empty when not asked.
+    std::string memory;
 };
 
 // The overlay's lines ("frame 16.7 ms (60 fps)", then one line per part,

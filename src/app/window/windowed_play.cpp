@@ -195,7 +195,7 @@ int WindowedPlay::OpenGame() {
 int WindowedPlay::End(int code) {
     const bool recorded = recorder_.Finish();
     if (code == kExitDone && Scripted()) code = scripted_->Result(err_);
-    code = FinishRun(*game_, o_, code, out_, err_);
+    code = FinishRun(*game_, o_, code, out_, err_, renderer_->MemoryUse());
     if (settingsFile_) settingsFile_->Flush();
     std::string error;
     if (!frameLog_.Close(error)) {

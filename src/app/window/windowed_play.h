@@ -65,6 +65,8 @@ public:
     void Record();
     // Flushes every output: `code`, or the code of an output that was lost.
     int End(int code);
+    // What the renderer and the game hold, for --memory and F3.
+    std::vector<engine::MemoryPart> MemoryParts() const;
 
 private:
     int CheckCommandLine();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/memory_report.h"
 #include "app/window/advert_card.h"
 #include "app/window/window_platform.h"
 #include "engine/audio/audio.h"
@@ -16,6 +17,8 @@ namespace app {
 namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
+// How often the overlay reads the memory figures again.
+constexpr int32_t kMemoryEveryFrames = 30;
 // While recording, at most this many game frames catch up with real time
 // between two pictures.
 constexpr int32_t kMaxFramesPerPicture = 4;
@@ -161,7 +164,9 @@ void WindowedPlay::Draw() {
     pause_.Draw(renderer, screen_.size, settings_);
     if (showStats_) {
         const float k = screen_.size.y / 720.0f;
-        const engine::ScreenRect box{{screen_.size.x * 0.5f - 260 * k, 120 * k}, glm::vec2(520, 186) * k};
+        // Room for the memory lines under the frame's.
+        const float height = stats_.memory.empty() ? 186.0f : 290.0f;
+        const engine::ScreenRect box{{screen_.size.x * 0.5f - 260 * k, 120 * k}, glm::vec2(520.0f, height) * k};
         renderer.OverlayRect(box, {0.05f, 0.05f, 0.1f, 0.72f}, 14 * k);
         renderer.OverlayText(FrameOverlayText(stats_), {box.min + glm::vec2(16, 10) * k, box.size - glm::vec2(32, 20) * k},
                              26 * k, {1, 1, 1, 1}, "Left");
@@ -204,6 +209,12 @@ int WindowedPlay::Present() {
     return kExitDone;
 }
 
+std::vector<engine::MemoryPart> WindowedPlay::MemoryParts() const {
+    std::vector<engine::MemoryPart> parts = renderer_->MemoryUse();
+    for (engine::MemoryPart& p : GameMemory(*game_)) parts.push_back(std::move(p));
+    return parts;
+}
+
 void WindowedPlay::Record() {
     const Uint64 frameEnd = SDL_GetPerformanceCounter();
     const engine::FrameTimings& t = game_->Runtime().Timings();
@@ -220,6 +231,11 @@ void WindowedPlay::Record() {
     stats_.entities = game_->Runtime().GetScene().EntityCount();
     stats_.qualityRung = renderer_->Rung();
     stats_.quality = renderer_->QualityText();
+    // The memory figures twice a second while the overlay shows them.
+    if (!showStats_)
+        stats_.memory.clear();
+    else if (stats_.memory.empty() || frames_ % kMemoryEveryFrames == 0)
+        stats_.memory = MemoryOverlayText(engine::ReadProcessMemory(), MemoryParts());
     frameLog_.Write(stats_);
     if (renderer_->Governed()) renderer_->FrameCost(ms(frameStart_, workEnd_), stats_.frameMs / 1000.0);
     // A window plays in real time: its trace is on disk at the end of every

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "engine/audio/clip_info.h"
+#include "engine/platform/memory_use.h"
 
 namespace engine {
 
@@ -23,6 +26,9 @@ public:
     virtual void SetGain(VoiceId voice, float gain) = 0;
     // The game is paused (advert, lost focus): every voice holds.
     virtual void SetPaused(bool paused) = 0;
+    // What the backend holds in memory (decoded clips), for the memory
+    // report; nothing by default.
+    virtual std::vector<MemoryPart> MemoryUse() const { return {}; }
 };
 
 // Headless runs: reads the real headers for lengths and plays nothing.

@@ -83,6 +83,8 @@ public:
         return found;
     }
     size_t EntityCount() const { return liveCount_; }
+    // Bytes of the pool the entities and components live in.
+    size_t PoolBytes() const { return pool_.Reserved(); }
 
     // --- scene loading: deferred to the end of the frame.
     void RequestLoad(std::string name) { pendingLoad_ = std::move(name); }

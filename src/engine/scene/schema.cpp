@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/scene/component.h"
 #include "engine/scene/entity.h"
@@ -73,6 +74,31 @@ void CheckSchemaFields(const Scene& scene, std::vector<std::string>& problems) {
         for (const auto& c : e.Components())
             if (const ComponentType* type = types.TypeOf(*c)) FieldProblems(*type, *c, problems);
     });
+}
+
+std::vector<std::string> AssetsNamed(const Scene& scene, std::string_view dir) {
+    const ComponentRegistry& types = scene.GetRuntime().Types();
+    std::vector<std::string> named;
+    std::unordered_set<std::string> seen;
+    auto add = [&](const AssetPath* a) {
+        if (a && !a->empty() && seen.insert(a->path).second) named.push_back(a->path);
+    };
+    scene.ForEachEntity([&](Entity& e) {
+        for (const auto& c : e.Components()) {
+            const ComponentType* type = types.TypeOf(*c);
+            if (!type) continue;
+            for (const FieldInfo& f : type->fields) {
+                if (f.kind != FieldKind::Asset || f.assetDir != dir || !f.asset) continue;
+                void* at = f.address(*c);
+                if (!f.list) {
+                    add(f.asset(at));
+                    continue;
+                }
+                for (size_t i = 0, n = f.count(at); i < n; ++i) add(f.asset(f.element(at, i)));
+            }
+        }
+    });
+    return named;
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view n) const {

@@ -92,8 +92,10 @@ struct FieldInfo {
     // Component references: the expected type and a finder on an entity.
     std::type_index componentType = typeid(void);
     std::function<Component*(Entity&)> findComponent;
-    // Asset references: the folder under assets/ the path is relative to.
+    // Asset references: the folder under assets/ the path is relative to,
+    // and the path an element holds.
     std::string assetDir;
+    std::function<const AssetPath*(const void*)> asset;
     // Enums: the names an author may write, with the values they stand for,
     // and how a value is stored into the field.
     std::vector<std::pair<std::string, int32_t>> enumNames;
@@ -169,7 +171,10 @@ void DescribeElement(FieldInfo& f) {
         f.componentType = typeid(C);
         f.findComponent = [](Entity& e) -> Component* { return e.Get<C>(); };
     }
-    if constexpr (IsAsset<E>::value) f.assetDir = IsAsset<E>::TagType::kDir;
+    if constexpr (IsAsset<E>::value) {
+        f.assetDir = IsAsset<E>::TagType::kDir;
+        f.asset = [](const void* p) -> const AssetPath* { return static_cast<const E*>(p); };
+    }
     if constexpr (IsAsset<E>::value || std::is_same_v<E, std::string>)
         f.isSet = [](const void* p) { return !static_cast<const E*>(p)->empty(); };
     if constexpr (IsComponentRef<E>::value || std::is_same_v<E, EntityRef> || std::is_same_v<E, TemplateRef>)
@@ -261,6 +266,10 @@ void FieldProblems(const ComponentType& type, Component& c, std::vector<std::str
 // FieldProblems of every component of every live entity of `scene`, by the
 // types of its runtime. The validator runs it on every scene, first.
 void CheckSchemaFields(const Scene& scene, std::vector<std::string>& problems);
+// Every path under assets/`dir`/ that an asset field (or list of them) of a
+// component of a live entity of `scene` holds, each once, in scene order: the
+// files the scene can ask for.
+std::vector<std::string> AssetsNamed(const Scene& scene, std::string_view dir);
 
 namespace detail {
 // The unqualified name the compiler spells for T ("Crystal" for game::Crystal).

@@ -7,6 +7,7 @@
 
 #include "engine/scene/entity.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/schema.h"
 #include "engine/ui/bar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -233,6 +234,11 @@ void Ui::Buttons() {
         if (b && b->GetEntity().ActiveInHierarchy()) b->Invoke();
     }
     running_.clear();
+}
+
+void Ui::SceneBuilt(const Scene& scene) {
+    scenePictures_ = AssetsNamed(scene, TextureDir::kDir);
+    ++scenesBuilt_;
 }
 
 void Ui::SceneClearing() {

@@ -123,11 +123,17 @@ public:
     const std::vector<Joystick*>& VisibleJoysticks() const { return joysticks_; }
     // Every widget active in the hierarchy, with its rectangle, in scene order.
     void CollectWidgets(std::vector<UiWidget>& out) const;
+    // The pictures (paths under assets/textures/) the components of the
+    // scene built last name, shown or not; and how many scenes have been
+    // built, so a renderer sees when the list changed.
+    const std::vector<std::string>& ScenePictures() const { return scenePictures_; }
+    uint64_t ScenesBuilt() const { return scenesBuilt_; }
 
     // --- EngineSystem
     void Input() override;
     void Buttons() override;
     void SceneClearing() override;
+    void SceneBuilt(const Scene& scene) override;
 
 private:
     static constexpr int32_t kNone = INT32_MIN;
@@ -142,6 +148,8 @@ private:
     void HitTest(glm::vec2 p, Button*& button, Joystick*& joystick);
 
     Runtime& runtime_;
+    std::vector<std::string> scenePictures_;
+    uint64_t scenesBuilt_ = 0;
     InputState& input_;
     ScreenRect screen_{{0.0f, 0.0f}, {kReferenceWidth, kReferenceHeight}};
     std::vector<Button*> buttons_;

@@ -169,4 +169,59 @@ TEST_F(SdlMixerBackendTest, GrowsPastItsFirstChannelsAndRefusesMissingFiles) {
     EXPECT_THROW(backend_->Load(Asset("sounds/none.wav")), AudioError);
 }
 
+TEST_F(SdlMixerBackendTest, SoundsAreDecodedOnceAndMusicStreams) {
+    EXPECT_EQ(backend_->DecodedBytes(), 0u);
+    // A sound is held decoded at the device's rate: 0.28 s of 16-bit stereo
+    // at 44.1 kHz, whatever the file's own rate.
+    backend_->Load(Asset("sounds/jump.wav"));
+    backend_->Load(Asset("sounds/jump.wav"));
+    EXPECT_EQ(backend_->DecodedCount(), 1u);
+    EXPECT_NEAR(static_cast<double>(backend_->DecodedBytes()), 0.28 * 44100 * 4, 0.01 * 44100 * 4);
+    const size_t sounds = backend_->DecodedBytes();
+
+    // Music is checked when loaded, then streamed from its file: nothing of
+    // it is decoded ahead, and it is heard.
+    const std::string menu = Asset("music/menu_loop.ogg"), meadow = Asset("music/meadow_loop.ogg");
+    backend_->Load(menu);
+    backend_->Load(meadow);
+    EXPECT_EQ(backend_->DecodedBytes(), sounds);
+    const VoiceId m = backend_->Start(menu, 1.0f, true);
+    ASSERT_NE(m, 0u);
+    EXPECT_TRUE(backend_->Streaming(m));
+    EXPECT_EQ(backend_->ChannelOf(m), -1);
+    EXPECT_EQ(backend_->StreamingCount(), 1u);
+    EXPECT_GT(tap_.PeakOfNext(6), kAudible);
+    // Paused, the stream holds too.
+    backend_->SetPaused(true);
+    EXPECT_EQ(tap_.PeakOfNext(3), 0);
+    backend_->SetPaused(false);
+    EXPECT_GT(tap_.PeakOfNext(6), kAudible);
+
+    // A second piece while the first streams is decoded and plays as a sound,
+    // so the two can overlap; alone it is heard.
+    const VoiceId f = backend_->Start(meadow, 1.0f, true);
+    EXPECT_GE(backend_->ChannelOf(f), 0);
+    EXPECT_FALSE(backend_->Streaming(f));
+    EXPECT_EQ(backend_->DecodedCount(), 2u);
+    EXPECT_GT(backend_->DecodedBytes(), sounds);
+    backend_->Stop(m);
+    EXPECT_FALSE(backend_->Streaming(m));
+    EXPECT_EQ(backend_->StreamingCount(), 0u);
+    EXPECT_GT(tap_.PeakOfNext(6), kAudible);
+    backend_->Stop(f);
+    EXPECT_EQ(tap_.PeakOfNext(4), 0);
+
+    // Once the stream is let go, the next piece takes it.
+    const VoiceId again = backend_->Start(menu, 1.0f, false);
+    EXPECT_TRUE(backend_->Streaming(again));
+    EXPECT_NE(again, m);
+    backend_->Stop(again);
+
+    // A file that is not Ogg under an Ogg name is refused when loaded.
+    const std::filesystem::path bad = std::filesystem::temp_directory_path() / "shardhop_not_music.ogg";
+    std::ofstream(bad) << "RIFF, not Ogg";
+    EXPECT_THROW(backend_->Load(bad.string()), AudioError);
+    std::filesystem::remove(bad);
+}
+
 }  // namespace

@@ -109,3 +109,51 @@ TEST(SchemaCheck, AskingTheImpossibleOrOneNameTwiceFailsAtRegistration) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PictureDir {
+    static constexpr const char* kDir = "textures";
+};
+
+// A sign with a face and the frames it can turn to.
+struct Sign : engine::Component {
+    engine::Asset<PictureDir> face;
+    std::vector<engine::Asset<PictureDir>> frames;
+    engine::Asset<ClipDir> ring;
+    static constexpr std::string_view kTypeName = "Sign";
+    static void Describe(engine::Schema<Sign>& s) {
+        s.Field("face", &Sign::face);
+        s.Field("frames", &Sign::frames);
+        s.Field("ring", &Sign::ring);
+    }
+};
+
+TEST(SchemaAssets, EachFileOfAFolderOnceInSceneOrderHiddenOnesToo) {
+    engine::Runtime rt;
+    rt.Registry().Register<Gate>();
+    rt.Registry().Register<Sign>();
+    engine::Scene& s = rt.GetScene();
+    s.BeginBuild("Street");
+    Sign& first = s.CreateEntity("First").Add<Sign>();
+    first.face.path = "a.png";
+    first.frames.resize(3);
+    first.frames[0].path = "b.png";
+    first.frames[2].path = "a.png";  // named twice, listed once; [1] unset
+    first.ring.path = "bell.wav";
+    engine::Entity& hidden = s.CreateEntity("Hidden");
+    hidden.Add<Sign>().face.path = "c.png";
+    hidden.SetActive(false);
+    engine::Entity& gone = s.CreateEntity("Gone");
+    gone.Add<Sign>().face.path = "d.png";
+    s.Remove(gone);
+    s.CreateEntity("Gate").Add<Gate>().creak.path = "creak.wav";
+
+    EXPECT_EQ(engine::AssetsNamed(s, "textures"), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+    EXPECT_EQ(engine::AssetsNamed(s, "sounds"), (std::vector<std::string>{"bell.wav", "creak.wav"}));
+    EXPECT_TRUE(engine::AssetsNamed(s, "music").empty());
+    s.AbortBuild();
+    rt.Shutdown();
+}
+
+}  // namespace

@@ -54,6 +54,10 @@ SdlMixerBackend::SdlMixerBackend(int frequency) {
 SdlMixerBackend::~SdlMixerBackend() {
     if (open_) {
         Mix_HaltChannel(-1);
+        if (music_) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music_);
+        }
         for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
     }
@@ -66,14 +70,69 @@ SdlMixerBackend::~SdlMixerBackend() {
 #endif
 }
 
+bool SdlMixerBackend::Streamed(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+}
+
+Mix_Chunk* SdlMixerBackend::Decoded(const std::string& file) {
+    auto it = chunks_.find(file);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) throw AudioError(file + ": the mixer cannot decode it: " + Mix_GetError());
+    return chunks_[file] = chunk;
+}
+
 ClipInfo SdlMixerBackend::Load(const std::string& file) {
     const ClipInfo info = ReadClipInfo(file);
-    if (open_ && !chunks_.count(file)) {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) throw AudioError(file + ": the mixer cannot decode it: " + Mix_GetError());
-        chunks_[file] = chunk;
+    if (!open_) return info;
+    if (!Streamed(file)) {
+        Decoded(file);
+        return info;
     }
+    // The stream must open now, as a decoded clip must decode: a piece the
+    // mixer cannot play is the scene's error when it loads.
+    Mix_Music* trial = Mix_LoadMUS(file.c_str());
+    if (!trial) throw AudioError(file + ": the mixer cannot stream it: " + Mix_GetError());
+    Mix_FreeMusic(trial);
     return info;
+}
+
+void SdlMixerBackend::EndStream() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicVoice_ = 0;
+}
+
+VoiceId SdlMixerBackend::StartStream(const std::string& file, float gain, bool loop) {
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    if (!music) return 0;
+    Mix_VolumeMusic(MixVolume(gain));
+    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+        Mix_FreeMusic(music);
+        return 0;
+    }
+    music_ = music;
+    musicVoice_ = ++lastVoice_;
+    return musicVoice_;
+}
+
+bool SdlMixerBackend::Streaming(VoiceId voice) const {
+    return voice != 0 && voice == musicVoice_ && Mix_PlayingMusic();
+}
+
+size_t SdlMixerBackend::DecodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [file, chunk] : chunks_) bytes += chunk->alen;
+    return bytes;
+}
+
+size_t SdlMixerBackend::StreamingCount() const { return music_ && Mix_PlayingMusic() ? 1 : 0; }
+
+std::vector<MemoryPart> SdlMixerBackend::MemoryUse() const {
+    return {{"audio", DecodedBytes(), DecodedCount(),
+             StreamingCount() ? "clips decoded, a piece of music streaming" : "clips decoded, no music streaming"}};
 }
 
 int SdlMixerBackend::ChannelOf(VoiceId voice) const {
@@ -85,17 +144,19 @@ int SdlMixerBackend::ChannelOf(VoiceId voice) const {
 
 VoiceId SdlMixerBackend::Start(const std::string& file, float gain, bool loop) {
     if (!open_) return ++lastVoice_;  // silent, but the game's view goes on
-    auto it = chunks_.find(file);
-    if (it == chunks_.end()) {
-        Load(file);
-        it = chunks_.find(file);
+    if (Streamed(file)) {
+        // A piece that ended on its own still holds the stream until now.
+        if (music_ && !Mix_PlayingMusic()) EndStream();
+        if (!music_)
+            if (VoiceId voice = StartStream(file, gain, loop)) return voice;
     }
-    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    Mix_Chunk* chunk = Decoded(file);
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0) {
         // Every channel busy: a crowded battle gets more channels.
         const int more = static_cast<int>(channelVoice_.size()) * 2;
         channelVoice_.resize(Mix_AllocateChannels(more), 0);
-        ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (ch < 0) return 0;
     }
     Mix_Volume(ch, MixVolume(gain));
@@ -108,22 +169,33 @@ VoiceId SdlMixerBackend::Start(const std::string& file, float gain, bool loop) {
 }
 
 void SdlMixerBackend::Stop(VoiceId voice) {
+    if (voice != 0 && voice == musicVoice_) {
+        EndStream();
+        return;
+    }
     const int ch = ChannelOf(voice);
     if (ch >= 0) Mix_HaltChannel(ch);
     voiceChannel_.erase(voice);
 }
 
 void SdlMixerBackend::SetGain(VoiceId voice, float gain) {
+    if (Streaming(voice)) {
+        Mix_VolumeMusic(MixVolume(gain));
+        return;
+    }
     const int ch = ChannelOf(voice);
     if (ch >= 0) Mix_Volume(ch, MixVolume(gain));
 }
 
 void SdlMixerBackend::SetPaused(bool paused) {
     if (!open_) return;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
+        Mix_PauseMusic();
+    } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 // SdlMixerBackend: plays the game's sounds on the device through SDL_mixer.
 // Clip lengths still come from the file headers, so the game's timing is the
-// same as in headless runs.
+// same as in headless runs. Sounds (WAV) are decoded once and kept; a piece
+// of music (Ogg, a minute or more: ten megabytes once decoded) streams from
+// its file on the mixer's music stream instead. Only one piece streams at a
+// time; a second one started while the first still plays is decoded whole
+// and played as a sound, so two pieces can still overlap.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -9,6 +13,7 @@
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -29,11 +34,26 @@ public:
     void Stop(VoiceId voice) override;
     void SetGain(VoiceId voice, float gain) override;
     void SetPaused(bool paused) override;
+    std::vector<MemoryPart> MemoryUse() const override;
 
-    // The mixer channel playing `voice`, or -1 once it has finished.
+    // The mixer channel playing `voice`, or -1 once it has finished (or
+    // when it streams).
     int ChannelOf(VoiceId voice) const;
+    // Whether `voice` plays on the music stream now.
+    bool Streaming(VoiceId voice) const;
+    // What is held in memory: decoded sounds (bytes, count) and the pieces
+    // streaming now (0 or 1).
+    size_t DecodedBytes() const;
+    size_t DecodedCount() const { return chunks_.size(); }
+    size_t StreamingCount() const;
 
 private:
+    static bool Streamed(const std::string& file);
+    Mix_Chunk* Decoded(const std::string& file);
+    // Frees the stream once its piece has ended or was stopped.
+    void EndStream();
+    VoiceId StartStream(const std::string& file, float gain, bool loop);
+
     bool open_ = false;
     bool sdlAudio_ = false;
     void* alsa_ = nullptr;  // the ALSA library, held while its lines are silenced
@@ -42,6 +62,8 @@ private:
     std::vector<VoiceId> channelVoice_;  // which voice each channel plays
     std::unordered_map<VoiceId, int> voiceChannel_;
     VoiceId lastVoice_ = 0;
+    Mix_Music* music_ = nullptr;
+    VoiceId musicVoice_ = 0;
 };
 
 }  // namespace engine

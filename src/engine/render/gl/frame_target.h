@@ -6,6 +6,8 @@
 // the window's when resolved. Without either, it is the window's framebuffer
 // itself.
 #pragma once
+#include <cstddef>
+
 #include "engine/render/gl/gl_api.h"
 #include <glm/vec2.hpp>
 
@@ -30,6 +32,13 @@ public:
     void Resolve();
     // Samples per pixel of the last Begin (0 when drawing straight to the window).
     int Samples() const { return samples_; }
+    // GL memory of the offscreen colour and depth (a colour sample is kept
+    // in 4 bytes, a 24-bit depth sample too); 0 when drawing to the window.
+    size_t Bytes() const {
+        return framebuffer_ ? static_cast<size_t>(drawSize_.x) * static_cast<size_t>(drawSize_.y) *
+                                  static_cast<size_t>(samples_ > 1 ? samples_ : 1) * (4 + 4)
+                            : 0;
+    }
 
 private:
     void Release();

@@ -11,7 +11,9 @@ const void* At(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<GLsizei>(data.indices.size())) {
+GpuMesh::GpuMesh(const MeshData& data)
+    : count_(static_cast<GLsizei>(data.indices.size())),
+      bytes_(data.vertices.size() * sizeof(MeshVertex) + data.indices.size() * sizeof(uint32_t)) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);

@@ -35,10 +35,13 @@ public:
     // Draws `count` instances read from `instances` (a GL buffer of
     // MeshInstance) starting at record `first`.
     void DrawInstances(GLuint instances, size_t first, size_t count) const;
+    // GL memory of the vertices and triangles.
+    size_t Bytes() const { return bytes_; }
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei count_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ struct Renderer::Impl {
     ScreenRect screen{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const DebugLog* log = nullptr;
     bool started = false;  // settings given once
+    // The scene build whose pictures the texture cache holds.
+    uint64_t picturesOf = 0;
 };
 
 Renderer::Renderer(std::string assetRoot) : impl_(std::make_unique<Impl>()) {
@@ -51,7 +53,7 @@ bool Renderer::Init(std::string& error, std::vector<std::string>& warnings) {
     }
     Impl& m = *impl_;
     m.textures.CreateWhite();
-    m.textures.LoadFolder(m.assetRoot + "/textures", warnings);
+    m.textures.ListFolder(m.assetRoot + "/textures", warnings);
     if (!m.text.Open(m.assetRoot + "/" + kFontFile, error)) return false;
     if (!m.painter.Init(m.textures.White(), error)) return false;
     if (!m.scene.Init(error)) return false;
@@ -71,6 +73,12 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
     const glm::vec2 max = glm::clamp(glm::floor(screen.Max()), min + 1.0f, full);
     m.screen = {min, max - min};
     m.painter.ResetDrawCalls();
+    // A new scene: its pictures in, the last one's out, before anything is
+    // drawn, so a picture it shows later does not wait for its file.
+    if (ui && ui->ScenesBuilt() != m.picturesOf) {
+        m.picturesOf = ui->ScenesBuilt();
+        m.textures.Keep(ui->ScenePictures());
+    }
     // GL counts rows from the bottom.
     const glm::ivec2 origin(static_cast<int>(min.x), m.size.y - static_cast<int>(max.y));
     // The scene goes into the multisampled (or smaller) target, the UI
@@ -154,6 +162,31 @@ bool Renderer::Screenshot(const std::string& path, std::string& error) const {
 size_t Renderer::PictureCount() const { return impl_->textures.Size(); }
 size_t Renderer::DrawnMeshes() const { return impl_->scene.DrawnMeshes(); }
 size_t Renderer::DrawCalls() const { return impl_->scene.DrawCalls() + impl_->painter.DrawCalls(); }
-void Renderer::SetLog(const DebugLog* log) { impl_->log = log; }
+void Renderer::SetLog(const DebugLog* log) {
+    impl_->log = log;
+    impl_->textures.SetLog(log);
+}
+
+std::vector<MemoryPart> Renderer::MemoryUse() const {
+    const Impl& m = *impl_;
+    std::vector<MemoryPart> parts;
+    parts.push_back({"textures", m.textures.Bytes(), m.textures.Loaded(),
+                     "pictures loaded of " + std::to_string(m.textures.Size())});
+    parts.push_back({"text", m.text.Bytes(), m.text.Size(), "lines, " + std::to_string(m.text.Faces()) + " font faces"});
+    const ShadowMap& shadows = m.scene.Shadows();
+    std::string targets;
+    if (m.target.Bytes() > 0)
+        targets = (m.target.Samples() > 1 ? std::to_string(m.target.Samples()) + " samples" : std::string("scaled")) +
+                  " at " + std::to_string(m.target.DrawSize().x) + "x" + std::to_string(m.target.DrawSize().y);
+    if (shadows.Bytes() > 0)
+        targets += (targets.empty() ? "" : ", ") + std::string("shadow map ") + std::to_string(shadows.Size()) + "x" +
+                   std::to_string(shadows.Size());
+    if (targets.empty()) targets = "none (no multisampling, no shadow map)";
+    parts.push_back({"render targets", m.target.Bytes() + shadows.Bytes(),
+                     size_t(m.target.Bytes() > 0) + size_t(shadows.Bytes() > 0), targets});
+    parts.push_back({"meshes", m.scene.MeshBytes() + m.scene.InstanceBytes(), m.scene.MeshCount(),
+                     "shared meshes and the instance buffer"});
+    return parts;
+}
 
 }  // namespace engine

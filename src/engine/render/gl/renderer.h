@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/platform/memory_use.h"
 #include "engine/render/quality.h"
 #include "engine/ui/rect_transform.h"
 
@@ -44,9 +45,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders, uploads the meshes, loads every picture and the
-    // font. False with the reason in `error` when drawing is impossible;
-    // pictures that fail to load are listed in `warnings` and skipped.
+    // Compiles the shaders, uploads the meshes, lists the pictures and opens
+    // the font. False with the reason in `error` when drawing is impossible;
+    // pictures that do not read as PNG files are listed in `warnings` and
+    // skipped. A picture is loaded when a scene that names it is built (or
+    // when first drawn) and freed when a scene that does not takes over.
     bool Init(std::string& error, std::vector<std::string>& warnings);
 
     // New settings; a change of quality starts again on its rung.
@@ -89,13 +92,17 @@ public:
 
     // Writes the framebuffer as a PNG; false with the reason in `error`.
     bool Screenshot(const std::string& path, std::string& error) const;
-    // Pictures loaded from assets/textures, meshes drawn in the last frame.
+    // Pictures listed in assets/textures, meshes drawn in the last frame.
     size_t PictureCount() const;
     size_t DrawnMeshes() const;
     // GL draw calls since the last DrawFrame began (scene, UI and overlay).
     size_t DrawCalls() const;
     // Lines about missing pictures go here (optional).
     void SetLog(const DebugLog* log);
+    // What the renderer holds in GL memory, one part a line: "textures"
+    // (the pictures loaded now), "text" (rendered lines), "render targets"
+    // (the multisampled picture, the shadow map) and "meshes".
+    std::vector<MemoryPart> MemoryUse() const;
 
 private:
     struct Impl;

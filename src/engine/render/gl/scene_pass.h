@@ -50,6 +50,16 @@ public:
     size_t DrawnMeshes() const { return drawn_; }
     // GL draw calls of the last Draw (shadow map, sky, meshes, pieces, blobs).
     size_t DrawCalls() const { return drawCalls_; }
+    // What the pass holds in GL: the shadow map, one mesh of each primitive
+    // (shared by every instance) and the frame's instance buffer.
+    const ShadowMap& Shadows() const { return shadowMap_; }
+    size_t MeshCount() const { return primitives_.size(); }
+    size_t MeshBytes() const {
+        size_t bytes = 0;
+        for (const Primitive& p : primitives_) bytes += p.mesh ? p.mesh->Bytes() : 0;
+        return bytes;
+    }
+    size_t InstanceBytes() const { return instanceCapacity_ * sizeof(MeshInstance); }
 
 private:
     struct Primitive {

@@ -34,6 +34,8 @@ public:
     void End(GLuint framebuffer) const;
     GLuint Texture() const { return texture_; }
     int Size() const { return size_; }
+    // GL memory of the map (16-bit depth texels); 0 before the first Begin.
+    size_t Bytes() const { return texture_ ? static_cast<size_t>(size_) * static_cast<size_t>(size_) * 2 : 0; }
 
 private:
     void Release();

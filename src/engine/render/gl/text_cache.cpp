@@ -79,6 +79,7 @@ const Texture* TextCache::Get(std::string_view text, int pixelSize) {
             e.texture = TextureCache::Upload(reinterpret_cast<const unsigned char*>(pixels.data()), rgba->w,
                                              rgba->h, false);
             e.lastUsed = frame_;
+            bytes_ += e.texture.bytes;
             auto [pos, ok] = entries_.emplace(Key{pixelSize, line}, e);
             result = &pos->second.texture;
             SDL_FreeSurface(rgba);
@@ -93,6 +94,7 @@ void TextCache::EndFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
+            bytes_ -= it->second.texture.bytes;
             TextureCache::Release(it->second.texture);
             it = entries_.erase(it);
         } else {

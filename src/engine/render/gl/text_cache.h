@@ -31,6 +31,10 @@ public:
     // Once a frame: drops texts not drawn for a while.
     void EndFrame();
     size_t Size() const { return entries_.size(); }
+    // GL memory of the lines' textures, and the font faces open (one per
+    // pixel size, filled and outlined).
+    size_t Bytes() const { return bytes_; }
+    size_t Faces() const { return fonts_.size(); }
 
 private:
     struct Entry {
@@ -60,6 +64,7 @@ private:
     };
     std::map<Key, Entry, KeyLess> entries_;
     int64_t frame_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace engine

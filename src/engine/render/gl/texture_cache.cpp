@@ -2,6 +2,10 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
+
+#include "engine/platform/debug_log.h"
+#include "engine/platform/memory_use.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -16,7 +20,7 @@ TextureCache::~TextureCache() {
 }
 
 Texture TextureCache::Upload(const unsigned char* rgba, int width, int height, bool mipmaps) {
-    Texture t{0, width, height};
+    Texture t{0, width, height, PictureBytes(width, height, mipmaps)};
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -39,7 +43,7 @@ void TextureCache::CreateWhite() {
     white_ = Upload(white, 1, 1, false);
 }
 
-void TextureCache::LoadFolder(const std::string& dir, std::vector<std::string>& problems) {
+void TextureCache::ListFolder(const std::string& dir, std::vector<std::string>& problems) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -51,21 +55,49 @@ void TextureCache::LoadFolder(const std::string& dir, std::vector<std::string>& 
         if (!it->is_regular_file() || it->path().extension() != ".png") continue;
         std::string key = fs::relative(it->path(), dir, ec).generic_string();
         int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load(it->path().c_str(), &w, &h, &channels, 4);
-        if (!pixels) {
+        if (!stbi_info(it->path().c_str(), &w, &h, &channels)) {
             problems.push_back(it->path().string() + ": " + stbi_failure_reason());
             continue;
         }
-        auto old = textures_.find(key);
-        if (old != textures_.end()) Release(old->second);
-        textures_[key] = Upload(pixels, w, h, true);
-        stbi_image_free(pixels);
+        files_[key] = it->path().string();
     }
 }
 
-const Texture* TextureCache::Find(std::string_view relativePath) const {
-    auto it = textures_.find(std::string(relativePath));
-    return it == textures_.end() ? nullptr : &it->second;
+const Texture* TextureCache::Load(const std::string& key, const std::string& file) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        if (log_) log_->Write("picture " + file + " cannot be decoded: " + stbi_failure_reason());
+        failed_.insert(key);
+        return nullptr;
+    }
+    Texture t = Upload(pixels, w, h, true);
+    // The pixels live on in GL alone.
+    stbi_image_free(pixels);
+    bytes_ += t.bytes;
+    return &(textures_[key] = t);
+}
+
+const Texture* TextureCache::Find(std::string_view relativePath) {
+    const std::string key(relativePath);
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+    auto file = files_.find(key);
+    if (file == files_.end() || failed_.count(key)) return nullptr;
+    return Load(key, file->second);
+}
+
+void TextureCache::Keep(const std::vector<std::string>& pictures) {
+    const std::unordered_set<std::string> kept(pictures.begin(), pictures.end());
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (kept.count(it->first)) {
+            ++it;
+            continue;
+        }
+        bytes_ -= it->second.bytes;
+        Release(it->second);
+        it = textures_.erase(it);
+    }
+    for (const std::string& p : pictures) Find(p);
 }
 
 }  // namespace engine

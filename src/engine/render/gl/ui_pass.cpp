@@ -47,7 +47,7 @@ void DrawTextIn(Painter2D& painter, TextCache& cache, std::string_view text, con
     }
 }
 
-void UiPass::Draw(const Ui& ui, Painter2D& painter, const TextureCache& textures, TextCache& text,
+void UiPass::Draw(const Ui& ui, Painter2D& painter, TextureCache& textures, TextCache& text,
                   const DebugLog* log) {
     ui.CollectWidgets(widgets_);
     float scale = ui.Scale();

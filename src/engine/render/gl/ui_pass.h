@@ -21,7 +21,7 @@ public:
     static constexpr const char* kJoystickBase = "joystick_base.png";
     static constexpr const char* kJoystickKnob = "joystick_knob.png";
 
-    void Draw(const Ui& ui, Painter2D& painter, const TextureCache& textures, TextCache& text, const DebugLog* log);
+    void Draw(const Ui& ui, Painter2D& painter, TextureCache& textures, TextCache& text, const DebugLog* log);
 
 private:
     std::vector<UiWidget> widgets_;

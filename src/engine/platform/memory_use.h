@@ -1,0 +1,48 @@
+// What the game holds in memory: the process as the system counts it
+// (resident pages, their peak, and how much of them is the game's own rather
+// than mapped files such as libraries and the graphics driver's code), and
+// the engine's own tallies of what it made (pictures, render targets, sounds,
+// the scene), each kept by the part that owns the memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// One line of the tallies: `bytes` held for `count` things ("textures",
+// 23 MiB, 56 pictures), with a few words of detail ("4 samples, 1280x720").
+struct MemoryPart {
+    std::string name;
+    size_t bytes = 0;
+    size_t count = 0;
+    std::string detail;
+};
+
+struct ProcessMemory {
+    bool known = false;     // false where the system does not say
+    uint64_t resident = 0;  // bytes in memory now
+    uint64_t peak = 0;      // the most resident at once so far
+    // Of `resident`: pages of the process's own (heap, stacks, the driver's
+    // buffers), not pages of mapped files, which the system can drop and
+    // read again.
+    uint64_t own = 0;
+};
+
+// The process's own figures (/proc/self/status on Linux, the heap of the
+// browser build); `known` false elsewhere.
+ProcessMemory ReadProcessMemory();
+// The same from the text of a /proc/PID/status file; `known` false when it
+// lacks the resident size.
+ProcessMemory ParseProcessStatus(std::string_view status);
+
+// Bytes of an RGBA8 picture of width x height, with its chain of smaller
+// copies (down to 1x1) when `mipmaps`.
+size_t PictureBytes(int width, int height, bool mipmaps);
+
+// "23.4 MiB"
+std::string MebibytesText(uint64_t bytes);
+
+}  // namespace engine
