@@ -98,6 +98,9 @@ private:
     PausePanel pause_;
     FrameLog frameLog_;
     bool showStats_ = false;
+    // The scene and quality rung after which freed memory was last returned.
+    uint64_t trimmedScenes_ = 0;
+    int trimmedRung_ = 0;
     FrameStats stats_;
 
     // This frame's timing and picture.

@@ -231,6 +231,15 @@ void WindowedPlay::Record() {
     stats_.entities = game_->Runtime().GetScene().EntityCount();
     stats_.qualityRung = renderer_->Rung();
     stats_.quality = renderer_->QualityText();
+    // A scene left or a picture drawn at another quality frees memory the
+    // heap would otherwise keep.
+    const uint64_t scenes = game_->GetUi().ScenesBuilt();
+    const int rung = renderer_->Rung();
+    if (scenes != trimmedScenes_ || rung != trimmedRung_) {
+        trimmedScenes_ = scenes;
+        trimmedRung_ = rung;
+        engine::ReturnFreedMemory();
+    }
     // The memory figures twice a second while the overlay shows them.
     if (!showStats_)
         stats_.memory.clear();

@@ -9,6 +9,9 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/heap.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 namespace {
@@ -58,6 +61,12 @@ ProcessMemory ReadProcessMemory() {
     return ParseProcessStatus(text.str());
 #else
     return {};
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

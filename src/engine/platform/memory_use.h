@@ -38,6 +38,12 @@ ProcessMemory ReadProcessMemory();
 // lacks the resident size.
 ProcessMemory ParseProcessStatus(std::string_view status);
 
+// Hands the pages that freed memory left in the heap back to the system
+// (the C library keeps them for the next allocation otherwise, so a scene's
+// pictures or a render target given up would still count as resident).
+// Costs a walk over the heap: for after a scene change, not every frame.
+void ReturnFreedMemory();
+
 // Bytes of an RGBA8 picture of width x height, with its chain of smaller
 // copies (down to 1x1) when `mipmaps`.
 size_t PictureBytes(int width, int height, bool mipmaps);

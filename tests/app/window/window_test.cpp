@@ -517,6 +517,10 @@ TEST(FrameLog, OneTabSeparatedLinePerFrameUnderItsHeader) {
               std::string::npos);
     app::FrameStats drawn{1, 16.5, 0.5, 2.25, 1.0, 0.75, 12.0, 90, 420, 3, "quality auto: plain edges"};
     EXPECT_NE(app::FrameOverlayText(drawn).find("entities\nquality auto: plain edges"), std::string::npos);
+    // F3's memory lines come last.
+    drawn.memory = "memory 150 MiB (own 70 MiB)\ntextures 3.5";
+    EXPECT_NE(app::FrameOverlayText(drawn).find("plain edges\nmemory 150 MiB (own 70 MiB)\ntextures 3.5"),
+              std::string::npos);
 
     app::FrameLog bad;
     std::string error;
