@@ -415,8 +415,9 @@ TEST(WindowedRun, F3ShowsTheFrameFiguresOverTheGame) {
     const std::vector<unsigned char> plain = shoot(false), f3 = shoot(true);
     ASSERT_EQ(plain.size(), 640u * 360u * 3u);
     ASSERT_EQ(f3.size(), plain.size());
-    // The panel: 520 x 186 reference pixels from (380, 120), at 360 / 720.
-    auto inPanel = [](int x, int y) { return x >= 190 && x < 450 && y >= 60 && y < 153; };
+    // The panel: 520 x 290 reference pixels from (380, 120), at 360 / 720
+    // (the frame's figures, the quality and the memory lines).
+    auto inPanel = [](int x, int y) { return x >= 190 && x < 450 && y >= 60 && y < 205; };
     size_t changedIn = 0, changedOut = 0, in = 0;
     for (int y = 0; y < 360; ++y)
         for (int x = 0; x < 640; ++x) {
