@@ -176,7 +176,7 @@ int PhysicsWorld::Impl::NewActor(Entity& e) {
         freeActors.pop_back();
     } else {
         index = int(actors.size());
-        actors.emplace_back();
+        actors.emplace_back(&listRoom);
     }
     Actor& a = actors[index];
     a.used = true;
@@ -194,7 +194,7 @@ void PhysicsWorld::Impl::FreeActor(int index) {
     contacts.Depart(a.serial);
     Teardown(index);
     entity->Watch(nullptr, -1);
-    a = Actor{};
+    a = Actor(&listRoom);
     freeActors.push_back(index);
     // A removal after this frame's end-of-frame hook (a delayed removal
     // that falls due) frees the entity before any later hook: deliver now.

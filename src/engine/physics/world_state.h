@@ -18,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/tree_broadphase.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/object_pool.h"
 
 namespace engine {
 
@@ -79,18 +80,27 @@ struct PhysicsWorld::Impl : TransformWatcher {
         int bodyChild = -1;      // its place in the body's compound shape
     };
 
+    // A record's lists take their room from the world's pool: a level's
+    // thousands of records cost a few blocks, and clearing the scene hands
+    // the room back without a free per list.
+    template <class T>
+    using List = std::vector<T, PoolAllocator<T>>;
+
     // Everything physical about one entity.
     struct Actor {
+        explicit Actor(ObjectPool* room = nullptr)
+            : members(PoolAllocator<PhysicsComponent*>(room)), colliders(PoolAllocator<Collider*>(room)),
+              parts(PoolAllocator<Part>(room)) {}
         bool used = false;
         Entity* entity = nullptr;
         uint32_t serial = 0;  // order of joining: sorts contacts and queries
-        std::vector<PhysicsComponent*> members;
+        List<PhysicsComponent*> members;
         RigidBody* body = nullptr;
         CharacterMover* mover = nullptr;
-        std::vector<Collider*> colliders;
+        List<Collider*> colliders;
         bool dirty = true;
         Kind kind = Kind::Static;
-        std::vector<Part> parts;
+        List<Part> parts;
         std::unique_ptr<btCompoundShape> compound;
         std::unique_ptr<btCollisionShape> ownShape;  // mover capsule, or a body's stand-in
         std::unique_ptr<btRigidBody> rigid;
@@ -124,6 +134,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     btSphereShape probeShape{1.0f};
     btCollisionObject probe;
 
+    ObjectPool listRoom;  // before the records, which give their room back to it
     std::vector<Actor> actors;
     std::vector<int> freeActors;
     // Records to build (joined, refreshed), to follow their entity (moved by
