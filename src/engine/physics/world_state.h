@@ -66,7 +66,7 @@ struct ContactParty {
     EntityRef ref;
 };
 
-struct PhysicsWorld::Impl : TransformWatcher {
+struct PhysicsWorld::Impl final : TransformWatcher {
     enum class Kind : uint8_t { Static, Dynamic, Kinematic, Mover };
 
     // One collider's shape; `object` is null when the shape is part of the
