@@ -94,6 +94,8 @@ btBroadphaseProxy* TreeBroadphase::CreateFixedProxy(const btVector3& aabbMin, co
 
 void TreeBroadphase::BeginFixedBatch() { batching_ = true; }
 
+void TreeBroadphase::ReserveWaiting(size_t count) { ListRoom(waiting_, count); }
+
 void TreeBroadphase::EndFixedBatch() {
     batching_ = false;
     PlaceWaiting();

@@ -55,6 +55,9 @@ public:
     // differs.
     void BeginFixedBatch();
     void EndFixedBatch();
+    // Room for this many proxies waiting in one batch (a scene's colliders,
+    // known once it is built), so that its first step adds nothing for them.
+    void ReserveWaiting(size_t count);
     // Whether a batch of this many leaves is built as a subtree: at least a
     // few dozen, and at least as many as the tree holds, so that each new
     // root over the tree so far and a subtree at least doubles it.

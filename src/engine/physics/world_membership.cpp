@@ -166,6 +166,8 @@ void PhysicsWorld::Refresh(PhysicsComponent& c) {
 
 void PhysicsWorld::SceneBuilt(const Scene& scene) {
     impl_->actors.reserve(impl_->actors.size() + scene.EntityCount());
+    // One static collider an entity, as most have.
+    impl_->broadphase.ReserveWaiting(scene.EntityCount());
 }
 
 int PhysicsWorld::Impl::NewActor(Entity& e) {
