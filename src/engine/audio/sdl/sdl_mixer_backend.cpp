@@ -79,6 +79,11 @@ Mix_Chunk* SdlMixerBackend::Decoded(const std::string& file) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) throw AudioError(file + ": the mixer cannot decode it: " + Mix_GetError());
+    // The mixer converts a clip to the device's rate and channels in a buffer
+    // sized for the worst case of its converter (several times the result)
+    // and keeps all of it; the clip needs only what it plays.
+    if (chunk->allocated && chunk->alen > 0)
+        if (void* tight = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(tight);
     return chunks_[file] = chunk;
 }
 
