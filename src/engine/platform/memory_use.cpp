@@ -27,7 +27,7 @@ bool StatusBytes(std::string_view status, std::string_view key, uint64_t& bytes)
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         uint64_t kib = 0;
         auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), kib);
-        if (ec != std::errc() || std::string_view(ptr, line.data() + line.size()) != " kB") return false;
+        if (ec != std::errc() || line.substr(static_cast<size_t>(ptr - line.data())) != " kB") return false;
         bytes = kib * 1024;
         return true;
     }
