@@ -184,14 +184,23 @@ class Page {
     return r.result.value;
   }
 
-  // Stops the page's JavaScript at its next statement and reads `expression`
-  // there; the page stays stopped (nothing it has queued runs) until it is
-  // crashed or closed. What the page had acknowledged at the read is exactly
-  // what it had acknowledged when it stopped.
-  async freezeAndRead(expression, timeoutMs = 30000) {
+  // Stops the page's JavaScript and reads `expression` there: at its next
+  // statement, or with `inCallOf` (an expression naming a function of the
+  // page) as that function is next called (with `when`, the next call for
+  // which that condition on its arguments holds). The page stays stopped (nothing
+  // it has queued runs) until it is crashed or closed, so what it had
+  // acknowledged at the read is exactly what it had acknowledged when it
+  // stopped.
+  async freezeAndRead(expression, {inCallOf, when, timeoutMs = 30000} = {}) {
     await this.send('Debugger.enable');
     const paused = new Promise((resolve) => { this.onPaused = resolve; });
-    await this.send('Debugger.pause');
+    if (inCallOf) {
+      const {result} = await this.send('Runtime.evaluate', {expression: inCallOf});
+      if (!result.objectId) throw new Error(`${inCallOf} is not a function of the page`);
+      await this.send('Debugger.setBreakpointOnFunctionCall', {objectId: result.objectId, condition: when});
+    } else {
+      await this.send('Debugger.pause');
+    }
     const {callFrames} = await withTimeout(paused, timeoutMs, 'the page did not stop');
     this.onPaused = null;
     const r = await this.send('Debugger.evaluateOnCallFrame',

@@ -246,11 +246,17 @@ async function main() {
           }
         }
         await sleep(Math.floor(random() * 400));
-        // The page is stopped where it stands and read there: every write
-        // counted was acknowledged before the crash, and nothing the page had
-        // left to do (the next copy into IndexedDB) runs before the crash,
-        // however slowly the machine answers.
-        const acked = await writer.freezeAndRead('window.acked');
+        // The page is stopped as one of its next writes returns, and read
+        // there: every write counted was acknowledged before the crash, and
+        // nothing the page had left to do (the next copy into IndexedDB) runs
+        // before the crash, however fast or slowly the machine answers. The
+        // writer makes 4 writes a frame; which of them it stops at is drawn,
+        // so the crash comes before the frame's first copy is in as often as
+        // after it (left to chance it comes between frames, mostly with
+        // every copy in).
+        const nth = Math.floor(random() * 4);
+        const acked = await writer.freezeAndRead('window.acked',
+                                                 {inCallOf: 'Module.wrote', when: `key % 4 === ${nth}`});
         // The crashed renderer never answers: wait for the crash instead.
         writer.send('Page.crash').catch(() => {});
         const until = Date.now() + 10000;
