@@ -33,6 +33,21 @@ public:
     void OnCreate() override { StartRoutine(Nap()); }
 };
 
+// Times warm 60 Hz frames of `rt`: the seconds per entity of a frame (under
+// `perEntity`) and the heap allocations per frame.
+void TimeFrames(benchmark::State& state, engine::Runtime& rt, int entities, const char* perEntity) {
+    const long long before = bench::allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        rt.Frame(1.0f / 60.0f);
+        ++frames;
+    }
+    const long long allocs = bench::allocations.load() - before;
+    state.counters[perEntity] = benchmark::Counter(static_cast<double>(frames) * entities,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+
 void BM_SceneFrame(benchmark::State& state) {
     constexpr int kEntities = 10000;
     engine::Runtime rt;
@@ -46,18 +61,8 @@ void BM_SceneFrame(benchmark::State& state) {
     }
     s.FinishBuild();
     for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60.0f);  // warm up
-
-    const long long before = bench::allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        rt.Frame(1.0f / 60.0f);
-        ++frames;
-    }
-    const long long allocs = bench::allocations.load() - before;
-    // Seconds per entity update (the whole frame, routines included, over 10,000).
-    state.counters["per_entity_update"] = benchmark::Counter(
-        static_cast<double>(frames) * kEntities, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    // Per entity update: the whole frame, routines included, over 10,000.
+    TimeFrames(state, rt, kEntities, "per_entity_update");
     state.counters["waiting_routines"] = static_cast<double>(rt.Routines().WaitingCount());
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
@@ -82,17 +87,7 @@ void BM_Bobbers(benchmark::State& state) {
     }
     s.FinishBuild();
     for (int i = 0; i < 60; ++i) rt.Frame(1.0f / 60.0f);  // warm up
-
-    const long long before = bench::allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        rt.Frame(1.0f / 60.0f);
-        ++frames;
-    }
-    const long long allocs = bench::allocations.load() - before;
-    state.counters["ns_per_entity"] = benchmark::Counter(
-        static_cast<double>(frames) * kEntities, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    TimeFrames(state, rt, kEntities, "ns_per_entity");
     rt.Shutdown();  // the components leave the world before it goes
 }
 BENCHMARK(BM_Bobbers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
