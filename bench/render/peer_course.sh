@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The rendered course (bench/render/course_gen.py: ground, forty platforms, a
+# hundred crystals, props, a sun with shadows, sky) drawn by this game and by
+# a general-purpose engine (the peer engine) in a real window, a virtual
+# 1280x720 display: the median and 90th percentile of the frame times over
+# FRAMES frames of each run (the first 60 left out: both warm up), runs
+# interleaved so a busy machine weighs on every setting alike. The peer is
+# not part of the game and nothing else needs it; give its binary to measure
+# against it, or "-" for this game's figures only.
+#   bench/render/peer_course.sh PEER_BINARY [RUNS] [BINARY]
+# This game runs at each quality (auto: the rung it stands on at the end is
+# shown); the peer once "like" this game's high (4x multisampling, one 2048
+# directional shadow map over 32 m, no high-dynamic-range buffer) and once at
+# its own defaults. The ratio is this game's median over the peer's "like".
+# PEER_SCREENSHOTS=DIR saves each setting's last frame there.
+set -euo pipefail
+peer=${1:?usage: peer_course.sh PEER_BINARY [RUNS] [BINARY]}
+runs=${2:-3}
+bin=${3:-build/default/src/app/shardhop}
+frames=${FRAMES:-300}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$here/course_gen.py" "$work/course" "$here/../../assets" >/dev/null
+shots=${PEER_SCREENSHOTS:-}
+[ -n "$shots" ] && mkdir -p "$shots"
+ours=(high medium low auto)
+peers=()
+[ "$peer" != - ] && peers=(like default)
+display() { xvfb-run -a -s "-screen 0 1280x720x24" "$@"; }
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+for ((r = 0; r < runs; ++r)); do
+  for q in "${ours[@]}"; do
+    shot=()
+    [ -n "$shots" ] && [ "$r" -eq 0 ] && shot=(--screenshot "$shots/ours-$q.png")
+    display "$bin" --assets "$work/course/assets" --scene Course --window 1280x720 --quality "$q" \
+      --frames "$frames" --frame-log "$work/ours-$q.$r.tsv" --store "$work/store.db" "${shot[@]}" >/dev/null 2>&1
+    awk -F'\t' '$1 ~ /^[0-9]+$/ && $1 > 60 && $1 < '"$frames"' {print $2}' "$work/ours-$q.$r.tsv" >> "$work/ours-$q"
+    tail -1 "$work/ours-$q.$r.tsv" | cut -f10 > "$work/ours-$q.rung"
+  done
+  for p in "${peers[@]}"; do
+    env PEER_FRAMES="$frames" ${shots:+PEER_SCREENSHOT="$shots/peer-$p.png"} \
+      xvfb-run -a -s "-screen 0 1280x720x24" "$peer" --path "$work/course/peer-$p" --resolution 1280x720 \
+      --audio-driver Dummy > "$work/peer-$p.$r.out" 2>&1 || true
+    awk '$1 == "frame_ms" {n++; if (n > 60 && n < '"$frames"') print $2}' "$work/peer-$p.$r.out" >> "$work/peer-$p"
+    [ -s "$work/peer-$p" ] || { echo "the peer engine drew nothing; its output:" >&2; cat "$work/peer-$p.$r.out" >&2; exit 1; }
+  done
+done
+# stat FILE: median and 90th percentile of its numbers.
+stat() {
+  sort -g "$1" | awk '{v[NR] = $1} END {printf "%s %s %d\n", v[int((NR + 1) / 2)], v[int(NR * 0.9)], NR}'
+}
+like=""
+[ ${#peers[@]} -gt 0 ] && like=$(stat "$work/peer-like" | cut -d' ' -f1)
+printf '%-22s %9s %9s %7s %9s\n' setting median_ms p90_ms frames ratio
+for q in "${ours[@]}"; do
+  read -r med p90 n < <(stat "$work/ours-$q")
+  name="ours $q"
+  [ "$q" = auto ] && name="ours auto (rung $(cat "$work/ours-$q.rung"))"
+  ratio=-
+  [ -n "$like" ] && ratio=$(awk -v a="$med" -v b="$like" 'BEGIN {printf "%.2f", a / b}')
+  printf '%-22s %9s %9s %7s %9s\n' "$name" "$med" "$p90" "$n" "$ratio"
+done
+for p in "${peers[@]}"; do
+  read -r med p90 n < <(stat "$work/peer-$p")
+  printf '%-22s %9s %9s %7s %9s\n' "peer $p" "$med" "$p90" "$n" "$(awk -v a="$med" -v b="$like" 'BEGIN {printf "%.2f", a / b}')"
+done
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
