@@ -59,24 +59,31 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::Init(std::string& error) {
     using namespace scene_shaders;
-    if (!meshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
+    for (int v = 0; v < 4; ++v) {
+        const bool water = v >= 2, shadowMap = v % 2 == 1;
+        std::string source = std::string(water ? "#define WATER\n" : "") + (shadowMap ? "#define SHADOW_MAP\n" : "");
+        source += kMeshFragment;
+        MeshProgram& p = meshPrograms_[v];
+        if (!p.program.Build(kMeshVertex, source, error)) return false;
+        const GlProgram& m = p.program;
+        p.at = MeshUniforms{m.Uniform("uViewProj"),    m.Uniform("uShadowViewProj"), m.Uniform("uToLight"),
+                            m.Uniform("uLightColor"),  m.Uniform("uAmbient"),        m.Uniform("uSkyLight"),
+                            m.Uniform("uGroundLight"), m.Uniform("uHorizon"),        m.Uniform("uEye"),
+                            m.Uniform("uFog"),         m.Uniform("uShadowMap"),      m.Uniform("uShadowTexel"),
+                            m.Uniform("uShadowFade"),  m.Uniform("uNormalOffset"),   m.Uniform("uTime")};
+        if (shadowMap) {
+            m.Use();
+            glUniform1i(p.at.shadowMap, kShadowUnit);
+        }
+    }
     if (!skyProgram_.Build(kSkyVertex, kSkyFragment, error)) return false;
     if (!blobProgram_.Build(kMeshVertex, kBlobFragment, error)) return false;
     if (!shadowMap_.Init(error)) return false;
-    const GlProgram& m = meshProgram_;
-    mesh_ = MeshUniforms{m.Uniform("uViewProj"),    m.Uniform("uShadowViewProj"), m.Uniform("uToLight"),
-                         m.Uniform("uLightColor"),  m.Uniform("uAmbient"),        m.Uniform("uSkyLight"),
-                         m.Uniform("uGroundLight"), m.Uniform("uHorizon"),        m.Uniform("uEye"),
-                         m.Uniform("uFog"),         m.Uniform("uShadowOn"),       m.Uniform("uShadowMap"),
-                         m.Uniform("uShadowTexel"), m.Uniform("uShadowFade"),     m.Uniform("uNormalOffset"),
-                         m.Uniform("uWater"),       m.Uniform("uTime")};
     const GlProgram& s = skyProgram_;
     sky_ = SkyUniforms{s.Uniform("uForward"), s.Uniform("uRight"),    s.Uniform("uUp"),
                        s.Uniform("uSky"),     s.Uniform("uHorizon"),  s.Uniform("uToLight"),
                        s.Uniform("uLightColor")};
     blobViewProj_ = blobProgram_.Uniform("uViewProj");
-    meshProgram_.Use();
-    glUniform1i(mesh_.shadowMap, kShadowUnit);
     glUseProgram(0);
     auto names = PrimitiveNames();
     for (std::string_view name : names) {
@@ -140,6 +147,29 @@ void ScenePass::DrawRuns(const std::vector<Run>& runs) {
         primitives_[r.primitive].mesh->DrawInstances(instanceBuffer_, r.first, r.count);
         ++drawCalls_;
     }
+}
+
+void ScenePass::UseMesh(bool water, bool shadowMap) {
+    MeshProgram& p = meshPrograms_[(water ? 2 : 0) + (shadowMap ? 1 : 0)];
+    p.program.Use();
+    if (p.setFor == frameNumber_) return;
+    p.setFor = frameNumber_;
+    const MeshFrame& f = meshFrame_;
+    const MeshUniforms& at = p.at;
+    SetMat4(at.viewProj, f.viewProj);
+    SetMat4(at.shadowViewProj, f.shadowViewProj);
+    glUniform3fv(at.toLight, 1, glm::value_ptr(f.toLight));
+    glUniform3fv(at.lightColor, 1, glm::value_ptr(f.lightColor));
+    glUniform1f(at.ambient, f.ambient);
+    glUniform3fv(at.skyLight, 1, glm::value_ptr(f.skyLight));
+    glUniform3fv(at.groundLight, 1, glm::value_ptr(f.groundLight));
+    glUniform3fv(at.horizon, 1, glm::value_ptr(f.horizon));
+    glUniform3fv(at.eye, 1, glm::value_ptr(f.eye));
+    glUniform2fv(at.fog, 1, glm::value_ptr(f.fog));
+    glUniform1f(at.shadowTexel, f.shadowTexel);
+    glUniform2fv(at.shadowFade, 1, glm::value_ptr(f.shadowFade));
+    glUniform1f(at.normalOffset, shadowMap ? f.normalOffset : 0.0f);
+    glUniform1f(at.time, f.time);
 }
 
 void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 origin, bool shadows,
@@ -320,33 +350,31 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    meshProgram_.Use();
-    SetMat4(mesh_.viewProj, viewProj);
-    SetMat4(mesh_.shadowViewProj, sun.viewProjection);
-    glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform1f(mesh_.ambient, ambient);
-    glm::vec3 skyLight = glm::mix(glm::vec3(1.0f), sky, 0.45f);
-    glm::vec3 groundLight = glm::mix(glm::vec3(0.62f, 0.58f, 0.55f), horizon, 0.3f);
-    glUniform3fv(mesh_.skyLight, 1, glm::value_ptr(skyLight));
-    glUniform3fv(mesh_.groundLight, 1, glm::value_ptr(groundLight));
-    glUniform3fv(mesh_.horizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(mesh_.eye, 1, glm::value_ptr(view.eye));
-    glUniform2f(mesh_.fog, cam.fogStart, cam.fogEnd);
-    glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
-    glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(shadowMapSize));
+    ++frameNumber_;
+    MeshFrame& f = meshFrame_;
+    f.viewProj = viewProj;
+    f.shadowViewProj = sun.viewProjection;
+    f.toLight = toLight;
+    f.lightColor = lightColor;
+    f.ambient = ambient;
+    f.skyLight = glm::mix(glm::vec3(1.0f), sky, 0.45f);
+    f.groundLight = glm::mix(glm::vec3(0.62f, 0.58f, 0.55f), horizon, 0.3f);
+    f.horizon = horizon;
+    f.eye = view.eye;
+    f.fog = {cam.fogStart, cam.fogEnd};
+    f.shadowTexel = 1.0f / static_cast<float>(shadowMapSize);
     const float shadowReach = std::min(kShadowDistance, view.farClip);
-    glUniform2f(mesh_.shadowFade, shadowReach * 0.8f, shadowReach);
-    glUniform1f(mesh_.normalOffset, shadows ? sun.texelSize * 1.5f : 0.0f);
+    f.shadowFade = {shadowReach * 0.8f, shadowReach};
+    f.normalOffset = shadows ? sun.texelSize * 1.5f : 0.0f;
     // Every wave's speed is a whole number of hundredths, so the swells run on
     // unbroken when the clock is taken modulo 100 turns.
-    glUniform1f(mesh_.time, static_cast<float>(std::fmod(list.GameTime(), 200.0 * 3.14159265358979)));
-    glUniform1f(mesh_.water, 0.0f);
+    f.time = static_cast<float>(std::fmod(list.GameTime(), 200.0 * 3.14159265358979));
     if (shadows) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
         glActiveTexture(GL_TEXTURE0);
     }
+    UseMesh(false, shadows);
     DrawRuns(opaqueRuns_);
 
     if (!blobRuns_.empty()) {
@@ -363,16 +391,13 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
-        meshProgram_.Use();
     }
 
     // The sea takes no shadows: what stands on the level would darken
     // water far below it.
     if (!horizonRuns_.empty()) {
-        glUniform1f(mesh_.shadowOn, 0.0f);
-        glUniform1f(mesh_.water, 1.0f);
+        UseMesh(true, false);
         DrawRuns(horizonRuns_);
-        glUniform1f(mesh_.water, 0.0f);
     }
 
     // Sky, behind everything opaque (its pixels are shaded once, only where
@@ -397,8 +422,6 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     ++drawCalls_;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    meshProgram_.Use();
-    glUniform1f(mesh_.shadowOn, shadows ? 1.0f : 0.0f);
 
     // Water surfaces, then see-through meshes, far to near, over everything
     // opaque.
@@ -406,9 +429,8 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glUniform1f(mesh_.water, 1.0f);
+        UseMesh(true, shadows);
         DrawRuns(waterRuns_);
-        glUniform1f(mesh_.water, 0.0f);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -416,6 +438,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        UseMesh(false, shadows);
         DrawRuns(transparentRuns_);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -423,6 +446,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // Overlay meshes on a fresh depth: over the scene, yet solid in themselves.
     if (!overlayRuns_.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
+        UseMesh(false, shadows);
         DrawRuns(overlayRuns_);
     }
     if (shadows) {

@@ -9,6 +9,7 @@
 // opaque things, only where nothing covers it.
 // Everything is drawn as instances, one draw call per kind of mesh.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,22 @@ private:
     };
     struct MeshUniforms {
         GLint viewProj, shadowViewProj, toLight, lightColor, ambient, skyLight, groundLight, horizon, eye, fog,
-            shadowOn, shadowMap, shadowTexel, shadowFade, normalOffset, water, time;
+            shadowMap, shadowTexel, shadowFade, normalOffset, time;
+    };
+    // The lit mesh shader in one of its builds: land or water, with the
+    // shadow map's lookups or without them. Each build holds only the work
+    // its surfaces need (a software renderer runs both sides of a branch).
+    struct MeshProgram {
+        GlProgram program;
+        MeshUniforms at{};
+        uint64_t setFor = 0;  // the frame whose uniforms it holds
+    };
+    // What every build of the mesh shader is given for a frame.
+    struct MeshFrame {
+        glm::mat4 viewProj, shadowViewProj;
+        glm::vec3 toLight, lightColor, skyLight, groundLight, horizon, eye;
+        glm::vec2 fog, shadowFade;
+        float ambient, shadowTexel, normalOffset, time;
     };
     struct SkyUniforms {
         GLint forward, right, up, sky, horizon, toLight, lightColor;
@@ -103,10 +119,15 @@ private:
     void AppendRuns(std::vector<Run>& runs);
     void Upload();
     void DrawRuns(const std::vector<Run>& runs);
+    // Binds the mesh shader's build for water or land, with the shadow map
+    // or without, its uniforms set for this frame.
+    void UseMesh(bool water, bool shadowMap);
 
-    GlProgram meshProgram_, skyProgram_, blobProgram_;
+    MeshProgram meshPrograms_[4];  // land, land shadowed, water, water shadowed
+    MeshFrame meshFrame_{};
+    uint64_t frameNumber_ = 0;
+    GlProgram skyProgram_, blobProgram_;
     GLint blobViewProj_ = -1;
-    MeshUniforms mesh_{};
     SkyUniforms sky_{};
     ShadowMap shadowMap_;
     std::vector<Primitive> primitives_;

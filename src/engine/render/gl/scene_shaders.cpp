@@ -44,12 +44,14 @@ uniform vec3 uGroundLight;
 uniform vec3 uHorizon;
 uniform vec3 uEye;
 uniform vec2 uFog;
-uniform float uShadowOn;
+#ifdef SHADOW_MAP
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec2 uShadowFade;
-uniform float uWater;
+#endif
+#ifdef WATER
 uniform float uTime;
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -58,6 +60,7 @@ in float vEmission;
 in vec3 vShadow;
 out vec4 fragColor;
 
+#ifdef WATER
 // The sea's swells: three crossing waves (direction, length, speed) whose
 // slopes tilt the surface's normal; near the eye only, so the far water
 // stays calm instead of shimmering. Also returns how near a crest this is.
@@ -72,11 +75,14 @@ vec3 WaterNormal(out float crest) {
     crest = calm * smoothstep(1.3, 1.85, sin(a1) + sin(a2) * 0.7 + sin(a3) * 0.3);
     return normalize(vec3(-slope.x * calm, 1.0, -slope.y * calm));
 }
+#endif
 
 // The share of sunlight that reaches this point: four bilinear comparisons
 // around it give a soft edge about two texels wide.
 float SunShare(float facing) {
-    if (uShadowOn < 0.5) return 1.0;
+#ifndef SHADOW_MAP
+    return 1.0;
+#else
     float far = smoothstep(uShadowFade.x, uShadowFade.y, distance(vWorld, uEye));
     // Faces turned from the sun are shaded already; their soft wrapped light
     // is not cut off by their own back.
@@ -93,12 +99,15 @@ float SunShare(float facing) {
     // Shade keeps a little sunlight: skylight bounces into it.
     s = mix(0.3, 1.0, s);
     return mix(s, 1.0, unshaded);
+#endif
 }
 
 void main() {
     vec3 n = normalize(vNormal);
     float crest = 0.0;
-    if (uWater > 0.5) n = WaterNormal(crest);
+#ifdef WATER
+    n = WaterNormal(crest);
+#endif
     float facing = dot(n, uToLight);
     // Wrapped diffuse: the terminator is a soft band, not a hard line.
     float wrap = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
@@ -106,16 +115,21 @@ void main() {
     vec3 hemi = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
     vec3 lit = vColor.rgb * (hemi * uAmbient + uLightColor * wrap * sun * (1.0 - 0.55 * uAmbient));
     vec3 toEye = normalize(uEye - vWorld);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    // Powers by multiplying (a software renderer's pow is an exp and a log).
+    float grazing = 1.0 - max(dot(n, toEye), 0.0);
+    float grazing2 = grazing * grazing;
+    float rim = grazing2 * grazing;
     lit += uHorizon * rim * 0.18 * (0.4 + 0.6 * sun);
-    if (uWater > 0.5) {
-        // The sky mirrored at grazing angles, the sun's glitter, pale crests.
-        float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
-        lit = mix(lit, uSkyLight * 0.55 + uHorizon * 0.45, fresnel * 0.55);
-        float glint = pow(max(dot(reflect(-uToLight, n), toEye), 0.0), 90.0);
-        lit += uLightColor * glint * 0.9;
-        lit = mix(lit, vec3(0.92, 0.97, 1.0), crest * 0.22);
-    }
+#ifdef WATER
+    // The sky mirrored at grazing angles, the sun's glitter, pale crests.
+    float fresnel = grazing2 * grazing2;
+    lit = mix(lit, uSkyLight * 0.55 + uHorizon * 0.45, fresnel * 0.55);
+    float g = max(dot(reflect(-uToLight, n), toEye), 0.0);
+    float g2 = g * g, g8 = g2 * g2 * g2 * g2, g16 = g8 * g8, g64 = g16 * g16 * g16 * g16;
+    float glint = g64 * g16 * g8 * g2;  // to the 90th
+    lit += uLightColor * glint * 0.9;
+    lit = mix(lit, vec3(0.92, 0.97, 1.0), crest * 0.22);
+#endif
     vec3 color = mix(lit, vColor.rgb * 1.15, clamp(vEmission, 0.0, 1.0));
     float fog = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uHorizon, fog * fog * (3.0 - 2.0 * fog));
@@ -150,10 +164,14 @@ void main() {
     // Smooth through the horizon: the sky deepens upwards, the haze below
     // the horizon darkens gently.
     float up = clamp(dir.y, 0.0, 1.0);
-    vec3 color = mix(uHorizon, uSky, 1.0 - pow(1.0 - up, 3.0));
+    float down = 1.0 - up;
+    vec3 color = mix(uHorizon, uSky, 1.0 - down * down * down);
     color = mix(color, uHorizon * vec3(0.82, 0.86, 0.92), smoothstep(0.0, 0.6, -dir.y));
-    float sun = max(dot(dir, uToLight), 0.0);
-    color += uLightColor * (pow(sun, 350.0) * 0.6 + pow(sun, 12.0) * 0.12);
+    // The glow's powers by squaring (a software renderer's pow is an exp and
+    // a log): the 12th and the 350th (256 + 64 + 16 + 8 + 4 + 2).
+    float s = max(dot(dir, uToLight), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s64 = s16 * s16 * s16 * s16, s256 = s64 * s64 * s64 * s64;
+    color += uLightColor * (s256 * s64 * s16 * s8 * s4 * s2 * 0.6 + s8 * s4 * 0.12);
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -3,7 +3,8 @@
 // the browser's WebGL 2 and on phones, so one text serves both).
 //   kMeshVertex + kMeshFragment: every lit mesh - a directional sun with a
 //     soft shadow map, hemispheric ambient, a faint rim, distance fog, and
-//     the sea's swells and glitter when uWater is set.
+//     the sea's swells and glitter in its WATER build; SHADOW_MAP builds
+//     look the sun's map up (a build holds only the work its surfaces need).
 //   kSkyVertex + kSkyFragment: a full-screen triangle on the far plane, the
 //     sky's gradient with the sun's glow.
 //   kMeshVertex + kBlobFragment: round blob shadows when the map is off.
