@@ -5,6 +5,9 @@
 // tests.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -98,18 +101,77 @@ TEST(TextureMemory, PicturesLoadWhenAskedForAndLeaveWithTheScene) {
     EXPECT_EQ(cache.Find("missing.png"), nullptr);
     EXPECT_EQ(cache.Find("broken.png"), nullptr);
 
-    // A scene naming only the square: it comes in, the wide one goes.
+    // A scene naming only the square: the wide one goes, the square comes
+    // when it is drawn.
     const GLuint wideId = wide->id;
     cache.Keep({"icons/square.png", "missing.png"});
-    EXPECT_EQ(cache.Loaded(), 1u);
-    EXPECT_EQ(cache.Bytes(), engine::PictureBytes(16, 16, true));
+    EXPECT_EQ(cache.Loaded(), 0u);
+    EXPECT_EQ(cache.Bytes(), 0u);
     EXPECT_FALSE(glIsTexture(wideId));
-    // Asked for again, it is back.
+    // Drawn at 4 pixels, its 16x16 is never read: GL holds 8x8 and below.
+    const engine::Texture* square = cache.Find("icons/square.png", {4, 4});
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->width, 16);
+    EXPECT_EQ(square->levelsLeftOut, 1);
+    EXPECT_EQ(GlWidth(square->id, 0), 8);
+    EXPECT_EQ(cache.Bytes(), engine::PictureBytes(8, 8, true));
+    // Drawn at full size it is loaded again with its full picture, and a
+    // smaller drawing after that keeps it.
+    square = cache.Find("icons/square.png", {16, 16});
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->levelsLeftOut, 0);
+    EXPECT_EQ(GlWidth(square->id, 0), 16);
+    EXPECT_EQ(cache.Bytes(), engine::PictureBytes(16, 16, true));
+    const GLuint fullId = square->id;
+    EXPECT_EQ(cache.Find("icons/square.png", {4, 4})->id, fullId);
+    // Asked for again, the wide one is back.
     ASSERT_NE(cache.Find("wide.png"), nullptr);
     EXPECT_EQ(cache.Bytes(), engine::PictureBytes(16, 16, true) + engine::PictureBytes(8, 4, true));
     cache.Keep({});
     EXPECT_EQ(cache.Loaded(), 0u);
     EXPECT_EQ(cache.Bytes(), 0u);
+}
+
+// The chain of smaller copies the cache makes is the one the driver makes
+// itself, pixel for pixel, for pictures of even and odd sizes: a picture
+// looks the same whichever made it. Pixel-exact only for the software
+// renderer the game is measured on; another driver rounds its own way.
+TEST(TextureMemory, TheSmallerCopiesAreTheDriversOwn) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: " << SDL_GetError();
+    GlContext gl;
+    ASSERT_NE(gl.context, nullptr) << SDL_GetError();
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "driver " << renderer;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{16, 16}, {19, 7}, {12, 5}, {1, 9}}) {
+        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+        uint32_t seed = 12345u + static_cast<uint32_t>(w * 31 + h);
+        for (unsigned char& b : rgba) b = static_cast<unsigned char>((seed = seed * 1664525u + 1013904223u) >> 24);
+        engine::Texture ours = engine::TextureCache::Upload(rgba.data(), w, h, true);
+        GLuint theirs = 0;
+        glGenTextures(1, &theirs);
+        glBindTexture(GL_TEXTURE_2D, theirs);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (int level = 0, lw = w, lh = h;; ++level, lw = std::max(lw / 2, 1), lh = std::max(lh / 2, 1)) {
+            EXPECT_EQ(GlWidth(ours.id, level), lw) << w << "x" << h << " level " << level;
+            std::vector<unsigned char> a(static_cast<size_t>(lw) * lh * 4), b(a.size());
+            glBindTexture(GL_TEXTURE_2D, ours.id);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+            glBindTexture(GL_TEXTURE_2D, theirs);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, b.data());
+            EXPECT_EQ(a, b) << w << "x" << h << " level " << level;
+            if (lw == 1 && lh == 1) break;
+        }
+        // Left out, the largest copies are not held; the rest are the same.
+        engine::Texture smaller = engine::TextureCache::Upload(rgba.data(), w, h, true, 2);
+        EXPECT_EQ(smaller.levelsLeftOut, std::min(2, static_cast<int>(std::log2(std::max(w, h)))));
+        EXPECT_EQ(GlWidth(smaller.id, 0), std::max(w >> smaller.levelsLeftOut, 1));
+        engine::TextureCache::Release(ours);
+        engine::TextureCache::Release(smaller);
+        glDeleteTextures(1, &theirs);
+    }
 }
 
 TEST(TargetMemory, TheMultisampledPictureCountsItsSamples) {
@@ -176,9 +238,11 @@ TEST(MemoryReport, AWindowedRunSaysWhatItsPartsHold) {
 
     EXPECT_NE(report.find("memory: "), std::string::npos) << report;
     EXPECT_NE(report.find(" resident (peak "), std::string::npos) << report;
-    // The three pictures the scene names, the hidden one too: 256x256 twice
-    // and 384x128, with their smaller copies.
-    const size_t pictures = 2 * engine::PictureBytes(256, 256, true) + engine::PictureBytes(384, 128, true);
+    // The two pictures drawn, at 100x100 of the 1280x720 screen in a window
+    // of 320x180, so at 25 pixels: the star's 256x256 from its 32x32 copy,
+    // the button's 384x128 from its 48x16 one. The hidden picture is not
+    // loaded until it shows.
+    const size_t pictures = engine::PictureBytes(32, 32, true) + engine::PictureBytes(48, 16, true);
     std::istringstream lines(report);
     std::string line;
     bool textures = false, targets = false, scene_ = false;
@@ -193,7 +257,7 @@ TEST(MemoryReport, AWindowedRunSaysWhatItsPartsHold) {
             size_t count = 0;
             words >> mib >> unit >> count;
             EXPECT_NEAR(mib, static_cast<double>(pictures) / (1 << 20), 0.05) << line;
-            EXPECT_EQ(count, 3u) << line;
+            EXPECT_EQ(count, 2u) << line;
         }
         if (name == "render") {
             targets = true;

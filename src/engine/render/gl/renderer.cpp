@@ -73,8 +73,8 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
     const glm::vec2 max = glm::clamp(glm::floor(screen.Max()), min + 1.0f, full);
     m.screen = {min, max - min};
     m.painter.ResetDrawCalls();
-    // A new scene: its pictures in, the last one's out, before anything is
-    // drawn, so a picture it shows later does not wait for its file.
+    // A new scene: the last one's pictures out unless it names them too;
+    // its own load as they are first drawn, at the detail drawn.
     if (ui && ui->ScenesBuilt() != m.picturesOf) {
         m.picturesOf = ui->ScenesBuilt();
         m.textures.Keep(ui->ScenePictures());
@@ -140,7 +140,7 @@ void Renderer::OverlayRect(const ScreenRect& r, glm::vec4 color, float cornerRad
 }
 
 bool Renderer::OverlayPicture(std::string_view picture, const ScreenRect& r, glm::vec4 tint) {
-    const Texture* t = impl_->textures.Find(picture);
+    const Texture* t = impl_->textures.Find(picture, r.size);
     if (!t) return false;
     impl_->painter.Picture(*t, r, tint);
     return true;

@@ -48,8 +48,8 @@ public:
     // Compiles the shaders, uploads the meshes, lists the pictures and opens
     // the font. False with the reason in `error` when drawing is impossible;
     // pictures that do not read as PNG files are listed in `warnings` and
-    // skipped. A picture is loaded when a scene that names it is built (or
-    // when first drawn) and freed when a scene that does not takes over.
+    // skipped. A picture is loaded when first drawn, at the detail drawn,
+    // and freed when a scene that does not name it takes over.
     bool Init(std::string& error, std::vector<std::string>& warnings);
 
     // New settings; a change of quality starts again on its rung.

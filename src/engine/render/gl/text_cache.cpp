@@ -15,7 +15,8 @@ int OutlineOf(int pixelSize) { return std::max(1, pixelSize / 14); }
 
 TextCache::~TextCache() {
     for (auto& [key, e] : entries_) TextureCache::Release(e.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (Face* f : {&fill_, &outline_})
+        if (f->font) TTF_CloseFont(f->font);
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -28,22 +29,29 @@ bool TextCache::Open(const std::string& fontPath, std::string& error) {
         ttfStarted_ = true;
     }
     path_ = fontPath;
-    if (!FontOf(24, false)) {
+    if (!Sized(fill_, 24, false)) {
         error = "text: cannot open font " + fontPath + ": " + TTF_GetError();
         return false;
     }
     return true;
 }
 
-TTF_Font* TextCache::FontOf(int pixelSize, bool outline) {
-    auto key = std::make_pair(pixelSize, outline);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
-    if (!font) return nullptr;
-    if (outline) TTF_SetFontOutline(font, OutlineOf(pixelSize));
-    fonts_[key] = font;
-    return font;
+TTF_Font* TextCache::Sized(Face& face, int pixelSize, bool outline) {
+    if (!face.font) {
+        face.font = TTF_OpenFont(path_.c_str(), pixelSize);
+        if (!face.font) return nullptr;
+        face.size = pixelSize;
+        if (outline) TTF_SetFontOutline(face.font, OutlineOf(pixelSize));
+        return face.font;
+    }
+    // A new size drops the face's glyph cache; the lines are kept as
+    // textures, so that happens once a line, not once a frame.
+    if (face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.size = pixelSize;
+        if (outline) TTF_SetFontOutline(face.font, OutlineOf(pixelSize));
+    }
+    return face.font;
 }
 
 const Texture* TextCache::Get(std::string_view text, int pixelSize) {
@@ -54,8 +62,8 @@ const Texture* TextCache::Get(std::string_view text, int pixelSize) {
         it->second.lastUsed = frame_;
         return &it->second.texture;
     }
-    TTF_Font* fill = FontOf(pixelSize, false);
-    TTF_Font* outline = FontOf(pixelSize, true);
+    TTF_Font* fill = Sized(fill_, pixelSize, false);
+    TTF_Font* outline = Sized(outline_, pixelSize, true);
     if (!fill || !outline) return nullptr;
     std::string line(text);
     SDL_Surface* back = TTF_RenderUTF8_Blended(outline, line.c_str(), SDL_Color{30, 32, 48, 255});

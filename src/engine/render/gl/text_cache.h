@@ -1,13 +1,15 @@
 // TextCache: lines of text rendered by SDL2_ttf into textures, white with a
 // dark outline so labels stay readable over any part of the scene, tinted
 // when drawn. Each (text, pixel size) is rendered once and dropped after it
-// has not been drawn for a few seconds.
+// has not been drawn for a few seconds. The font file is open twice, once
+// for the fill and once for the outline, whatever the sizes drawn: a face
+// is set to the size of the line it renders (each open face holds its own
+// copy of the font's tables, a few hundred KiB).
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/render/gl/texture_cache.h"
 
@@ -31,21 +33,28 @@ public:
     // Once a frame: drops texts not drawn for a while.
     void EndFrame();
     size_t Size() const { return entries_.size(); }
-    // GL memory of the lines' textures, and the font faces open (one per
-    // pixel size, filled and outlined).
+    // GL memory of the lines' textures, and the font faces open (the fill's
+    // and the outline's).
     size_t Bytes() const { return bytes_; }
-    size_t Faces() const { return fonts_.size(); }
+    size_t Faces() const { return size_t(fill_.font != nullptr) + size_t(outline_.font != nullptr); }
 
 private:
     struct Entry {
         Texture texture;
         int64_t lastUsed = 0;
     };
-    TTF_Font* FontOf(int pixelSize, bool outline);
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;  // the pixel size it is set to
+    };
+    // `face` opened if need be and set to `pixelSize`; null when the font
+    // cannot be opened or sized.
+    TTF_Font* Sized(Face& face, int pixelSize, bool outline);
 
     std::string path_;
     bool ttfStarted_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    Face fill_;
+    Face outline_;
     // Ordered by (size, text); looked up by a string_view without copying it.
     struct Key {
         int size;

@@ -64,7 +64,7 @@ void UiPass::Draw(const Ui& ui, Painter2D& painter, TextureCache& textures, Text
             const Picture& picture = w.image->GetPicture();
             if (picture.empty()) {
                 painter.Rect(w.rect, w.image->color, 0.0f);
-            } else if (const Texture* t = textures.Find(picture.path)) {
+            } else if (const Texture* t = textures.Find(picture.path, w.rect.size)) {
                 painter.Picture(*t, w.rect, w.image->color, ParseFillMethod(w.image->fillMethod),
                                 w.image->FillAmount());
             } else if (log && reportedMissing_.insert(picture.path).second) {
@@ -82,8 +82,8 @@ void UiPass::Draw(const Ui& ui, Painter2D& painter, TextureCache& textures, Text
             float baseSize = range * 2.4f, knobSize = range * 1.1f;
             ScreenRect base{centre - glm::vec2(baseSize * 0.5f), glm::vec2(baseSize)};
             ScreenRect top{knob - glm::vec2(knobSize * 0.5f), glm::vec2(knobSize)};
-            const Texture* baseTex = textures.Find(kJoystickBase);
-            const Texture* knobTex = textures.Find(kJoystickKnob);
+            const Texture* baseTex = textures.Find(kJoystickBase, base.size);
+            const Texture* knobTex = textures.Find(kJoystickKnob, top.size);
             if (baseTex)
                 painter.Picture(*baseTex, base, {1, 1, 1, opacity});
             else
