@@ -21,6 +21,11 @@ std::vector<engine::MemoryPart> GameMemory(GameBuilder& game) {
 }
 
 std::string MemoryReportText(const engine::ProcessMemory& process, const std::vector<engine::MemoryPart>& parts) {
+    return MemoryReportText(process, {}, parts);
+}
+
+std::string MemoryReportText(const engine::ProcessMemory& process, const engine::MemoryMap& map,
+                             const std::vector<engine::MemoryPart>& parts) {
     std::string text = "memory: ";
     if (process.known) {
         text += engine::MebibytesText(process.resident) + " resident (peak " + engine::MebibytesText(process.peak) +
@@ -30,8 +35,28 @@ std::string MemoryReportText(const engine::ProcessMemory& process, const std::ve
     } else {
         text += "the system does not say how much this process holds\n";
     }
+    char line[512];
+    if (process.known && map.known) {
+        // The own pages: those the libraries wrote as they were loaded
+        // (their relocated tables), the heap (anyone's allocations; some of
+        // what it hands out may not be touched yet), stacks and the driver's
+        // own mappings.
+        std::string most;
+        if (map.mostWritten.written > 0)
+            most = " (" + map.mostWritten.name + " " + engine::MebibytesText(map.mostWritten.written) + ")";
+        std::snprintf(line, sizeof line, "  %-16s %s written in libraries%s; the heap hands out %s\n", "own pages",
+                      engine::MebibytesText(map.filesWritten).c_str(), most.c_str(),
+                      engine::MebibytesText(map.heapInUse).c_str());
+        text += line;
+        std::string files;
+        for (const engine::MappedFile& f : map.largestFiles)
+            files += (files.empty() ? "" : ", ") + f.name + " " + engine::MebibytesText(f.resident);
+        if (!files.empty()) {
+            std::snprintf(line, sizeof line, "  %-16s %s\n", "files", files.c_str());
+            text += line;
+        }
+    }
     uint64_t sum = 0;
-    char line[256];
     for (const engine::MemoryPart& p : parts) {
         sum += p.bytes;
         std::snprintf(line, sizeof line, "  %-16s %9.1f MiB %6zu  %s\n", p.name.c_str(), Mebibytes(p.bytes), p.count,
@@ -39,7 +64,17 @@ std::string MemoryReportText(const engine::ProcessMemory& process, const std::ve
         text += line;
     }
     std::snprintf(line, sizeof line, "  %-16s %9.1f MiB\n", "tallied", Mebibytes(sum));
-    return text + line;
+    text += line;
+    // On a software renderer the pictures and targets are on the heap too;
+    // what the tallies do not name is the driver's and the libraries' own.
+    if (map.known && map.heapInUse > sum) {
+        std::snprintf(line, sizeof line,
+                      "  %-16s %9.1f MiB         the heap beyond the tallies: the graphics driver's (compiled "
+                      "shaders, window buffers), the libraries' (fonts, physics pools)\n",
+                      "heap, the rest", Mebibytes(map.heapInUse - sum));
+        text += line;
+    }
+    return text;
 }
 
 std::string MemoryOverlayText(const engine::ProcessMemory& process, const std::vector<engine::MemoryPart>& parts) {

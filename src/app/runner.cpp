@@ -126,7 +126,7 @@ int FinishRun(GameBuilder& game, const Options& o, int code, std::FILE* out, std
     if (o.memory) {
         std::vector<engine::MemoryPart> parts = drawing;
         for (engine::MemoryPart& p : GameMemory(game)) parts.push_back(std::move(p));
-        std::fputs(MemoryReportText(engine::ReadProcessMemory(), parts).c_str(), err);
+        std::fputs(MemoryReportText(engine::ReadProcessMemory(), engine::ReadMemoryMap(), parts).c_str(), err);
     }
     written = OutputWritten(std::fflush(out) == 0 && !std::ferror(out), "standard output", err) && written;
     return code == kExitDone && !written ? kExitBadInput : code;

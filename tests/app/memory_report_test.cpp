@@ -32,6 +32,33 @@ TEST(MemoryReport, TheProcessThenAPartALineAndTheirSum) {
     EXPECT_NE(unknown.find("  tallied                1.0 MiB\n"), std::string::npos);
 }
 
+TEST(MemoryReport, TheMapSaysWhatTheOwnPagesAreAndWhichFilesHoldTheRest) {
+    const engine::ProcessMemory process{true, 130 * kMiB, 170 * kMiB, 47 * kMiB};
+    engine::MemoryMap map;
+    map.known = true;
+    map.heapInUse = 35 * kMiB;
+    map.filesWritten = 10 * kMiB;
+    map.mostWritten = {"libbig.so.1", 57 * kMiB, 8 * kMiB};
+    map.largestFiles = {{"libbig.so.1", 49 * kMiB, 8 * kMiB}, {"driver.so", 7 * kMiB + kMiB / 2, 0}};
+    const std::string text = app::MemoryReportText(process, map, kParts);
+    EXPECT_NE(text.find("\n  own pages        10.0 MiB written in libraries (libbig.so.1 8.0 MiB); the heap hands out "
+                        "35.0 MiB\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n  files            libbig.so.1 49.0 MiB, driver.so 7.5 MiB\n"), std::string::npos) << text;
+    // The parts name more than the heap holds (on a graphics card the
+    // pictures are not on the heap): nothing is left to say of it.
+    EXPECT_EQ(text.find("heap, the rest"), std::string::npos) << text;
+    // The heap beyond the one part the game names.
+    const std::string rest = app::MemoryReportText(process, map, {{"scene", kMiB, 781, "entities"}});
+    EXPECT_NE(rest.find("\n  tallied                1.0 MiB\n  heap, the rest        34.0 MiB "), std::string::npos)
+        << rest;
+    // No map, no such lines.
+    const std::string plain = app::MemoryReportText(process, kParts);
+    EXPECT_EQ(plain.find("own pages"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("heap, the rest"), std::string::npos) << plain;
+}
+
 TEST(MemoryReport, TheOverlaySaysThreePartsALineAndLeavesOutEmptyOnes) {
     const engine::ProcessMemory process{true, 150 * kMiB, 190 * kMiB, 70 * kMiB};
     EXPECT_EQ(app::MemoryOverlayText(process, kParts),

@@ -53,6 +53,60 @@ TEST(ProcessMemory, ThisProcessHoldsWhatItTouches) {
 #endif
 }
 
+// A small map: the heap, a library twice (its code, and its tables the
+// loader wrote), a second library, shared memory and a thread's stack.
+constexpr const char* kSmaps =
+    "55d0a0000000-55d0a2000000 rw-p 00000000 00:00 0                          [heap]\n"
+    "Size:              32768 kB\n"
+    "Rss:               27000 kB\n"
+    "Anonymous:         27000 kB\n"
+    "7f0000000000-7f0003000000 r-xp 00000000 fe:00 332525                     /usr/lib/libbig.so.1\n"
+    "Rss:               49000 kB\n"
+    "Anonymous:             0 kB\n"
+    "AnonHugePages:      9999 kB\n"
+    "VmFlags: rd ex mr mw me\n"
+    "7f0003000000-7f0003800000 r--p 03000000 fe:00 332525                     /usr/lib/libbig.so.1\n"
+    "Rss:                8300 kB\n"
+    "Anonymous:          8200 kB\n"
+    "7f0004000000-7f0004100000 r-xp 00000000 fe:00 16179201                   /usr/lib/dri/driver.so\n"
+    "Rss:                5000 kB\n"
+    "Anonymous:            40 kB\n"
+    "7f0005000000-7f0005400000 rw-s 00000000 00:01 5636141                    /SYSV00000000 (deleted)\n"
+    "Rss:                3600 kB\n"
+    "Anonymous:             0 kB\n"
+    "7f0006000000-7f0006800000 rw-p 00000000 00:00 0 \n"
+    "Rss:                 120 kB\n"
+    "Anonymous:           120 kB\n"
+    "7f0007000000-7f0007001000 r--p 00000000 fe:00 11                         /opt/game/shardhop\n"
+    "Rss:                   4 kB\n"
+    "Anonymous:             0 kB\n";
+
+TEST(MemoryMap, ReadsWhichFilesHoldPagesAndWhichPagesWereWritten) {
+    const engine::MemoryMap map = engine::ParseMemoryMap(kSmaps);
+    ASSERT_TRUE(map.known);
+    EXPECT_EQ(map.heapInUse, 0u);
+    // Only files' written pages: not the heap's, the stack's or shared memory.
+    EXPECT_EQ(map.filesWritten, (8200ull + 40) * 1024);
+    EXPECT_EQ(map.mostWritten.name, "libbig.so.1");
+    EXPECT_EQ(map.mostWritten.written, 8200ull * 1024);
+    // A file's own pages: both its mappings, less the written ones.
+    ASSERT_EQ(map.largestFiles.size(), 3u);
+    EXPECT_EQ(map.largestFiles[0].name, "libbig.so.1");
+    EXPECT_EQ(map.largestFiles[0].resident, (49000ull + 100) * 1024);
+    EXPECT_EQ(map.largestFiles[1].name, "driver.so");
+    EXPECT_EQ(map.largestFiles[1].resident, 4960ull * 1024);
+    EXPECT_EQ(map.largestFiles[2].name, "shardhop");
+
+    for (const char* notAMap : {"", "Rss: 12 kB\n", "VmRSS:\t 2048 kB\n"})
+        EXPECT_FALSE(engine::ParseMemoryMap(notAMap).known) << notAMap;
+#if defined(__linux__)
+    // This process: its own program is among the mapped files.
+    const engine::MemoryMap self = engine::ReadMemoryMap();
+    ASSERT_TRUE(self.known);
+    EXPECT_FALSE(self.largestFiles.empty());
+#endif
+}
+
 TEST(PictureBytes, TheChainOfSmallerCopiesDownToOnePixel) {
     EXPECT_EQ(engine::PictureBytes(256, 256, false), 256u * 256 * 4);
     // 256, 128, ..., 1: 4/3 of the picture, less a little.
