@@ -6,6 +6,8 @@
 //   - Level-3's frame time while the autopilot plays it
 //   - the logic of a level frame in WebAssembly against the native build: the
 //     same headless autopilot run of Level-3 (no drawing) in both
+//   - the memory a page holds at the menu and in Level-10 (bench/web/page_memory.js):
+//     the wasm heap, the JS heap, the renderer process and the graphics process
 // Prints figures; asserts nothing.
 'use strict';
 const fs = require('node:fs');
@@ -15,6 +17,7 @@ const {execFileSync} = require('node:child_process');
 const {Browser, sleep} = require('../../tests/web/cdp.js');
 const {decodePng} = require('../../tests/web/png.js');
 const {serve} = require('../../web/serve.js');
+const {pageMemory, memoryLine} = require('./page_memory.js');
 
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const native = path.resolve(process.argv[3] || 'build/default/src/app/shardhop');
@@ -48,6 +51,24 @@ async function main() {
   console.log(`web folder: ${mb(size.raw)}, ${mb(size.packed)} gzipped`);
 
   const {server, url} = await serve(site);
+
+  // --- memory: each place in a browser of its own (the graphics process and
+  // the most a process held are then the place's alone), at the phone's pixel
+  // ratio, after it has settled (the level played by the autopilot)
+  for (const [what, query] of [['menu', ''], ['Level-10', '?scene=Level-10&autopilot']]) {
+    const browser = await Browser.launch();
+    try {
+      const page = await browser.newPage({scale: 2});
+      await page.goto(url + query);
+      await page.waitFor('window.shardhopTimes && shardhopTimes.mainReturned', 60000, what);
+      await sleep(4000);
+      const sound = await page.evaluate('(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state) || "none"');
+      console.log(memoryLine(`memory at 915x412 x2, ${what} (sound ${sound})`, await pageMemory(browser, page)));
+    } finally {
+      await browser.close();
+    }
+  }
+
   const browser = await Browser.launch();
   try {
     // --- the menu, in a fresh tab each time (the files come from the cache after the first)
