@@ -1,7 +1,8 @@
 // The page around the game: the loading bar, the canvas at the device's pixel
 // ratio (the game asks for it), a clear message where WebGL 2 is missing, the
-// save folder in IndexedDB, sound started by the first touch, and the game's
-// command line from the address (?scene=Level-1&ads=simulated, for instance).
+// save folder in IndexedDB, sound started by the first touch, each scene's
+// music fetched when the scene needs it, and the game's command line from the
+// address (?scene=Level-1&ads=simulated, for instance).
 'use strict';
 
 (function () {
@@ -34,6 +35,35 @@
   const saveFolder = new SaveFolder('/save');
   window.shardhopSaveFolder = saveFolder;
 
+  // The first scene's music (and the menu's) comes before the game starts; a
+  // run without a window plays its scenes without a frame between them to
+  // wait in, and a check reads every scene: they get all of it first.
+  const music = new SceneMusicLoader({
+    onProblem: (text) => showProblem('The game could not load its music (' + text + '). Reload the page to play again.'),
+  });
+  window.shardhopMusic = music;
+  const sceneAt = args.indexOf('--scene');
+  const firstMusic = args.includes('--headless') || args.includes('--validate') ? 'all'
+                   : [sceneAt >= 0 && args[sceneAt + 1] ? args[sceneAt + 1] : 'Start'];
+  // A scene whose music is still coming shows the loading panel if the wait
+  // is long enough to see.
+  let waitingSince = 0;
+  function sceneReady(scene) {
+    const ready = music.ready(scene);
+    const now = performance.now();
+    if (ready) {
+      waitingSince = 0;
+      loading.classList.add('hidden');
+    } else if (!waitingSince) {
+      waitingSince = now;
+    } else if (now - waitingSince > 400) {
+      loadingText.textContent = music.retrying ? 'Loading… (waiting for the connection)' : 'Loading…';
+      fill.style.width = '100%';
+      loading.classList.remove('hidden');
+    }
+    return ready;
+  }
+
   // The game sleeps while the tab is hidden (no frame callbacks); the game
   // itself opens its pause panel then.
   let started = false;
@@ -62,7 +92,12 @@
     preRun: [() => {
       Module.addRunDependency('save-folder');
       saveFolder.restore(Module.FS).finally(() => Module.removeRunDependency('save-folder'));
+      Module.addRunDependency('music');
+      music.start(Module.FS, firstMusic).then(() => Module.removeRunDependency('music'),
+                                              (e) => showProblem('The game could not be loaded (' + e.message + '). ' +
+                                                                 'Check the connection and reload the page.'));
     }],
+    shardhopSceneReady: sceneReady,
     // When main() returned: at once for play (frames go on from the frame
     // callback), after the whole run for --headless (the benchmark times it).
     postRun: [() => { window.shardhopTimes.mainReturned = performance.now(); }],
@@ -80,6 +115,8 @@
     onRuntimeInitialized: () => {
       window.shardhopTimes = {started: performance.now()};
       started = true;
+      // Once the first scene has had the machine to itself for a while.
+      if (firstMusic !== 'all') setTimeout(() => music.prefetchRest(document), 5000);
       fill.style.width = '100%';
       loading.classList.add('hidden');
       canvas.focus();

@@ -8,6 +8,7 @@ const path = require('node:path');
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.ogg': 'audio/ogg',
 };
 
 // Resolves with {server, url} once listening. `mounts` serves more folders
@@ -41,8 +42,17 @@ function serve(root, {host = '127.0.0.1', port = 0, quiet = true, mounts = {}} =
         res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
         return;
       }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                          'Content-Length': st.size, 'Cache-Control': 'no-cache'});
+      // Every file is asked again each time, and a file the browser already
+      // has (the music it fetched ahead) comes back as "not modified".
+      const modified = st.mtime.toUTCString();
+      const headers = {'Cache-Control': 'no-cache', 'Last-Modified': modified};
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (!Number.isNaN(since) && Math.floor(st.mtimeMs / 1000) * 1000 <= since) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      res.writeHead(200, {...headers, 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                          'Content-Length': st.size});
       if (req.method === 'HEAD') return res.end();
       fs.createReadStream(file).pipe(res);
       if (!quiet) console.log(`${req.method} ${name}`);

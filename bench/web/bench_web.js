@@ -2,7 +2,8 @@
 // at a phone's 915x412 (software WebGL 2, so frame times are the machine's
 // processor drawing, not a phone's graphics chip).
 //   - the folder's size, gzipped as a server sends it
-//   - how long after the page opens the menu is drawn (loopback)
+//   - how long after the page opens the menu is drawn (loopback), and the
+//     menu and Level-10 over a phone's connection (20 Mbit/s, 40 ms), uncached
 //   - Level-3's frame time while the autopilot plays it
 //   - the logic of a level frame in WebAssembly against the native build: the
 //     same headless autopilot run of Level-3 (no drawing) in both
@@ -25,8 +26,15 @@ const LEVEL = 'Level-3';
 
 function gzippedSize(folder) {
   let raw = 0, packed = 0;
-  for (const name of fs.readdirSync(folder)) {
-    const bytes = fs.readFileSync(path.join(folder, name));
+  for (const entry of fs.readdirSync(folder, {withFileTypes: true})) {
+    const file = path.join(folder, entry.name);
+    if (entry.isDirectory()) {
+      const inside = gzippedSize(file);
+      raw += inside.raw;
+      packed += inside.packed;
+      continue;
+    }
+    const bytes = fs.readFileSync(file);
     raw += bytes.length;
     packed += zlib.gzipSync(bytes, {level: 9}).length;
   }
@@ -48,7 +56,9 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 
 async function main() {
   const size = gzippedSize(site);
-  console.log(`web folder: ${mb(size.raw)}, ${mb(size.packed)} gzipped`);
+  const music = fs.existsSync(path.join(site, 'music')) ? gzippedSize(path.join(site, 'music')) : {raw: 0, packed: 0};
+  console.log(`web folder: ${mb(size.raw)}, ${mb(size.packed)} gzipped; before the menu ` +
+              `${mb(size.raw - music.raw)} (the music, ${mb(music.raw)}, comes a scene's at a time)`);
 
   const {server, url} = await serve(site);
 
@@ -87,6 +97,24 @@ async function main() {
       await browser.send('Target.closeTarget', {targetId: page.targetId});
     }
     console.log(`menu drawn after the page opened: ${menuMs.join(', ')} ms (first run downloads everything)`);
+
+    // --- over a phone's connection, nothing cached: until the game runs
+    // (the first scene's files are in) and until its first frame is drawn
+    for (const [what, query] of [['the menu', ''], ['Level-10', '?scene=Level-10&autopilot']]) {
+      const page = await browser.newPage({scale: 2});
+      await page.send('Network.enable');
+      await page.send('Network.setCacheDisabled', {cacheDisabled: true});
+      await page.send('Network.emulateNetworkConditions',
+                      {offline: false, latency: 40, downloadThroughput: 2.5e6, uploadThroughput: 0.6e6});
+      const opened = Date.now();
+      await page.goto(url + query);
+      await page.waitFor('window.shardhopTimes && shardhopTimes.mainReturned', 120000, what);
+      const running = Date.now() - opened;
+      await page.frames(1);
+      console.log(`${what} at 20 Mbit/s and 40 ms, uncached: the game runs after ${running} ms, ` +
+                  `its first frame after ${Date.now() - opened} ms`);
+      await browser.send('Target.closeTarget', {targetId: page.targetId});
+    }
 
     // --- Level-3 while the autopilot plays, at the default settings and at the phone's pixel ratios
     for (const [scale, options] of [[2, ''], [1, ''], [1, '&msaa=0&shadows=off']]) {

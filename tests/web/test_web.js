@@ -3,8 +3,10 @@
 //   node tests/web/test_web.js build/web/site
 // The game's page: the menu draws in real colours; taps go to the Beach page
 // and into Level-1; the autopilot wins Level-1 with 3 stars; a reload keeps
-// the stars and the unlock; a damaged saved copy is salvaged; no page shows a
-// console error. The store's durability: the page is crashed while writing,
+// the stars and the unlock; a damaged saved copy is salvaged; a scene's music
+// is fetched when the scene is asked for, only its music and the menu's are
+// held, and a piece that cannot be fetched leaves the level playing without
+// it; no page shows a console error. The store's durability: the page is crashed while writing,
 // CRASHES times (default 100) at random moments, and each reopened store must
 // hold every acknowledged write.
 // Skips (and says why) only where chromium cannot start.
@@ -98,6 +100,33 @@ async function readGameStore(page, url) {
   return {store: JSON.parse(m[1]), opened: m[2] === '1', damaged: m[3] === '1'};
 }
 
+// The pieces of music the page holds, and each scene's list of them.
+async function musicHeld(page) {
+  return page.evaluate(`(async () => {
+    const held = Module.FS.analyzePath('/assets/music').exists ? Module.FS.readdir('/assets/music') : [];
+    const lists = await (await fetch('music/scenes.json')).json();
+    return {held: held.filter((n) => n.endsWith('.ogg')).sort(), lists};
+  })()`);
+}
+
+// From the menu to Level-1 by taps, as a player goes.
+async function tapIntoLevel1(page) {
+  await waitForTrace(page, (e) => e.ev === 'scene' && e.name === 'Start', 60000, 'the menu');
+  await page.frames(5);
+  await page.tap(...PLAY);
+  await waitForTrace(page, (e) => e.ev === 'active' && e.entity === 'WorldsTab' && e.value, 20000, 'the worlds page');
+  await page.frames(5);
+  await page.tap(...BEACH);
+  await waitForTrace(page, (e) => e.ev === 'active' && e.entity === 'BeachTab' && e.value, 20000, 'the Beach page');
+  await page.frames(5);
+  await page.tap(...LEVEL_1);
+  await waitForTrace(page, (e) => e.ev === 'scene' && e.name === 'Level-1', 60000, 'Level-1');
+}
+
+function sameList(a, b) {
+  return JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
+}
+
 function closePage(browser, page) {
   return browser.send('Target.closeTarget', {targetId: page.targetId}).catch(() => {});
 }
@@ -140,20 +169,72 @@ async function main() {
       return `${ms} ms after the page opened; ${(100 * c.blue).toFixed(0)} % sky and sea, ${c.distinct} colours`;
     });
 
-    await check('taps go to the Beach page and into Level-1', async () => {
+    await check('taps go to the Beach page and into Level-1, which brings its music', async () => {
       await page.goto(`${url}?trace=-&msaa=0`);
       await waitForTrace(page, (e) => e.ev === 'scene' && e.name === 'Start', 60000, 'the menu');
-      await page.frames(5);
-      await page.tap(...PLAY);
-      await waitForTrace(page, (e) => e.ev === 'active' && e.entity === 'WorldsTab' && e.value, 20000, 'the worlds page');
-      await page.frames(5);
-      await page.tap(...BEACH);
-      await waitForTrace(page, (e) => e.ev === 'active' && e.entity === 'BeachTab' && e.value, 20000, 'the Beach page');
-      await page.frames(5);
-      await page.tap(...LEVEL_1);
-      await waitForTrace(page, (e) => e.ev === 'scene' && e.name === 'Level-1', 60000, 'Level-1');
+      const atMenu = await musicHeld(page);
+      assert(atMenu.lists.Start.length > 0 && atMenu.lists['Level-1'].length > 0, 'scenes.json lists no music');
+      assert(sameList(atMenu.held, atMenu.lists.Start), `the menu holds the music ${atMenu.held}`);
+      await tapIntoLevel1(page);
       fs.writeFileSync(path.join(results, 'level-1.png'), await page.screenshot());
+      const inLevel = await musicHeld(page);
+      const wanted = [...new Set([...inLevel.lists['Level-1'], ...inLevel.lists.Start])];
+      assert(sameList(inLevel.held, wanted), `Level-1 holds the music ${inLevel.held}, not ${wanted}`);
+      // Its music plays.
+      await waitForTrace(page, (e) => e.ev === 'sound' && e.entity === 'Soundtrack' && e.action === 'play', 20000,
+                         'the soundtrack');
       gameErrors.push(...page.errors);
+      return `${atMenu.held.length} piece at the menu, ${inLevel.held.length} in Level-1`;
+    });
+
+    // Fetches of the beach's music are answered by `answer(request, count)`
+    // (the count of that piece's requests so far): 'fail' as a dropped
+    // connection, a number as that status, or nothing to let it through.
+    async function withBeachMusic(answer, body) {
+      await page.send('Fetch.enable', {patterns: [{urlPattern: '*/music/beach_*'}]});
+      const counts = new Map();
+      const stop = browser.on((m) => {
+        if (m.sessionId !== page.sessionId || m.method !== 'Fetch.requestPaused') return;
+        const {requestId, request} = m.params;
+        const n = (counts.get(request.url) || 0) + 1;
+        counts.set(request.url, n);
+        const a = answer(request, n);
+        const sent = a === 'fail' ? page.send('Fetch.failRequest', {requestId, errorReason: 'ConnectionReset'})
+                   : a ? page.send('Fetch.fulfillRequest', {requestId, responseCode: a, body: ''})
+                   : page.send('Fetch.continueRequest', {requestId});
+        sent.catch(() => {});
+      });
+      try {
+        return await body(counts);
+      } finally {
+        stop();
+        await page.send('Fetch.disable');
+      }
+    }
+
+    await check('a level whose music does not come at first loads once it does', async () => {
+      return withBeachMusic((request, n) => (n <= 2 ? 'fail' : null), async (counts) => {
+        await page.goto(`${url}?trace=-&msaa=0`);
+        await tapIntoLevel1(page);
+        assert(counts.size > 0 && [...counts.values()].every((n) => n >= 3), `fetches of each piece: ${[...counts.values()]}`);
+        assert(page.console.some((c) => /music: .*beach_.* did not come .*trying again/.test(c.text)),
+               'the page did not say it was trying again');
+        const {held, lists} = await musicHeld(page);
+        assert(lists['Level-1'].every((p) => held.includes(p)), `Level-1 holds the music ${held}`);
+        assert(await page.evaluate("document.getElementById('loading').classList.contains('hidden')"),
+               'the loading panel still shows over the level');
+        return `${counts.size} pieces, fetched ${[...counts.values()]} times`;
+      });
+    });
+
+    await check('a piece of music the site does not have is said on the page', async () => {
+      return withBeachMusic(() => 404, async () => {
+        await page.goto(`${url}?scene=Level-1&msaa=0`);
+        await page.waitFor("!document.getElementById('problem').classList.contains('hidden')", 30000, 'the problem panel');
+        const text = await page.evaluate("document.getElementById('problem-text').textContent");
+        assert(/could not load its music \(music\/beach_.*\.ogg: 404/.test(text), `the page said: ${text}`);
+        return text;
+      });
     });
 
     await check('the autopilot wins Level-1 with 3 stars', async () => {

@@ -11,4 +11,6 @@ void WindowSize(int&, int&) {}
 
 bool FocusReallyLost() { return true; }
 
+bool SceneFilesReady(const std::string&) { return true; }
+
 }  // namespace app

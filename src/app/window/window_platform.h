@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -24,5 +25,10 @@ void WindowSize(int& width, int& height);
 // away: always on the desktop; in the browser only while the page is hidden
 // or really without focus (a page can hear of a lost focus it still has).
 bool FocusReallyLost();
+
+// Whether scene `name` may load now. The browser's page fetches a scene's
+// music when the scene is asked for (the game's other files come with the
+// page): no until those pieces are in. The desktop has every file: yes.
+bool SceneFilesReady(const std::string& name);
 
 }  // namespace app

@@ -5,6 +5,10 @@
 #include "app/window/window_platform.h"
 
 EM_JS(int, shardhop_page_away, (), { return document.hidden || !document.hasFocus() ? 1 : 0; });
+// The page's answer (web/page.js); a page without music to fetch has none.
+EM_JS(int, shardhop_scene_ready, (const char* name), {
+    return !Module.shardhopSceneReady || Module.shardhopSceneReady(UTF8ToString(name)) ? 1 : 0;
+});
 
 namespace app {
 namespace {
@@ -38,5 +42,7 @@ void WindowSize(int& width, int& height) {
 }
 
 bool FocusReallyLost() { return shardhop_page_away() != 0; }
+
+bool SceneFilesReady(const std::string& name) { return shardhop_scene_ready(name.c_str()) != 0; }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/window/window_platform.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl/sdl_mixer_backend.h"
 #include "engine/services/platform_services.h"
@@ -173,6 +174,8 @@ int WindowedPlay::OpenGame() {
         backends.input.emplace_back("devices", std::make_unique<DeviceInput>(controls_, game.Input()));
     }
     game.Build(std::move(backends));
+    // A scene asked for loads once its files are in (the browser fetches music).
+    runtime.sceneReady = SceneFilesReady;
     // This frontend draws every frame and shows the stage figures.
     game.Render().SetDrawn(true);
     runtime.SetTimingAnimation(true);

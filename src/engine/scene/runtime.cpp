@@ -109,7 +109,8 @@ void Runtime::Frame(float seconds) {
     scene_->RunLateUpdate();
     for (EngineSystem* s : systems_) s->EndOfFrame();
     scene_->FinishFrame();
-    if (!scene_->PendingLoad().empty()) LoadScene(scene_->TakePendingLoad());
+    if (!scene_->PendingLoad().empty() && (!sceneReady || sceneReady(scene_->PendingLoad())))
+        LoadScene(scene_->TakePendingLoad());
     const double all = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     timings_.logic = std::max(0.0, all - timings_.input - timings_.physics - timings_.animation);
 }

@@ -173,6 +173,11 @@ public:
 
     // Called after every scene load (the app writes the "scene" trace event).
     std::function<void(const std::string&)> onSceneLoaded;
+    // Asked at the end of a frame whose scene asked for another: while it
+    // answers false the load waits (the scene plays on, and a later request
+    // replaces the waiting one) and it is asked again the next frame. The
+    // browser fetches a scene's music this way. Unset, the load is at once.
+    std::function<bool(const std::string&)> sceneReady;
 
 private:
     FrameTimings timings_;

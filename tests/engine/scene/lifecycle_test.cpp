@@ -201,6 +201,40 @@ TEST(Lifecycle, SceneLoadIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(rt.GetScene().FindByUniqueName("Old"), nullptr);
 }
 
+// A load whose files are not in yet waits, the old scene playing on, and a
+// later request replaces the waiting one. (Frames too short for a fixed step.)
+TEST(Lifecycle, SceneLoadWaitsUntilItsSceneIsReady) {
+    Events log;
+    fixtures::CodeScenes scenes;
+    Runtime rt;
+    std::string wanted = "Second";
+    scenes.scenes["First"] = [&](Scene& s) {
+        auto& r = AddRecorder(s.CreateEntity("Old"), log, "Old");
+        r.onUpdate = [&](Recorder& self) { self.GetScene().RequestLoad(wanted); };
+    };
+    scenes.scenes["Second"] = [&](Scene& s) { AddRecorder(s.CreateEntity("Two"), log, "Two"); };
+    scenes.scenes["Third"] = [&](Scene& s) { AddRecorder(s.CreateEntity("Three"), log, "Three"); };
+    rt.SetSceneSource(&scenes);
+    rt.LoadScene("First");
+    std::vector<std::string> asked;
+    bool ready = false;
+    rt.sceneReady = [&](const std::string& name) {
+        asked.push_back(name);
+        return ready;
+    };
+    log.clear();
+    rt.Frame(0.005f);
+    wanted = "Third";
+    rt.Frame(0.005f);
+    EXPECT_EQ(rt.GetScene().Name(), "First");
+    ready = true;
+    rt.Frame(0.005f);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Second", "Third", "Third"}));
+    EXPECT_EQ(log, (Events{"Old:update", "Old:late", "Old:update", "Old:late", "Old:update", "Old:late",
+                           "Old:disable", "Three:create", "Three:enable"}));
+    EXPECT_EQ(rt.GetScene().Name(), "Third");
+}
+
 TEST(Lifecycle, ClonesAreCreatedAtOnceWithUniqueNames) {
     Events log;
     Runtime rt;
