@@ -125,7 +125,7 @@ void PhysicsWorld::Impl::Build(int index) {
     for (Collider* c : a.colliders) {
         Part p;
         p.collider = c;
-        p.shape = MakeColliderShape(*c, a.scale);
+        p.shape = MakeColliderShape(room, *c, a.scale);
         if (!p.shape) continue;  // scaled to nothing: gone until it grows back
         p.offset = c->centre * a.scale;
         a.parts.push_back(std::move(p));
@@ -133,7 +133,7 @@ void PhysicsWorld::Impl::Build(int index) {
 
     const bool hasBody = a.kind != Kind::Static;
     auto makeObject = [&](Part& p, int extraFlags, int btFlags) {
-        p.object = std::make_unique<btCollisionObject>();
+        p.object = MakeInRoom<btCollisionObject>(room);
         p.object->setCollisionShape(p.shape.get());
         const bool trigger = p.collider->isTrigger;
         p.object->setCollisionFlags(btFlags | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -161,8 +161,8 @@ void PhysicsWorld::Impl::Build(int index) {
     if (a.kind == Kind::Mover) {
         const float r = std::max(a.mover->ScaledRadius(), kMinDimension);
         const float h = a.mover->ScaledHeight();
-        a.ownShape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
-        a.moverObject = std::make_unique<btCollisionObject>();
+        a.ownShape = MakeInRoom<btCapsuleShape, btCollisionShape>(room, r, std::max(0.0f, h - 2.0f * r));
+        a.moverObject = MakeInRoom<btCollisionObject>(room);
         a.moverObject->setCollisionShape(a.ownShape.get());
         a.moverObject->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         a.moverObject->setUserIndex(index);
@@ -197,7 +197,7 @@ void PhysicsWorld::Impl::Build(int index) {
     btCollisionShape* shape = nullptr;
     int flags = kHasBody | (dynamic ? kDynamic : 0) | (bodyIsTrigger ? kTrigger : 0);
     if (bodyCount == 0) {
-        a.ownShape = std::make_unique<btSphereShape>(0.01f);
+        a.ownShape = MakeInRoom<btSphereShape, btCollisionShape>(room, 0.01f);
         shape = a.ownShape.get();
         flags |= kNoPairs;
     } else if (bodyCount == 1 && firstPart->offset == glm::vec3(0.0f)) {
@@ -222,7 +222,7 @@ void PhysicsWorld::Impl::Build(int index) {
     info.m_restitution = first ? first->bounciness : 0.0f;
     info.m_linearDamping = std::clamp(rb.drag, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(rb.angularDrag, 0.0f, 1.0f);
-    a.rigid = std::make_unique<btRigidBody>(info);
+    a.rigid = MakeInRoom<btRigidBody>(room, info);
     btRigidBody& body = *a.rigid;
     int btFlags = body.getCollisionFlags();
     // A zero mass marks a body static; a kinematic one is moved, not fixed.

@@ -55,18 +55,18 @@ Sizes SizesAt(const Collider& c, const glm::vec3& scale) {
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, const glm::vec3& scale) {
+InRoom<btCollisionShape> MakeColliderShape(ObjectPool& room, const Collider& c, const glm::vec3& scale) {
     const Sizes z = SizesAt(c, scale);
     if (z.none) return nullptr;
     switch (c.Shape()) {
         case ColliderShape::Box:
-            return std::make_unique<btBoxShape>(ToBt(z.v));
+            return MakeInRoom<btBoxShape, btCollisionShape>(room, ToBt(z.v));
         case ColliderShape::Sphere:
-            return std::make_unique<btSphereShape>(z.v.x);
+            return MakeInRoom<btSphereShape, btCollisionShape>(room, z.v.x);
         case ColliderShape::Capsule:
-            if (z.axis == 0) return std::make_unique<btCapsuleShapeX>(z.v.x, z.v.y);
-            if (z.axis == 2) return std::make_unique<btCapsuleShapeZ>(z.v.x, z.v.y);
-            return std::make_unique<btCapsuleShape>(z.v.x, z.v.y);
+            if (z.axis == 0) return MakeInRoom<btCapsuleShapeX, btCollisionShape>(room, z.v.x, z.v.y);
+            if (z.axis == 2) return MakeInRoom<btCapsuleShapeZ, btCollisionShape>(room, z.v.x, z.v.y);
+            return MakeInRoom<btCapsuleShape, btCollisionShape>(room, z.v.x, z.v.y);
     }
     return nullptr;
 }

@@ -1,9 +1,9 @@
 // The Bullet shape of a collider at an entity's scale. Private to the physics
 // module.
 #pragma once
-#include <memory>
-
 #include <glm/vec3.hpp>
+
+#include "engine/physics/in_room.h"
 
 class btCollisionShape;
 
@@ -14,9 +14,9 @@ class Collider;
 // Below this half size (or radius) a shape is scaled to nothing.
 inline constexpr float kMinDimension = 1e-4f;
 
-// The collider's shape at the entity's lossy `scale`, or null when the scale
-// shrinks it to nothing.
-std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, const glm::vec3& scale);
+// The collider's shape at the entity's lossy `scale`, made in `room`, or null
+// when the scale shrinks it to nothing.
+InRoom<btCollisionShape> MakeColliderShape(ObjectPool& room, const Collider& c, const glm::vec3& scale);
 
 // Whether the collider has a shape at that scale (is not scaled to nothing).
 bool HasColliderShape(const Collider& c, const glm::vec3& scale);

@@ -267,7 +267,7 @@ void PhysicsWorld::Impl::Clear() {
     clearing = false;
     broadphase.DropAllProxies();
     actors.clear();
-    listRoom.Reset();  // the next scene's records start from the front of the blocks
+    room.Reset();  // the next scene's records start from the front of the blocks
     freeActors.clear();
     moved.clear();
     contacts.Clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 #include "engine/physics/list_room.h"
 
@@ -50,9 +51,18 @@ constexpr size_t kInsertionSortLimit = 32;
 
 Proxy* TreeBroadphase::NewProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group,
                                 int mask) {
-    auto* proxy = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask);
+    void* place = kProxyClass < 0 ? btAlignedAlloc(sizeof(Proxy), 16) : proxyRoom_.Take(kProxyClass);
+    auto* proxy = ::new (place) Proxy(aabbMin, aabbMax, userPtr, group, mask);
     proxy->m_uniqueId = ++m_gid;
     return proxy;
+}
+
+void TreeBroadphase::FreeProxy(Proxy* proxy) {
+    static_assert(std::is_trivially_destructible_v<Proxy>, "a proxy's room is given back without destroying it");
+    if constexpr (kProxyClass < 0)
+        btAlignedFree(proxy);
+    else
+        proxyRoom_.Give(kProxyClass, proxy);
 }
 
 btBroadphaseProxy* TreeBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
@@ -171,7 +181,12 @@ void TreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dis
     lastMeets_.erase(std::remove_if(lastMeets_.begin(), lastMeets_.end(),
                                     [&](const Meeting& m) { return m.a == proxy || m.b == proxy; }),
                      lastMeets_.end());
-    btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+    // What the base class does, the proxy's room given back to the pool.
+    m_sets[proxy->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET].remove(proxy->leaf);
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    FreeProxy(proxy);
+    m_needcleanup = true;
 }
 
 void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -369,13 +384,16 @@ void TreeBroadphase::DropAllPairs(btDispatcher* dispatcher) {
 
 void TreeBroadphase::DropAllProxies() {
     for (int stage = 0; stage <= STAGECOUNT; ++stage) {
-        for (btDbvtProxy* p = m_stageRoots[stage]; p;) {
-            btDbvtProxy* next = p->links[1];
-            btAlignedFree(p);
-            p = next;
+        if constexpr (kProxyClass < 0) {
+            for (btDbvtProxy* p = m_stageRoots[stage]; p;) {
+                btDbvtProxy* next = p->links[1];
+                FreeProxy(static_cast<Proxy*>(p));
+                p = next;
+            }
         }
         m_stageRoots[stage] = nullptr;
     }
+    proxyRoom_.DropAll();
     for (btDbvt& tree : m_sets) {
         tree.clear();
         tree.m_leaves = 0;  // clear() frees the nodes but leaves the count

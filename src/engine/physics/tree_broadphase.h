@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/object_pool.h"
+
 namespace engine {
 
 class TreeBroadphase : public btDbvtBroadphase {
@@ -68,8 +70,9 @@ public:
     // destroying the proxies afterwards has no pairs left to search.
     void DropAllPairs(btDispatcher* dispatcher);
     // Frees every proxy left and empties both trees at once (no removal, one
-    // by one, from a tree that is going anyway). Only once no pair is left
-    // and no collision object still points at a proxy.
+    // by one, from a tree that is going anyway; the proxies' room is free in
+    // one go). Only once no pair is left and no collision object still points
+    // at a proxy.
     void DropAllProxies();
 
     // Room for this many moving bodies (and some static colliders moved by
@@ -87,6 +90,7 @@ public:
     };
 
 private:
+    static constexpr int kProxyClass = ObjectPool::ClassOf(sizeof(Proxy), alignof(Proxy));
     Proxy* NewProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask);
     void StartMoving(Proxy* proxy);
     void MarkFresh(Proxy* proxy);
@@ -95,6 +99,7 @@ private:
     void SweepMoving(btDispatcher* dispatcher);
     void SearchFresh();
     void DropSeparated(btDispatcher* dispatcher);
+    void FreeProxy(Proxy* proxy);
     void PlaceWaiting();
     static btDbvtNode* BuildSubtree(btDbvtNode** leaves, size_t count, btDbvtNode* parent);
 
@@ -129,6 +134,9 @@ private:
     static constexpr size_t kSubtreeBuild = 64;
     size_t holes_ = 0;   // null entries in moving_
     size_t joined_ = 0;  // proxies that joined moving_ since the last pass
+    // The proxies live here, side by side in the order they were made, rather
+    // than each in a heap allocation of its own.
+    ObjectPool proxyRoom_;
 };
 
 }  // namespace engine

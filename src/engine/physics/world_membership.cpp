@@ -178,7 +178,7 @@ int PhysicsWorld::Impl::NewActor(Entity& e) {
         freeActors.pop_back();
     } else {
         index = int(actors.size());
-        actors.emplace_back(&listRoom);
+        actors.emplace_back(&room);
     }
     Actor& a = actors[index];
     a.used = true;
@@ -196,7 +196,7 @@ void PhysicsWorld::Impl::FreeActor(int index) {
     contacts.Depart(a.serial);
     Teardown(index);
     entity->Watch(nullptr, -1);
-    a = Actor(&listRoom);
+    a = Actor(&room);
     freeActors.push_back(index);
     // A removal after this frame's end-of-frame hook (a delayed removal
     // that falls due) frees the entity before any later hook: deliver now.

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/contact_book.h"
+#include "engine/physics/in_room.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/tree_broadphase.h"
 #include "engine/scene/handle.h"
@@ -73,16 +74,17 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     // entity's rigid body.
     struct Part {
         Collider* collider = nullptr;
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;
+        InRoom<btCollisionShape> shape;
+        InRoom<btCollisionObject> object;
         glm::vec3 offset{0.0f};  // scaled centre in the entity's space
         bool isStatic = false;   // in the broadphase only (AddStatic)
         int bodyChild = -1;      // its place in the body's compound shape
     };
 
-    // A record's lists take their room from the world's pool: a level's
-    // thousands of records cost a few blocks, and clearing the scene hands
-    // the room back without a free per list.
+    // A record's lists and its Bullet objects (shapes, collision objects, the
+    // rigid body; not a compound shape) take their room from the world's
+    // pool: a level's thousands of records cost a few blocks, and clearing
+    // the scene hands the room back without a free per object or list.
     template <class T>
     using List = std::vector<T, PoolAllocator<T>>;
 
@@ -102,9 +104,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         Kind kind = Kind::Static;
         List<Part> parts;
         std::unique_ptr<btCompoundShape> compound;
-        std::unique_ptr<btCollisionShape> ownShape;  // mover capsule, or a body's stand-in
-        std::unique_ptr<btRigidBody> rigid;
-        std::unique_ptr<btCollisionObject> moverObject;
+        InRoom<btCollisionShape> ownShape;  // mover capsule, or a body's stand-in
+        InRoom<btRigidBody> rigid;
+        InRoom<btCollisionObject> moverObject;
         bool queued = false;       // listed in `moved`
         bool follow = false;       // the entity moved: place the objects after it
         bool staleBounds = false;  // the objects moved: record their bounds
@@ -114,7 +116,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         // index reads -1); `present` counts those that are back.
         bool parked = false;
         size_t present = 0;
-        std::unique_ptr<btRigidBody> parkedRigid;
+        InRoom<btRigidBody> parkedRigid;
     };
 
     explicit Impl(Runtime& rt);
@@ -134,7 +136,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btSphereShape probeShape{1.0f};
     btCollisionObject probe;
 
-    ObjectPool listRoom;  // before the records, which give their room back to it
+    ObjectPool room;  // before the records, which give their room back to it
     std::vector<Actor> actors;
     std::vector<int> freeActors;
     // Records to build (joined, refreshed), to follow their entity (moved by

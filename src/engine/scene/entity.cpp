@@ -12,6 +12,7 @@ namespace engine {
 
 Entity::Entity(Scene* scene, EntityId id, std::string name, std::string uniqueName)
     : children_(PoolAllocator<Entity*>(&scene->pool_)),
+      lazyWatchers_(PoolAllocator<LazyWatch>(&scene->pool_)),
       scene_(scene),
       id_(id),
       name_(std::move(name)),

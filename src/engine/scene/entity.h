@@ -215,8 +215,9 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable bool worldDirty_ = true;
     EntityList children_;
-    // Kept when emptied, so that an entity shown again allocates nothing.
-    std::vector<LazyWatch> lazyWatchers_;
+    // Kept when emptied, so that an entity shown again allocates nothing; in
+    // the scene's pool, like the children.
+    std::vector<LazyWatch, PoolAllocator<LazyWatch>> lazyWatchers_;
     Entity* parent_ = nullptr;
     mutable glm::vec3 worldPos_{0.0f};
     mutable glm::quat worldRot_{1, 0, 0, 0};

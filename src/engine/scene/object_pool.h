@@ -58,6 +58,12 @@ public:
     // Every object taken is gone: all room is free again. Does nothing while
     // any is still out.
     void Reset();
+    // All room is free again, also that of objects still taken: for objects
+    // that need no destroying, forgotten all together by their owner.
+    void DropAll() {
+        live_ = 0;
+        Reset();
+    }
 
     // Objects taken and not given back.
     size_t Live() const { return live_; }

@@ -113,6 +113,10 @@ Entity& Scene::CreateEntity(std::string name, Entity* parent) {
     }
     Entity* e = slot.entity.get();
     numbered->push_back(id);
+    if (clearing_) {
+        if (index >= clearPlace_.size()) clearPlace_.resize(index + 1);
+        clearPlace_[index] = uint32_t(order_.size());
+    }
     order_.push_back(e);
     ++liveCount_;
     if (parent) e->SetParent(parent, false);
@@ -218,13 +222,48 @@ void Scene::RemoveNow(Entity& root) {
 void Scene::Clear() {
     runtime_.Routines().CancelAll();
     // Discarding a scene is one "scene" event, not a "remove" per entity.
-    // Roots in creation order, each with its subtree; an entity a removal
-    // callback creates meanwhile joins the list and goes too.
+    // Roots in creation order, each with its subtree. Each root's entities
+    // are freed as soon as their removal callbacks have run, while their
+    // memory is still in the cache (a large level's is far larger than the
+    // cache: a pass over every entity to free them after would fetch it all
+    // again), so a callback reaches the other entities through handles.
     quietRemoval_ = true;
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Entity* e = order_[i];
-        if (!e->removed_ && !e->parent_) RemoveNow(*e);
+    // Room for every slot coming free and every root at once: no list grows
+    // on the way.
+    freeSlots_.reserve(slots_.size());
+    clearRoots_.clear();
+    clearRoots_.reserve(order_.size());
+    // The entities removed earlier in the frame leave the list and go now;
+    // each one left has its place in the list noted, so that it leaves the
+    // list as it is freed and lookups meanwhile meet only entities in memory.
+    clearPlace_.assign(slots_.size(), 0);
+    size_t kept = 0;
+    for (Entity* e : order_) {
+        if (e->removed_) continue;
+        clearPlace_[e->id_.index] = uint32_t(kept);
+        order_[kept++] = e;
+        if (!e->parent_) clearRoots_.push_back(e->id_);
     }
+    order_.resize(kept);
+    graveyard_.clear();
+    clearing_ = true;
+    const auto bury = [this] {
+        for (const EntityPtr& e : graveyard_) order_[clearPlace_[e->id_.index]] = nullptr;
+        graveyard_.clear();
+    };
+    for (const EntityId id : clearRoots_) {
+        if (Entity* e = Resolve(id)) RemoveNow(*e);
+        bury();
+    }
+    // An entity a removal callback created or set loose meanwhile goes too.
+    for (size_t i = 0; liveCount_ > 0 && i < slots_.size(); ++i) {
+        Entity* e = slots_[i].entity.get();
+        if (!e) continue;
+        while (e->parent_) e = e->parent_;
+        RemoveNow(*e);
+        bury();
+    }
+    clearing_ = false;
     quietRemoval_ = false;
     delayed_.clear();
     order_.clear();
@@ -253,14 +292,14 @@ Entity* Scene::Resolve(EntityId id) const {
 
 Entity* Scene::FindWithTag(std::string_view tag) const {
     for (Entity* e : order_)
-        if (!e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) return e;
+        if (e && !e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) return e;
     return nullptr;
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<Entity*>& out) const {
     out.clear();
     for (Entity* e : order_)
-        if (!e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
+        if (e && !e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
 }
 
 Entity* Scene::FindNumbered(std::string_view name, size_t number) const {

@@ -69,7 +69,7 @@ public:
     template <class F>
     void ForEachEntity(F&& f) const {
         for (Entity* e : order_)
-            if (!e->removed_) f(*e);
+            if (e && !e->removed_) f(*e);
     }
     // Every component of type T (or derived) on a live entity, in creation
     // order; an entity's own in the order they were added. `T` may be const.
@@ -90,7 +90,10 @@ public:
     void RequestLoad(std::string name) { pendingLoad_ = std::move(name); }
     const std::string& PendingLoad() const { return pendingLoad_; }
     std::string TakePendingLoad() { return std::exchange(pendingLoad_, {}); }
-    // Discards every entity now (the runtime does this at a scene load).
+    // Discards every entity now (the runtime does this at a scene load):
+    // root by root in creation order, each root's entities freed once their
+    // removal callbacks have run, so those callbacks reach other entities
+    // through handles, not pointers kept from before.
     void Clear();
 
     // --- frame stages, driven by the runtime
@@ -126,7 +129,7 @@ private:
     int building_ = 0;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Entity*> order_;
+    std::vector<Entity*> order_;  // null only where Clear freed one
     size_t liveCount_ = 0;
     std::vector<EntityPtr> graveyard_;
     std::vector<DelayedRemoval> delayed_;
@@ -150,6 +153,11 @@ private:
     size_t nextRecent_ = 0;
     std::vector<Entity*> subtree_;  // gathered by RemoveNow
     std::vector<Entity*> cloneOrder_;  // gathered by Clone
+    // While Clear runs: the roots it gathered, and each entity's place in
+    // `order_` by slot (a freed entity's place there is emptied).
+    std::vector<EntityId> clearRoots_;
+    std::vector<uint32_t> clearPlace_;
+    bool clearing_ = false;
     bool removing_ = false;
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     bool listsDirty_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "fixtures.h"
 
 using namespace engine;
@@ -352,6 +354,53 @@ TEST(Lifecycle, RemovalsInsideRemovalsAllComplete) {
     EXPECT_FALSE(eChild);
     EXPECT_EQ(s.EntityCount(), 0u);
     for (const char* name : {"C", "D", "E", "EChild"}) EXPECT_EQ(s.FindByUniqueName(name), nullptr) << name;
+}
+
+// Notes its removal and how many entities a walk over the scene still meets;
+// the first one also makes an entity and sets another root's child loose
+// while the scene is being discarded.
+struct NotesRemoval : Component {
+    Events* log = nullptr;
+    EntityRef loosen;
+    bool makeOne = false;
+    void OnDisable() override {
+        int left = 0;
+        GetScene().ForEachEntity([&left](Entity&) { ++left; });
+        log->push_back(GetEntity().Name() + " " + std::to_string(left));
+        if (Entity* e = loosen.Get()) e->SetParent(nullptr);
+        if (std::exchange(makeOne, false)) {
+            auto& late = GetScene().CreateEntity("Late").Add<NotesRemoval>();
+            late.log = log;
+        }
+    }
+};
+
+TEST(Lifecycle, DiscardingASceneRemovesWhatItsCallbacksMakeOrSetLoose) {
+    Runtime rt;
+    Scene& s = rt.GetScene();
+    Events log;
+    auto notes = [&](Entity& e) -> NotesRemoval& {
+        auto& n = e.Add<NotesRemoval>();
+        n.log = &log;
+        return n;
+    };
+    Entity& a = s.CreateEntity("A");
+    notes(s.CreateEntity("B"));
+    Entity& c = s.CreateEntity("C");
+    Entity& cChild = s.CreateEntity("CChild", &c);
+    notes(c);
+    notes(cChild);
+    auto& first = notes(a);
+    first.makeOne = true;
+    first.loosen = cChild.Ref();
+    EntityRef loose = cChild.Ref();
+    s.Clear();
+    // Roots in creation order, then what became a root or was made meanwhile;
+    // the walks meet only what is still to go.
+    EXPECT_EQ(log, (Events{"A 3", "B 3", "C 2", "CChild 1", "Late 0"}));
+    EXPECT_EQ(s.EntityCount(), 0u);
+    EXPECT_FALSE(loose);
+    EXPECT_EQ(s.FindByUniqueName("Late"), nullptr);
 }
 
 TEST(Lifecycle, ASystemDestroyedBeforeItsRuntimeLeavesTheFrame) {
