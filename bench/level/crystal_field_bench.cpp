@@ -3,12 +3,15 @@
 // including it: the step puts every collider into the world), a steady frame
 // and the unload cost, and what one idle crystal adds to a frame. The hero
 // plays the level's route meanwhile. The *_allocs counters are the C++ heap
-// allocations of each phase (Bullet's own, made with malloc, are not counted).
+// allocations of each phase (Bullet's own, made with malloc, are not counted);
+// heap_bytes is what the heap holds more once the first step is done, every
+// allocation counted (malloc's own bookkeeping too).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <vector>
 
@@ -25,6 +28,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// Bytes the heap has handed out and not had back (blocks of its own arenas
+// and those it maps one by one).
+long long HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return (long long)(m.uordblks + m.hblkhd);
+}
 
 game::Route ReadRoute(const std::string& scene) {
     std::ifstream in(std::string(SHARDHOP_ASSET_DIR) + "/routes/" + scene + ".route");
@@ -54,6 +64,7 @@ private:
 struct Figures {
     double loadMs = 0, firstStepMs = 0, frameUs = 0, unloadMs = 0;
     long long loadAllocs = 0, firstStepAllocs = 0, unloadAllocs = 0;
+    long long heapBytes = 0;
 };
 
 constexpr int kFrames = 240;
@@ -73,6 +84,7 @@ Figures PlayField(int extra) {
     builder.Build(std::move(backends));
     Figures f;
     const long long a0 = bench::allocations.load();
+    const long long h0 = HeapInUse();
     auto t0 = Clock::now();
     runtime.LoadScene("Field");
     auto t1 = Clock::now();
@@ -80,6 +92,7 @@ Figures PlayField(int extra) {
     while (runtime.Clock().Time() < engine::Runtime::kFixedStep) runtime.Frame(1.0f / 60.0f);
     auto t2 = Clock::now();
     const long long a2 = bench::allocations.load();
+    f.heapBytes = HeapInUse() - h0;
     f.loadMs = Ms(t0, t1);
     f.firstStepMs = Ms(t1, t2);
     f.loadAllocs = a1 - a0;
@@ -104,6 +117,8 @@ void BM_CrystalField(benchmark::State& state) {
     const int extra = int(state.range(0));
     std::vector<double> load, first, frame, unload;
     Figures last;
+    // What the level holds without the field (the same in every run).
+    const long long baseHeap = extra > 0 ? PlayField(0).heapBytes : 0;
     for (auto _ : state) {
         const Figures f = PlayField(extra);
         last = f;
@@ -123,11 +138,13 @@ void BM_CrystalField(benchmark::State& state) {
         state.counters["load_us_per_crystal"] = 1000.0 * Median(load) / extra;
         state.counters["first_step_us_per_body"] = 1000.0 * Median(first) / extra;
         state.counters["unload_us_per_body"] = 1000.0 * Median(unload) / extra;
+        state.counters["heap_bytes_per_crystal"] = double(last.heapBytes - baseHeap) / extra;
     }
     // The same in every run.
     state.counters["load_allocs"] = double(last.loadAllocs);
     state.counters["first_step_allocs"] = double(last.firstStepAllocs);
     state.counters["unload_allocs"] = double(last.unloadAllocs);
+    state.counters["heap_kib"] = double(last.heapBytes) / 1024.0;
 }
 BENCHMARK(BM_CrystalField)
     ->Arg(0)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(60000)

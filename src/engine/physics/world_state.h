@@ -125,7 +125,19 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
     Runtime& runtime;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-    btDefaultCollisionConfiguration config;
+    // Bullet keeps contact manifolds and pair algorithms in pools made (and
+    // written through) up front; past them it takes each from the heap. A
+    // level has at most a dozen pairs in contact at once and a stress scene
+    // of 500 balls on a floor about 950: room for 1024 of each is 1.05 MiB,
+    // where Bullet's own default of 4096 takes 4.2 MiB.
+    static constexpr int kPairPool = 1024;
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = kPairPool;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kPairPool;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher;
     // A tree of bounds: adding and removing an object costs the log of their
     // number, and rays, sweeps and overlaps visit only the objects near them.
