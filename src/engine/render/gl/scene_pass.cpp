@@ -287,11 +287,26 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
         if (items_[i].visible && items_[i].opacity >= 0.999f && !items_[i].water && !items_[i].overlay)
             opaque_.push_back(i);
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) { return items_[a].depth < items_[b].depth; });
-    for (size_t i : opaque_) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
-    drawn_ += opaque_.size();
+    // Those the map cannot shade (wholly beyond the shadows' reach, outside
+    // the sun's box, or glowing at full colour) are drawn by the build that
+    // does not look it up: on a software renderer the lookups are a third
+    // of a frame, whatever the shader's branches say.
+    const float shadowReach = std::min(kShadowDistance, view.farClip);
+    const glm::vec3 offsetMargin(sun.texelSize * 1.5f + 0.01f);  // the lookup's normal offset, and some
+    auto mapped = [&](const Item& item) {
+        if (!shadows || list.Entries()[item.entry].renderer->emission >= 1.0f) return false;
+        if (glm::distance(glm::clamp(view.eye, item.boxMin, item.boxMax), view.eye) >= shadowReach + 0.01f)
+            return false;
+        return !sunBox.Outside(item.boxMin - offsetMargin, item.boxMax + offsetMargin);
+    };
+    for (size_t i : opaque_)
+        if (mapped(items_[i])) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
     pending_.insert(pending_.end(), pieces_.begin(), pieces_.end());
-    drawn_ += pieces_.size();
     AppendRuns(opaqueRuns_);
+    for (size_t i : opaque_)
+        if (!mapped(items_[i])) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
+    AppendRuns(unshadedRuns_);
+    drawn_ += opaque_.size() + pieces_.size();
     // Blobs under the meshes that ask, when there is no shadow map.
     if (!shadows) CollectBlobs(list);
     AppendRuns(blobRuns_);
@@ -363,7 +378,6 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     f.eye = view.eye;
     f.fog = {cam.fogStart, cam.fogEnd};
     f.shadowTexel = 1.0f / static_cast<float>(shadowMapSize);
-    const float shadowReach = std::min(kShadowDistance, view.farClip);
     f.shadowFade = {shadowReach * 0.8f, shadowReach};
     f.normalOffset = shadows ? sun.texelSize * 1.5f : 0.0f;
     // Every wave's speed is a whole number of hundredths, so the swells run on
@@ -376,6 +390,10 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     }
     UseMesh(false, shadows);
     DrawRuns(opaqueRuns_);
+    if (!unshadedRuns_.empty()) {
+        UseMesh(false, false);
+        DrawRuns(unshadedRuns_);
+    }
 
     if (!blobRuns_.empty()) {
         blobProgram_.Use();

@@ -143,7 +143,7 @@ private:
     std::vector<MeshInstance> instances_;
     std::vector<ShadowView::Box> receivers_;
     float shadowSide_ = 0.0f;  // the last frame's sun box
-    std::vector<Run> casterRuns_, opaqueRuns_, blobRuns_, horizonRuns_, waterRuns_, transparentRuns_, overlayRuns_;
+    std::vector<Run> casterRuns_, opaqueRuns_, unshadedRuns_, blobRuns_, horizonRuns_, waterRuns_, transparentRuns_, overlayRuns_;
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;
 };
