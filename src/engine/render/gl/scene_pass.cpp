@@ -257,6 +257,8 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // It need not reach across the light beyond the surfaces in view (the
     // sea takes no shadows).
     shadows = shadows && lowest <= highest;
+    // Without them this frame the map's memory goes back at once.
+    if (!shadows) shadowMap_.Release();
     ShadowView sun;
     if (shadows) {
         receivers_.clear();

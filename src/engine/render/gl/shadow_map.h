@@ -32,14 +32,15 @@ public:
     void Draw(const GpuMesh& mesh, bool closed, GLuint instances, size_t first, size_t count) const;
     // Binds `framebuffer` again for the picture.
     void End(GLuint framebuffer) const;
+    // Frees the map's texture (a frame drawn without it: a menu with no
+    // meshes, blob shadows); the next Begin makes it again.
+    void Release();
     GLuint Texture() const { return texture_; }
     int Size() const { return size_; }
     // GL memory of the map (16-bit depth texels); 0 before the first Begin.
     size_t Bytes() const { return texture_ ? static_cast<size_t>(size_) * static_cast<size_t>(size_) * 2 : 0; }
 
 private:
-    void Release();
-
     GlProgram program_;
     GLint lightViewProj_ = -1;
     GLuint texture_ = 0, framebuffer_ = 0;
