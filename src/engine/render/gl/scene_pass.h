@@ -7,7 +7,9 @@
 // below. Meshes marked `horizon` (the sea) reach out to the horizon; they are
 // drawn opaque over the haze, before the sky, which is drawn last of the
 // opaque things, only where nothing covers it.
-// Everything is drawn as instances, one draw call per kind of mesh.
+// Everything is drawn as instances, one draw call per kind of mesh (opaque
+// ones in two groups: those the shadow map can shade, and the rest, drawn
+// by the shader build that does not look it up).
 #pragma once
 #include <cstdint>
 #include <memory>
