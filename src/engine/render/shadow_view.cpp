@@ -7,7 +7,16 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/render/view.h"
+
 namespace engine {
+
+bool ShadowView::CanShade(const Box& box, glm::vec3 eye, float distance) const {
+    // A little more than the push, for rounding.
+    const glm::vec3 margin(texelSize * kNormalPushTexels + 0.01f);
+    if (glm::distance(glm::clamp(eye, box.min, box.max), eye) >= distance + 0.01f) return false;
+    return !Frustum(viewProjection).Outside(box.min - margin, box.max + margin);
+}
 
 ShadowView ShadowView::Fit(const Pose& eye, float fieldOfView, float aspect, float nearClip, float distance,
                             glm::vec3 travel, float casterReach, int mapSize, float lowest, float highest,

@@ -21,6 +21,9 @@ namespace engine {
 
 struct ShadowView {
     static constexpr float kSizeStep = 4.0f;
+    // Lookups are pushed this many texels off the surface along its normal,
+    // so a lit face never finds itself in the map.
+    static constexpr float kNormalPushTexels = 1.5f;
 
     // World to the light's clip space: x and y across the map, z from the
     // side facing the light (-1) to the far side (+1).
@@ -40,6 +43,11 @@ struct ShadowView {
     struct Box {
         glm::vec3 min, max;
     };
+    // Whether the map can darken any point of the world box `box`: some of it
+    // lies nearer than `distance` to `eye` (shadows are gone by then) and
+    // inside the sun's box, the lookup's push included. When it cannot, the
+    // box is drawn without looking the map up, to the same picture.
+    bool CanShade(const Box& box, glm::vec3 eye, float distance) const;
     static ShadowView Fit(const Pose& eye, float fieldOfView, float aspect, float nearClip, float distance,
                           glm::vec3 travel, float casterReach, int mapSize, float lowest = -1e30f,
                           float highest = 1e30f, std::span<const Box> receivers = {}, float lastSide = 0.0f);

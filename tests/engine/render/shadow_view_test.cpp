@@ -164,3 +164,37 @@ TEST(ShadowView, KeepsItsSizeAsTheCameraMovesAndEdgesMoveInWholeTexels) {
 }
 
 }  // namespace
+
+TEST(ShadowView, CanShadeOnlyWhatLiesInItsBoxAndReach) {
+    // Boxes the map cannot darken are drawn without looking it up, so a
+    // wrong answer here loses real shadows (or wastes the lookups).
+    const Pose eye = Eye({0, 6, -4}, {45, 0, 0});
+    const ShadowView s = ShadowView::Fit(eye, kFov, kAspect, kNear, kDistance, {0.3f, -0.8f, 0.5f}, kReach, kMap);
+    const glm::vec3 forward = eye.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 ahead = eye.position + forward * 10.0f;
+    const glm::vec3 atReach = eye.position + forward * kDistance;
+    const float push = s.texelSize * ShadowView::kNormalPushTexels;
+    // The side of the sun's box that faces +x in the light's clip space, at
+    // the point ahead: found by walking out from it.
+    glm::vec3 across = glm::normalize(glm::vec3(glm::inverse(s.viewProjection) * glm::vec4(1, 0, 0, 0)));
+    float toEdge = 0.0f;
+    while (LightClip(s, ahead + across * toEdge).x < 1.0f) toEdge += 0.01f;
+    const glm::vec3 edge = ahead + across * toEdge;
+    struct Case {
+        const char* what;
+        ShadowView::Box box;
+        bool shaded;
+    };
+    const Case cases[] = {
+        {"a crate in view", {ahead - 0.5f, ahead + 0.5f}, true},
+        {"ground reaching from under the eye to far beyond the reach",
+         {glm::vec3(-30, -1, -10), glm::vec3(30, 0, 200)}, true},
+        {"a platform just beyond the reach", {atReach + forward * 0.6f - 0.4f, atReach + forward * 0.6f + 0.4f}, false},
+        {"a platform whose near edge is just inside it",
+         {atReach - forward * 0.6f - 0.4f, atReach - forward * 0.6f + 0.4f}, true},
+        {"a rock well outside the sun's box", {edge + across * 5.0f - 0.2f, edge + across * 5.0f + 0.2f}, false},
+        {"a rock outside the box by less than the lookup's push",
+         {edge + across * (push * 0.5f), edge + across * (push * 0.5f + 0.2f)}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.CanShade(c.box, eye.position, kDistance), c.shaded) << c.what;
+}

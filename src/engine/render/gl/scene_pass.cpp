@@ -294,19 +294,18 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     // does not look it up: on a software renderer the lookups are a third
     // of a frame, whatever the shader's branches say.
     const float shadowReach = std::min(kShadowDistance, view.farClip);
-    const glm::vec3 offsetMargin(sun.texelSize * 1.5f + 0.01f);  // the lookup's normal offset, and some
-    auto mapped = [&](const Item& item) {
-        if (!shadows || list.Entries()[item.entry].renderer->emission >= 1.0f) return false;
-        if (glm::distance(glm::clamp(view.eye, item.boxMin, item.boxMax), view.eye) >= shadowReach + 0.01f)
-            return false;
-        return !sunBox.Outside(item.boxMin - offsetMargin, item.boxMax + offsetMargin);
-    };
-    for (size_t i : opaque_)
-        if (mapped(items_[i])) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
+    unshaded_.clear();
+    for (size_t i : opaque_) {
+        const Item& item = items_[i];
+        if (shadows && list.Entries()[item.entry].renderer->emission < 1.0f &&
+            sun.CanShade({item.boxMin, item.boxMax}, view.eye, shadowReach))
+            pending_.push_back(Pending{item.primitive, itemInstance(item)});
+        else
+            unshaded_.push_back(i);
+    }
     pending_.insert(pending_.end(), pieces_.begin(), pieces_.end());
     AppendRuns(opaqueRuns_);
-    for (size_t i : opaque_)
-        if (!mapped(items_[i])) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
+    for (size_t i : unshaded_) pending_.push_back(Pending{items_[i].primitive, itemInstance(items_[i])});
     AppendRuns(unshadedRuns_);
     drawn_ += opaque_.size() + pieces_.size();
     // Blobs under the meshes that ask, when there is no shadow map.
@@ -381,7 +380,7 @@ void ScenePass::Draw(RenderList& list, float alpha, glm::ivec2 size, glm::ivec2 
     f.fog = {cam.fogStart, cam.fogEnd};
     f.shadowTexel = 1.0f / static_cast<float>(shadowMapSize);
     f.shadowFade = {shadowReach * 0.8f, shadowReach};
-    f.normalOffset = shadows ? sun.texelSize * 1.5f : 0.0f;
+    f.normalOffset = shadows ? sun.texelSize * ShadowView::kNormalPushTexels : 0.0f;
     // Every wave's speed is a whole number of hundredths, so the swells run on
     // unbroken when the clock is taken modulo 100 turns.
     f.time = static_cast<float>(std::fmod(list.GameTime(), 200.0 * 3.14159265358979));

@@ -141,7 +141,7 @@ private:
     std::vector<Item> items_;
     std::vector<Pending> pieces_, pending_;
     std::vector<size_t> runCounts_;
-    std::vector<size_t> transparent_, opaque_, horizon_, water_, overlay_;
+    std::vector<size_t> transparent_, opaque_, unshaded_, horizon_, water_, overlay_;
     std::vector<MeshInstance> instances_;
     std::vector<ShadowView::Box> receivers_;
     float shadowSide_ = 0.0f;  // the last frame's sun box
