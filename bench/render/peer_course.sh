@@ -8,35 +8,44 @@
 # not part of the game and nothing else needs it; give its binary to measure
 # against it, or "-" for this game's figures only.
 #   bench/render/peer_course.sh PEER_BINARY [RUNS] [BINARY]
-# This game runs at each quality (auto: the rung it stands on at the end is
-# shown); the peer once "like" this game's high (4x multisampling, one 2048
-# directional shadow map over 32 m, no high-dynamic-range buffer) and once at
-# its own defaults. The ratio is this game's median over the peer's "like".
+# This game runs at each quality (the rung of the quality ladder it stands on
+# at the end is shown: what "auto" settled on); SETTINGS (environment) lists
+# them as words of comma-separated options, default "--quality,high
+# --quality,medium --quality,low --quality,auto"; a word that starts with
+# bin=PATH runs PATH instead (an older build, for before and after). The peer
+# runs once "like" this game's high (4x multisampling, one 2048 directional
+# shadow map over 32 m, no high-dynamic-range buffer) and once at its own
+# defaults. The ratio is each median over the peer's "like".
 # PEER_SCREENSHOTS=DIR saves each setting's last frame there.
 set -euo pipefail
 peer=${1:?usage: peer_course.sh PEER_BINARY [RUNS] [BINARY]}
 runs=${2:-3}
 bin=${3:-build/default/src/app/shardhop}
 frames=${FRAMES:-300}
+read -r -a settings <<< "${SETTINGS:---quality,high --quality,medium --quality,low --quality,auto}"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$here/course_gen.py" "$work/course" "$here/../../assets" >/dev/null
 shots=${PEER_SCREENSHOTS:-}
 [ -n "$shots" ] && mkdir -p "$shots"
-ours=(high medium low auto)
 peers=()
 [ "$peer" != - ] && peers=(like default)
-display() { xvfb-run -a -s "-screen 0 1280x720x24" "$@"; }
+key() { echo "${1//[^a-z0-9]/_}"; }
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((r = 0; r < runs; ++r)); do
-  for q in "${ours[@]}"; do
+  for s in "${settings[@]}"; do
+    IFS=, read -r -a opts <<< "$s"
+    run=$bin
+    if [[ ${opts[0]} == bin=* ]]; then run=${opts[0]#bin=}; opts=("${opts[@]:1}"); fi
+    k=$(key "$s")
     shot=()
-    [ -n "$shots" ] && [ "$r" -eq 0 ] && shot=(--screenshot "$shots/ours-$q.png")
-    display "$bin" --assets "$work/course/assets" --scene Course --window 1280x720 --quality "$q" \
-      --frames "$frames" --frame-log "$work/ours-$q.$r.tsv" --store "$work/store.db" "${shot[@]}" >/dev/null 2>&1
-    awk -F'\t' '$1 ~ /^[0-9]+$/ && $1 > 60 && $1 < '"$frames"' {print $2}' "$work/ours-$q.$r.tsv" >> "$work/ours-$q"
-    tail -1 "$work/ours-$q.$r.tsv" | cut -f10 > "$work/ours-$q.rung"
+    [ -n "$shots" ] && [ "$r" -eq 0 ] && shot=(--screenshot "$shots/ours-$k.png")
+    xvfb-run -a -s "-screen 0 1280x720x24" "$run" --assets "$work/course/assets" --scene Course --window 1280x720 \
+      --frames "$frames" --frame-log "$work/ours-$k.$r.tsv" --store "$work/store.db" "${opts[@]}" "${shot[@]}" \
+      >/dev/null 2>&1
+    awk -F'\t' '$1 ~ /^[0-9]+$/ && $1 > 60 && $1 < '"$frames"' {print $2}' "$work/ours-$k.$r.tsv" >> "$work/ours-$k"
+    tail -1 "$work/ours-$k.$r.tsv" | cut -f10 >> "$work/ours-$k.rung"
   done
   for p in "${peers[@]}"; do
     env PEER_FRAMES="$frames" ${shots:+PEER_SCREENSHOT="$shots/peer-$p.png"} \
@@ -52,17 +61,16 @@ stat() {
 }
 like=""
 [ ${#peers[@]} -gt 0 ] && like=$(stat "$work/peer-like" | cut -d' ' -f1)
-printf '%-22s %9s %9s %7s %9s\n' setting median_ms p90_ms frames ratio
-for q in "${ours[@]}"; do
-  read -r med p90 n < <(stat "$work/ours-$q")
-  name="ours $q"
-  [ "$q" = auto ] && name="ours auto (rung $(cat "$work/ours-$q.rung"))"
-  ratio=-
-  [ -n "$like" ] && ratio=$(awk -v a="$med" -v b="$like" 'BEGIN {printf "%.2f", a / b}')
-  printf '%-22s %9s %9s %7s %9s\n' "$name" "$med" "$p90" "$n" "$ratio"
+ratio() { if [ -n "$like" ]; then awk -v a="$1" -v b="$like" 'BEGIN {printf "%.2f", a / b}'; else echo -; fi; }
+printf '%-58s %9s %9s %7s %6s %7s\n' setting median_ms p90_ms frames rungs ratio
+for s in "${settings[@]}"; do
+  k=$(key "$s")
+  read -r med p90 n < <(stat "$work/ours-$k")
+  printf '%-58s %9s %9s %7s %6s %7s\n' "ours ${s//,/ }" "$med" "$p90" "$n" "$(sort -u "$work/ours-$k.rung" | paste -sd/)" \
+    "$(ratio "$med")"
 done
 for p in "${peers[@]}"; do
   read -r med p90 n < <(stat "$work/peer-$p")
-  printf '%-22s %9s %9s %7s %9s\n' "peer $p" "$med" "$p90" "$n" "$(awk -v a="$med" -v b="$like" 'BEGIN {printf "%.2f", a / b}')"
+  printf '%-58s %9s %9s %7s %6s %7s\n' "peer $p" "$med" "$p90" "$n" - "$(ratio "$med")"
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
