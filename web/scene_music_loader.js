@@ -50,7 +50,8 @@ class SceneMusicLoader {
     return this.fs.analyzePath(this.path(piece)).exists;
   }
 
-  // Whether `scene` may load now: its pieces are in (or could not be had).
+  // Whether `scene` may load now: all its pieces are in. The first ask for a
+  // missing piece fetches it.
   ready(scene) {
     if (!this.fs || !this.byScene) return true;
     let waiting = false;
@@ -64,20 +65,29 @@ class SceneMusicLoader {
   }
 
   // Asks the browser to fetch every other piece into its own cache while the
-  // page has nothing better to do: a later scene then finds its music on the
-  // device, and the page holds none of it until that scene is asked for.
+  // page has nothing better to do, one at a time (each passes through the
+  // page on its way): a later scene then finds its music on the device, and
+  // the page holds none of it until that scene is asked for.
   prefetchRest(document) {
     if (!this.byScene) return;
     const wanted = new Set();
     const byNumber = (a, b) => a.localeCompare(b, 'en', {numeric: true});
     for (const scene of Object.keys(this.byScene).sort(byNumber))
       for (const piece of this.byScene[scene]) if (!this.has(piece)) wanted.add(piece);
-    for (const piece of wanted) {
+    const queue = [...wanted];
+    const next = () => {
+      const piece = queue.shift();
+      if (!piece) return;
       const link = document.createElement('link');
       link.rel = 'prefetch';
       link.href = this.folder + encodeURIComponent(piece);
+      link.onload = link.onerror = () => {
+        link.remove();
+        next();
+      };
       document.head.appendChild(link);
-    }
+    };
+    next();
   }
 
   // Lets go of the pieces not in `kept`. One still streaming plays on: the
