@@ -65,4 +65,16 @@ InRoom<Kept> MakeInRoom(ObjectPool& room, Args&&... args) {
     }
 }
 
+// Lets go of an object made in a room that is then dropped whole
+// (ObjectPool::DropAll), without destroying it: only for an object that owns
+// nothing outside its own room (a collider's shape, a collision object
+// without exceptions to its collisions). One from the heap is deleted.
+template <class T>
+void LetGo(InRoom<T>& p) {
+    if (p.get_deleter().room)
+        (void)p.release();
+    else
+        p.reset();
+}
+
 }  // namespace engine

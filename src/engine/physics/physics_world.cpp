@@ -253,7 +253,21 @@ void PhysicsWorld::Impl::Clear() {
     for (size_t i = 0; i < actors.size(); ++i) {
         Actor& a = actors[i];
         if (!a.used) continue;
-        Teardown(int(i));
+        const bool onlyStatic =
+            !a.parked && !a.rigid && !a.moverObject && !a.compound && !a.ownShape &&
+            std::all_of(a.parts.begin(), a.parts.end(), [](const Part& p) { return p.isStatic || !p.object; });
+        if (onlyStatic) {
+            // Static colliders only: their objects are in the broadphase
+            // alone, which goes whole below, and in the room, which goes
+            // whole after; nothing else of theirs is touched.
+            for (Part& p : a.parts) {
+                LetGo(p.object);
+                LetGo(p.shape);
+            }
+            a.parts.clear();
+        } else {
+            Teardown(int(i));
+        }
         a.entity->Watch(nullptr, -1);
         for (PhysicsComponent* c : a.members) {
             c->actor_ = -1;
@@ -267,7 +281,8 @@ void PhysicsWorld::Impl::Clear() {
     clearing = false;
     broadphase.DropAllProxies();
     actors.clear();
-    room.Reset();  // the next scene's records start from the front of the blocks
+    // The next scene's records start from the front of the blocks.
+    room.DropAll();
     freeActors.clear();
     moved.clear();
     contacts.Clear();

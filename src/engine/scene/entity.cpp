@@ -10,14 +10,17 @@
 
 namespace engine {
 
-Entity::Entity(Scene* scene, EntityId id, std::string name, std::string uniqueName)
+Entity::Entity(Scene* scene, EntityId id, const std::string* name, std::string uniqueName)
     : children_(PoolAllocator<Entity*>(&scene->pool_)),
       lazyWatchers_(PoolAllocator<LazyWatch>(&scene->pool_)),
       scene_(scene),
       id_(id),
-      name_(std::move(name)),
+      name_(name),
       uniqueName_(std::move(uniqueName)),
+      tag_(scene->untagged_),
       components_(PoolAllocator<ComponentPtr>(&scene->pool_)) {}
+
+void Entity::SetTag(std::string_view tag) { tag_ = &scene_->KeepTag(tag); }
 
 Entity::~Entity() = default;
 
@@ -152,7 +155,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
 
 Entity* Entity::FindChild(std::string_view name) const {
     for (Entity* c : children_)
-        if (c->name_ == name) return c;
+        if (*c->name_ == name) return c;
     for (Entity* c : children_)
         if (Entity* d = c->FindChild(name)) return d;
     return nullptr;

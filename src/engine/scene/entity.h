@@ -62,12 +62,12 @@ public:
     Entity& operator=(const Entity&) = delete;
     ~Entity();
 
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return *name_; }
     // The scene-unique name the trace and scripts use ("Crystal", "Crystal#2").
     const std::string& UniqueName() const { return uniqueName_; }
-    const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& Tag() const { return *tag_; }
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
     // Own flag and every parent's flag.
@@ -183,7 +183,8 @@ public:
 
 private:
     friend class Scene;
-    Entity(Scene* scene, EntityId id, std::string name, std::string uniqueName);
+    // `name` is the scene's own copy, shared by every entity of that name.
+    Entity(Scene* scene, EntityId id, const std::string* name, std::string uniqueName);
     void AttachComponent(ComponentPtr c, uint8_t callbacks);
     ObjectPool& Pool() const;
     void MarkDirty();
@@ -225,9 +226,11 @@ private:
 
     Scene* scene_;
     EntityId id_;
-    std::string name_;
+    // The own name and the tag are the scene's copies (a field of thousands
+    // of clones shares a few), the unique name the entity's own.
+    const std::string* name_;
     std::string uniqueName_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removed_ = false;

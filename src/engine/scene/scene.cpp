@@ -11,7 +11,13 @@
 
 namespace engine {
 
-Scene::Scene(Runtime& runtime) : runtime_(runtime) {}
+Scene::Scene(Runtime& runtime) : runtime_(runtime), untagged_(&KeepTag("Untagged")) {}
+
+const std::string& Scene::KeepTag(std::string_view tag) {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) it = tags_.emplace(tag).first;
+    return *it;
+}
 
 Scene::~Scene() { Clear(); }
 
@@ -59,19 +65,21 @@ std::string Numbered(const std::string& name, size_t n) {
 }
 }  // namespace
 
-std::string Scene::MakeUniqueName(const std::string& name, std::vector<EntityId>*& numbered) {
+std::string Scene::MakeUniqueName(const std::string& name, const std::string*& key, std::vector<EntityId>*& numbered) {
     numbered = nullptr;
     for (const RecentName& r : recentNames_)
         if (r.name && *r.name == name) {
+            key = r.name;
             numbered = r.numbered;
             break;
         }
     if (!numbered) {
         auto it = byName_.find(name);
         if (it == byName_.end()) it = byName_.emplace(name, std::vector<EntityId>{}).first;
+        key = &it->first;
         numbered = &it->second;
         // Keys and values of the index stay where they are as it grows.
-        recentNames_[nextRecent_++ % recentNames_.size()] = {&it->first, numbered};
+        recentNames_[nextRecent_++ % recentNames_.size()] = {key, numbered};
     }
     size_t n = numbered->size() + 1;
     std::string unique = n == 1 ? name : Numbered(name, n);
@@ -98,14 +106,15 @@ Entity& Scene::CreateEntity(std::string name, Entity* parent) {
     }
     Slot& slot = slots_[index];
     const EntityId id{index, slot.generation};
+    const std::string* key = nullptr;
     std::vector<EntityId>* numbered = nullptr;
-    std::string unique = MakeUniqueName(name, numbered);
+    std::string unique = MakeUniqueName(name, key, numbered);
     if constexpr (kEntityClass < 0) {
-        slot.entity = EntityPtr(new Entity(this, id, std::move(name), std::move(unique)));
+        slot.entity = EntityPtr(new Entity(this, id, key, std::move(unique)));
     } else {
         void* room = pool_.Take(kEntityClass);
         try {
-            slot.entity = EntityPtr(::new (room) Entity(this, id, std::move(name), std::move(unique)), EntityDeleter{&pool_});
+            slot.entity = EntityPtr(::new (room) Entity(this, id, key, std::move(unique)), EntityDeleter{&pool_});
         } catch (...) {
             pool_.Give(kEntityClass, room);
             throw;
@@ -251,8 +260,18 @@ void Scene::Clear() {
         for (const EntityPtr& e : graveyard_) order_[clearPlace_[e->id_.index]] = nullptr;
         graveyard_.clear();
     };
-    for (const EntityId id : clearRoots_) {
-        if (Entity* e = Resolve(id)) RemoveNow(*e);
+    // A root's entities lie one after another in the pool, in the order they
+    // were made, which is the order of the roots: ask for the memory of the
+    // roots a few places ahead while this one goes.
+    constexpr size_t kAhead = 8, kLines = 4 * sizeof(Entity) / 64;
+    for (size_t k = 0; k < clearRoots_.size(); ++k) {
+        if (k + kAhead < clearRoots_.size()) {
+            const EntityId ahead = clearRoots_[k + kAhead];
+            if (const Entity* e = slots_[ahead.index].entity.get())
+                for (size_t line = 0; line < kLines; ++line)
+                    __builtin_prefetch(reinterpret_cast<const char*>(e) + 64 * line);
+        }
+        if (Entity* e = Resolve(clearRoots_[k])) RemoveNow(*e);
         bury();
     }
     // An entity a removal callback created or set loose meanwhile goes too.
@@ -292,14 +311,14 @@ Entity* Scene::Resolve(EntityId id) const {
 
 Entity* Scene::FindWithTag(std::string_view tag) const {
     for (Entity* e : order_)
-        if (e && !e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) return e;
+        if (e && !e->removed_ && e->activeInHierarchy_ && *e->tag_ == tag) return e;
     return nullptr;
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<Entity*>& out) const {
     out.clear();
     for (Entity* e : order_)
-        if (e && !e->removed_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
+        if (e && !e->removed_ && e->activeInHierarchy_ && *e->tag_ == tag) out.push_back(e);
 }
 
 Entity* Scene::FindNumbered(std::string_view name, size_t number) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,12 @@ private:
     };
     void Register(Component* c, uint8_t callbacks);
     void RemoveNow(Entity& e);
-    std::string MakeUniqueName(const std::string& name, std::vector<EntityId>*& numbered);
+    // The unique name for an entity named `name`; `key` is the index's own
+    // copy of `name` (which the entity keeps) and `numbered` its entry.
+    std::string MakeUniqueName(const std::string& name, const std::string*& key, std::vector<EntityId>*& numbered);
+    // The scene's copy of a tag, which entities share; kept for the scene's
+    // life (tags come from the scene files, a few dozen at most).
+    const std::string& KeepTag(std::string_view tag);
     Entity* FindNumbered(std::string_view name, size_t number) const;
     static void Preorder(Entity& e, std::vector<Entity*>& out);
     template <class Fn>
@@ -142,6 +148,8 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, std::vector<EntityId>, NameHash, std::equal_to<>> byName_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> tags_;
+    const std::string* untagged_;
     bool numberedNames_ = false;  // some entity's own name has a '#'
     // The entries of the names asked for last, found without hashing: a
     // prefab's clones ask for the same few names in turn.
