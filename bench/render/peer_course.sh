@@ -15,13 +15,17 @@
 # bin=PATH runs PATH instead (an older build, for before and after). The peer
 # runs once "like" this game's high (4x multisampling, one 2048 directional
 # shadow map over 32 m, no high-dynamic-range buffer) and once at its own
-# defaults. The ratio is each median over the peer's "like".
+# defaults. The ratio is each median over the peer's "like". cpu_ms is the
+# processor time a frame takes (user and system, the software renderer's
+# threads included: each run less a run of 60 frames, start-up and all; the
+# median of the runs), which a busy machine disturbs less than the wall clock.
 # PEER_SCREENSHOTS=DIR saves each setting's last frame there.
 set -euo pipefail
 peer=${1:?usage: peer_course.sh PEER_BINARY [RUNS] [BINARY]}
 runs=${2:-3}
 bin=${3:-build/default/src/app/shardhop}
 frames=${FRAMES:-300}
+(( frames > 120 )) || { echo "FRAMES must be more than 120 (the first 60 are left out)" >&2; exit 2; }
 read -r -a settings <<< "${SETTINGS:---quality,high --quality,medium --quality,low --quality,auto}"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -32,6 +36,12 @@ shots=${PEER_SCREENSHOTS:-}
 peers=()
 [ "$peer" != - ] && peers=(like default)
 key() { echo "${1//[^a-z0-9]/_}"; }
+# cpu RUN: processor milliseconds a frame, from RUN.cpu60 and RUN.cpuFRAMES.
+cpu() {
+  awk -v a="$(tail -1 "$1.cpu60")" -v b="$(tail -1 "$1.cpu$frames")" -v f="$frames" 'BEGIN {
+    split(a, x, " "); split(b, y, " "); printf "%.2f\n", (y[1] + y[2] - x[1] - x[2]) * 1000 / (f - 60) }'
+}
+middle() { sort -g "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((r = 0; r < runs; ++r)); do
   for s in "${settings[@]}"; do
@@ -41,16 +51,22 @@ for ((r = 0; r < runs; ++r)); do
     k=$(key "$s")
     shot=()
     [ -n "$shots" ] && [ "$r" -eq 0 ] && shot=(--screenshot "$shots/ours-$k.png")
-    xvfb-run -a -s "-screen 0 1280x720x24" "$run" --assets "$work/course/assets" --scene Course --window 1280x720 \
-      --frames "$frames" --frame-log "$work/ours-$k.$r.tsv" --store "$work/store.db" "${opts[@]}" "${shot[@]}" \
-      >/dev/null 2>&1
+    for n in 60 "$frames"; do
+      xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "%U %S" -o "$work/ours-$k.$r.cpu$n" "$run" \
+        --assets "$work/course/assets" --scene Course --window 1280x720 --frames "$n" \
+        --frame-log "$work/ours-$k.$r.tsv" --store "$work/store.db" "${opts[@]}" "${shot[@]}" >/dev/null 2>&1
+    done
+    cpu "$work/ours-$k.$r" >> "$work/ours-$k.cpu"
     awk -F'\t' '$1 ~ /^[0-9]+$/ && $1 > 60 && $1 < '"$frames"' {print $2}' "$work/ours-$k.$r.tsv" >> "$work/ours-$k"
     tail -1 "$work/ours-$k.$r.tsv" | cut -f10 >> "$work/ours-$k.rung"
   done
   for p in "${peers[@]}"; do
-    env PEER_FRAMES="$frames" ${shots:+PEER_SCREENSHOT="$shots/peer-$p.png"} \
-      xvfb-run -a -s "-screen 0 1280x720x24" "$peer" --path "$work/course/peer-$p" --resolution 1280x720 \
-      --audio-driver Dummy > "$work/peer-$p.$r.out" 2>&1 || true
+    for n in 60 "$frames"; do
+      env PEER_FRAMES="$n" ${shots:+PEER_SCREENSHOT="$shots/peer-$p.png"} \
+        xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "%U %S" -o "$work/peer-$p.$r.cpu$n" "$peer" \
+        --path "$work/course/peer-$p" --resolution 1280x720 --audio-driver Dummy > "$work/peer-$p.$r.out" 2>&1 || true
+    done
+    cpu "$work/peer-$p.$r" >> "$work/peer-$p.cpu"
     awk '$1 == "frame_ms" {n++; if (n > 60 && n < '"$frames"') print $2}' "$work/peer-$p.$r.out" >> "$work/peer-$p"
     [ -s "$work/peer-$p" ] || { echo "the peer engine drew nothing; its output:" >&2; cat "$work/peer-$p.$r.out" >&2; exit 1; }
   done
@@ -62,15 +78,15 @@ stat() {
 like=""
 [ ${#peers[@]} -gt 0 ] && like=$(stat "$work/peer-like" | cut -d' ' -f1)
 ratio() { if [ -n "$like" ]; then awk -v a="$1" -v b="$like" 'BEGIN {printf "%.2f", a / b}'; else echo -; fi; }
-printf '%-58s %9s %9s %7s %6s %7s\n' setting median_ms p90_ms frames rungs ratio
+printf '%-58s %9s %9s %7s %6s %7s %7s\n' setting median_ms p90_ms frames rungs ratio cpu_ms
 for s in "${settings[@]}"; do
   k=$(key "$s")
   read -r med p90 n < <(stat "$work/ours-$k")
-  printf '%-58s %9s %9s %7s %6s %7s\n' "ours ${s//,/ }" "$med" "$p90" "$n" "$(sort -u "$work/ours-$k.rung" | paste -sd/)" \
-    "$(ratio "$med")"
+  printf '%-58s %9s %9s %7s %6s %7s %7s\n' "ours ${s//,/ }" "$med" "$p90" "$n" \
+    "$(sort -u "$work/ours-$k.rung" | paste -sd/)" "$(ratio "$med")" "$(middle "$work/ours-$k.cpu")"
 done
 for p in "${peers[@]}"; do
   read -r med p90 n < <(stat "$work/peer-$p")
-  printf '%-58s %9s %9s %7s %6s %7s\n' "peer $p" "$med" "$p90" "$n" - "$(ratio "$med")"
+  printf '%-58s %9s %9s %7s %6s %7s %7s\n' "peer $p" "$med" "$p90" "$n" - "$(ratio "$med")" "$(middle "$work/peer-$p.cpu")"
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
