@@ -8,7 +8,8 @@
 #   make web        the browser build: one folder of static files, build/web/site
 #   make web-serve  serve it on 127.0.0.1:8080 (HOST=0.0.0.0 for a phone on the same network)
 #   make test-web   the browser build played in headless chromium
-#   make bench-web  its figures: size, menu time, frame time, wasm against native
+#   make bench-web  its figures: size, memory, menu time (also over a phone's connection),
+#                   frame time, wasm against native
 PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
