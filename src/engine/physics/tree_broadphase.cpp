@@ -57,6 +57,101 @@ Proxy* TreeBroadphase::NewProxy(const btVector3& aabbMin, const btVector3& aabbM
     return proxy;
 }
 
+// The tree at rest's nodes: from the room, or from Bullet's heap where the
+// room keeps nothing (then Bullet's own tree code may free them too).
+btDbvtNode* TreeBroadphase::NewFixedNode() {
+    void* place = kNodeClass < 0 ? btAlignedAlloc(sizeof(btDbvtNode), 16) : nodeRoom_.Take(kNodeClass);
+    return ::new (place) btDbvtNode();
+}
+
+void TreeBroadphase::FreeFixedNode(btDbvtNode* node) {
+    static_assert(std::is_trivially_destructible_v<btDbvtNode>);
+    if constexpr (kNodeClass < 0)
+        btAlignedFree(node);
+    else
+        nodeRoom_.Give(kNodeClass, node);
+}
+
+namespace {
+int IndexOf(const btDbvtNode* node) { return node->parent->childs[1] == node; }
+}  // namespace
+
+// What btDbvt::insert does, the new parent from the room: down the tree by
+// the nearer child's volume to a leaf, which shares a new node with `leaf`,
+// then the volumes above grown as far as they need.
+void TreeBroadphase::PlaceFixedLeaf(btDbvtNode* leaf) {
+    btDbvt& tree = m_sets[FIXED_SET];
+    ++tree.m_leaves;
+    if (!tree.m_root) {
+        tree.m_root = leaf;
+        leaf->parent = nullptr;
+        return;
+    }
+    btDbvtNode* root = tree.m_root;
+    while (root->isinternal()) root = root->childs[Select(leaf->volume, root->childs[0]->volume, root->childs[1]->volume)];
+    btDbvtNode* prev = root->parent;
+    btDbvtNode* node = NewFixedNode();
+    node->parent = prev;
+    node->data = nullptr;
+    node->childs[1] = nullptr;
+    Merge(leaf->volume, root->volume, node->volume);
+    if (prev) prev->childs[IndexOf(root)] = node;
+    node->childs[0] = root;
+    root->parent = node;
+    node->childs[1] = leaf;
+    leaf->parent = node;
+    if (!prev) {
+        tree.m_root = node;
+        return;
+    }
+    do {
+        if (prev->volume.Contain(node->volume)) break;
+        Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+        node = prev;
+    } while ((prev = node->parent) != nullptr);
+}
+
+btDbvtNode* TreeBroadphase::InsertFixed(const btDbvtVolume& volume, Proxy* proxy) {
+    btDbvtNode* leaf = NewFixedNode();
+    leaf->volume = volume;
+    leaf->parent = nullptr;
+    leaf->data = proxy;
+    leaf->childs[1] = nullptr;
+    PlaceFixedLeaf(leaf);
+    return leaf;
+}
+
+// What btDbvt::remove does, the two nodes going back to the room: the leaf's
+// sibling takes its parent's place, and the volumes above shrink as far as
+// they change.
+void TreeBroadphase::RemoveFixed(btDbvtNode* leaf) {
+    btDbvt& tree = m_sets[FIXED_SET];
+    --tree.m_leaves;
+    if (leaf == tree.m_root) {
+        tree.m_root = nullptr;
+        FreeFixedNode(leaf);
+        return;
+    }
+    btDbvtNode* parent = leaf->parent;
+    btDbvtNode* prev = parent->parent;
+    btDbvtNode* sibling = parent->childs[1 - IndexOf(leaf)];
+    if (prev) {
+        prev->childs[IndexOf(parent)] = sibling;
+        sibling->parent = prev;
+        while (prev) {
+            const btDbvtVolume before = prev->volume;
+            Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+            if (!NotEqual(before, prev->volume)) break;
+            prev = prev->parent;
+        }
+    } else {
+        tree.m_root = sibling;
+        sibling->parent = nullptr;
+    }
+    FreeFixedNode(parent);
+    FreeFixedNode(leaf);
+}
+
 void TreeBroadphase::FreeProxy(Proxy* proxy) {
     static_assert(std::is_trivially_destructible_v<Proxy>, "a proxy's room is given back without destroying it");
     if constexpr (kProxyClass < 0)
@@ -84,7 +179,7 @@ btBroadphaseProxy* TreeBroadphase::CreateFixedProxy(const btVector3& aabbMin, co
     proxy->stage = STAGECOUNT;
     if (batching_) {
         // A leaf of its own, the way the tree makes one, into the tree later.
-        auto* leaf = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        btDbvtNode* leaf = NewFixedNode();
         leaf->volume = volume;
         leaf->parent = nullptr;
         leaf->data = proxy;
@@ -93,7 +188,7 @@ btBroadphaseProxy* TreeBroadphase::CreateFixedProxy(const btVector3& aabbMin, co
         proxy->waiting = true;
         waiting_.push_back(leaf);
     } else {
-        proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
+        proxy->leaf = InsertFixed(volume, proxy);
     }
     ListAppend(proxy, m_stageRoots[STAGECOUNT]);
     // Objects at rest never pair with each other; only the moving set is searched.
@@ -117,10 +212,8 @@ void TreeBroadphase::PlaceWaiting() {
     if (!TakesAsSubtree(waiting_.size())) {
         // As if each had gone in when it came.
         for (btDbvtNode* leaf : waiting_) {
-            auto* proxy = static_cast<Proxy*>(leaf->data);
-            proxy->leaf = tree.insert(leaf->volume, proxy);
-            proxy->waiting = false;
-            btAlignedFree(leaf);
+            static_cast<Proxy*>(leaf->data)->waiting = false;
+            PlaceFixedLeaf(leaf);
         }
     } else {
         for (btDbvtNode* leaf : waiting_) static_cast<Proxy*>(leaf->data)->waiting = false;
@@ -129,7 +222,7 @@ void TreeBroadphase::PlaceWaiting() {
             tree.m_root = subtree;
         } else {
             // The tree so far and the new subtree, side by side under a new root.
-            auto* root = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+            btDbvtNode* root = NewFixedNode();
             root->parent = nullptr;
             root->childs[0] = tree.m_root;
             root->childs[1] = subtree;
@@ -145,6 +238,30 @@ void TreeBroadphase::PlaceWaiting() {
 
 // Top down: the leaves split in halves at the median of their centres along
 // the axis where the centres spread widest, each half built the same way.
+void TreeBroadphase::DropFixedTree() {
+    btDbvt& tree = m_sets[FIXED_SET];
+    if constexpr (kNodeClass < 0) {
+        tree.clear();
+    } else {
+        // What clear() does, the nodes' room free at once. Bullet's own code
+        // frees none of them: its rebalancing passes take a node from the
+        // tree and put it straight back, through the one node it keeps.
+        tree.m_root = nullptr;
+        tree.m_free = nullptr;
+        tree.m_lkhd = -1;
+        tree.m_stkStack.clear();
+        tree.m_opath = 0;
+        nodeRoom_.DropAll();
+    }
+    tree.m_leaves = 0;
+}
+
+TreeBroadphase::~TreeBroadphase() {
+    // The base class would free what is left of the tree at rest node by
+    // node, which are the room's.
+    DropFixedTree();
+}
+
 btDbvtNode* TreeBroadphase::BuildSubtree(btDbvtNode** leaves, size_t count, btDbvtNode* parent) {
     if (count == 1) {
         leaves[0]->parent = parent;
@@ -161,7 +278,7 @@ btDbvtNode* TreeBroadphase::BuildSubtree(btDbvtNode** leaves, size_t count, btDb
     std::nth_element(leaves, leaves + half, leaves + count, [axis](const btDbvtNode* a, const btDbvtNode* b) {
         return a->volume.Mins()[axis] + a->volume.Maxs()[axis] < b->volume.Mins()[axis] + b->volume.Maxs()[axis];
     });
-    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    btDbvtNode* node = NewFixedNode();
     node->parent = parent;
     node->childs[0] = BuildSubtree(leaves, half, node);
     node->childs[1] = BuildSubtree(leaves + half, count - half, node);
@@ -182,7 +299,10 @@ void TreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dis
                                     [&](const Meeting& m) { return m.a == proxy || m.b == proxy; }),
                      lastMeets_.end());
     // What the base class does, the proxy's room given back to the pool.
-    m_sets[proxy->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET].remove(proxy->leaf);
+    if (proxy->stage == STAGECOUNT)
+        RemoveFixed(proxy->leaf);
+    else
+        m_sets[DYNAMIC_SET].remove(proxy->leaf);
     ListRemove(proxy, m_stageRoots[proxy->stage]);
     m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     FreeProxy(proxy);
@@ -199,7 +319,7 @@ void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
     const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
     if (proxy->stage == STAGECOUNT) {
         // Moving again: back to the moving tree.
-        m_sets[FIXED_SET].remove(proxy->leaf);
+        RemoveFixed(proxy->leaf);
         btDbvtVolume leaf = box;
         leaf.Expand(margin);
         proxy->leaf = m_sets[DYNAMIC_SET].insert(leaf, proxy);
@@ -246,7 +366,7 @@ void TreeBroadphase::ComeToRest(Proxy* proxy) {
     proxy->stage = STAGECOUNT;
     m_sets[DYNAMIC_SET].remove(proxy->leaf);
     const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-    proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
+    proxy->leaf = InsertFixed(volume, proxy);
     m_fixedleft = m_sets[FIXED_SET].m_leaves;
     moving_[size_t(proxy->slot)].proxy = nullptr;
     ++holes_;
@@ -394,11 +514,10 @@ void TreeBroadphase::DropAllProxies() {
         m_stageRoots[stage] = nullptr;
     }
     proxyRoom_.DropAll();
-    for (btDbvt& tree : m_sets) {
-        tree.clear();
-        tree.m_leaves = 0;  // clear() frees the nodes but leaves the count
-    }
-    for (btDbvtNode* leaf : waiting_) btAlignedFree(leaf);  // their proxies went with the lists above
+    DropFixedTree();
+    m_sets[DYNAMIC_SET].clear();
+    m_sets[DYNAMIC_SET].m_leaves = 0;  // clear() frees the nodes but leaves the count
+    for (btDbvtNode* leaf : waiting_) FreeFixedNode(leaf);  // their proxies went with the lists above
     waiting_.clear();
     batching_ = false;
     moving_.clear();

@@ -31,6 +31,7 @@ namespace engine {
 class TreeBroadphase : public btDbvtBroadphase {
 public:
     TreeBroadphase() = default;
+    ~TreeBroadphase() override;
     TreeBroadphase(const TreeBroadphase&) = delete;
     TreeBroadphase& operator=(const TreeBroadphase&) = delete;
 
@@ -91,6 +92,7 @@ public:
 
 private:
     static constexpr int kProxyClass = ObjectPool::ClassOf(sizeof(Proxy), alignof(Proxy));
+    static constexpr int kNodeClass = ObjectPool::ClassOf(sizeof(btDbvtNode), alignof(btDbvtNode));
     Proxy* NewProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask);
     void StartMoving(Proxy* proxy);
     void MarkFresh(Proxy* proxy);
@@ -100,8 +102,16 @@ private:
     void SearchFresh();
     void DropSeparated(btDispatcher* dispatcher);
     void FreeProxy(Proxy* proxy);
+    // The tree at rest, its nodes in nodeRoom_ (Bullet's insertion and
+    // removal, done here so that its nodes never go back to Bullet's heap).
+    btDbvtNode* NewFixedNode();
+    void FreeFixedNode(btDbvtNode* node);
+    btDbvtNode* InsertFixed(const btDbvtVolume& volume, Proxy* proxy);
+    void PlaceFixedLeaf(btDbvtNode* leaf);
+    void RemoveFixed(btDbvtNode* leaf);
+    void DropFixedTree();
     void PlaceWaiting();
-    static btDbvtNode* BuildSubtree(btDbvtNode** leaves, size_t count, btDbvtNode* parent);
+    btDbvtNode* BuildSubtree(btDbvtNode** leaves, size_t count, btDbvtNode* parent);
 
     // A moving proxy and its bounds, side by side with the others', so that
     // sorting and sweeping read one array rather than every proxy.
@@ -134,9 +144,11 @@ private:
     static constexpr size_t kSubtreeBuild = 64;
     size_t holes_ = 0;   // null entries in moving_
     size_t joined_ = 0;  // proxies that joined moving_ since the last pass
-    // The proxies live here, side by side in the order they were made, rather
-    // than each in a heap allocation of its own.
+    // The proxies and the nodes of the tree at rest live here, side by side
+    // in the order they were made, rather than each in a heap allocation of
+    // its own.
     ObjectPool proxyRoom_;
+    ObjectPool nodeRoom_;
 };
 
 }  // namespace engine
