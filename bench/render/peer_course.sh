@@ -9,7 +9,8 @@
 # against it, or "-" for this game's figures only.
 #   bench/render/peer_course.sh PEER_BINARY [RUNS] [BINARY]
 # This game runs at each quality (the rung of the quality ladder it stands on
-# at the end is shown: what "auto" settled on); SETTINGS (environment) lists
+# at the end is shown: what "auto" settled on, in a run of 12 s in real time,
+# as fixed frames would keep it at high); SETTINGS (environment) lists
 # them as words of comma-separated options, default "--quality,high
 # --quality,medium --quality,low --quality,auto"; a word that starts with
 # bin=PATH runs PATH instead (an older build, for before and after). The peer
@@ -51,13 +52,25 @@ for ((r = 0; r < runs; ++r)); do
     k=$(key "$s")
     shot=()
     [ -n "$shots" ] && [ "$r" -eq 0 ] && shot=(--screenshot "$shots/ours-$k.png")
-    for n in 60 "$frames"; do
-      xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "%U %S" -o "$work/ours-$k.$r.cpu$n" "$run" \
-        --assets "$work/course/assets" --scene Course --window 1280x720 --frames "$n" \
-        --frame-log "$work/ours-$k.$r.tsv" --store "$work/store.db" "${opts[@]}" "${shot[@]}" >/dev/null 2>&1
-    done
-    cpu "$work/ours-$k.$r" >> "$work/ours-$k.cpu"
-    awk -F'\t' '$1 ~ /^[0-9]+$/ && $1 > 60 && $1 < '"$frames"' {print $2}' "$work/ours-$k.$r.tsv" >> "$work/ours-$k"
+    if [[ ",$s," == *",--quality,auto,"* ]]; then
+      # Fixed frames draw "auto" at high: it plays 12 s in real time instead
+      # and its frames' cost (input, logic, physics, animation, drawing and
+      # the swap, not the wait for the next frame) is taken from the last 5 s,
+      # once it has settled.
+      xvfb-run -a -s "-screen 0 1280x720x24" "$run" --assets "$work/course/assets" --scene Course --window 1280x720 \
+        --seconds 12 --frame-log "$work/ours-$k.$r.tsv" --store "$work/store.db" "${opts[@]}" >/dev/null 2>&1
+      awk -F'\t' '$1 ~ /^[0-9]+$/ && $1 > 420 {printf "%.3f\n", $3 + $4 + $5 + $6 + $7}' "$work/ours-$k.$r.tsv" \
+        >> "$work/ours-$k"
+      echo - >> "$work/ours-$k.cpu"
+    else
+      for n in 60 "$frames"; do
+        xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "%U %S" -o "$work/ours-$k.$r.cpu$n" "$run" \
+          --assets "$work/course/assets" --scene Course --window 1280x720 --frames "$n" \
+          --frame-log "$work/ours-$k.$r.tsv" --store "$work/store.db" "${opts[@]}" "${shot[@]}" >/dev/null 2>&1
+      done
+      cpu "$work/ours-$k.$r" >> "$work/ours-$k.cpu"
+      awk -F'\t' '$1 ~ /^[0-9]+$/ && $1 > 60 && $1 < '"$frames"' {print $2}' "$work/ours-$k.$r.tsv" >> "$work/ours-$k"
+    fi
     tail -1 "$work/ours-$k.$r.tsv" | cut -f10 >> "$work/ours-$k.rung"
   done
   for p in "${peers[@]}"; do
