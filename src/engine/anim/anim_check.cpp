@@ -16,7 +16,7 @@ void CheckAnimations(const Scene& scene, AnimationLibrary& library, std::vector<
                     for (const auto& [field, name] : {std::pair<const char*, const std::string&>{"playOnCreate", p->playOnCreate},
                                                       {"playOnEnable", p->playOnEnable}}) {
                         bool found = name.empty();
-                        for (const auto& b : bound) found = found || b->Clip().name == name;
+                        for (const auto& b : bound) found = found || b.Clip().name == name;
                         if (!found)
                             problems.push_back("ClipPlayer on \"" + e.UniqueName() + "\": " + field + " names \"" +
                                                name + "\", which is none of its clips");

@@ -76,7 +76,7 @@ const std::string& Animator::CurrentState() {
 void Animator::Enter(int state, bool fireNow) {
     state_ = state;
     const AnimState& s = ctl_->states[state];
-    playback_.Start(*bound_[state], s.loop, GetEntity(), Clock().Frame(), fireNow);
+    playback_.Start(bound_[state], s.loop, GetEntity(), Clock().Frame(), fireNow);
 }
 
 bool Animator::Passes(const AnimTransition& t) const {

@@ -51,7 +51,7 @@ private:
 
     bool loaded_ = false;
     const AnimController* ctl_ = nullptr;
-    std::vector<std::unique_ptr<BoundClip>> bound_;  // per state
+    BoundClips bound_;                               // per state
     std::vector<char> values_;                       // per parameter: bool value or pending trigger
     int state_ = -1;
     ClipPlayback playback_;

@@ -15,13 +15,14 @@ BoundClip::BoundClip(const AnimClip& clip, const Entity& owner, const ComponentR
     auto fail = [&](const std::string& path, const std::string& what) {
         throw AnimError(clip.file + ": " + path + ": " + what);
     };
-    targets_.reserve(clip.tracks.size());
+    targets_.Assign(clip.tracks.size());
     receivers_.reserve(clip.events.size());
-    for (const AnimTrack& track : clip.tracks) {
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimTrack& track = clip.tracks[i];
         if (track.property == TrackProperty::Active) posesOnly_ = false;
         const Entity* e = track.target.empty() ? &owner : owner.FindChild(track.target);
         if (!e) fail(track.jsonPath + "/target", "no child \"" + track.target + "\" under \"" + owner.UniqueName() + "\"");
-        targets_.push_back({e->Ref(), e->LocalPosition(), e->LocalRotation(), e->LocalScale()});
+        targets_[i] = {e->Ref(), e->LocalPosition(), e->LocalRotation(), e->LocalScale()};
     }
     for (const AnimEvent& ev : clip.events) {
         Receiver found;
@@ -47,41 +48,40 @@ BoundClip::BoundClip(const AnimClip& clip, const Entity& owner, const ComponentR
 }
 
 namespace {
-// Binds `clip`; a problem's message says who uses the clip (built only then).
+// Binds `clip` into `into`; a problem's message says who uses the clip (built only then).
 template <class Context>
-std::unique_ptr<BoundClip> Bind(const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry,
-                                Context context) {
+void Bind(BoundClip& into, const AnimClip& clip, const Entity& owner, const ComponentRegistry& registry,
+          Context context) {
     try {
-        return std::make_unique<BoundClip>(clip, owner, registry);
+        into = BoundClip(clip, owner, registry);
     } catch (const AnimError& e) {
         throw AnimError(std::string(e.what()) + " (" + context() + ")");
     }
 }
 }  // namespace
 
-std::vector<std::unique_ptr<BoundClip>> BindController(const AnimController& controller, const Entity& owner,
-                                                       const ComponentRegistry& registry) {
-    std::vector<std::unique_ptr<BoundClip>> bound;
-    bound.reserve(controller.states.size());
-    for (const AnimState& s : controller.states)
-        bound.push_back(Bind(*s.clip, owner, registry, [&] {
+BoundClips BindController(const AnimController& controller, const Entity& owner, const ComponentRegistry& registry) {
+    BoundClips bound(controller.states.size());
+    for (size_t i = 0; i < controller.states.size(); ++i) {
+        const AnimState& s = controller.states[i];
+        Bind(bound[i], *s.clip, owner, registry, [&] {
             return "state \"" + s.name + "\" of " + controller.file + " on \"" + owner.UniqueName() + "\"";
-        }));
+        });
+    }
     return bound;
 }
 
-std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFile>>& files, const Entity& owner,
-                                                  AnimationLibrary& library, const ComponentRegistry& registry) {
-    std::vector<std::unique_ptr<BoundClip>> bound;
-    bound.reserve(files.size());
+BoundClips BindClips(const std::vector<Asset<AnimFile>>& files, const Entity& owner, AnimationLibrary& library,
+                     const ComponentRegistry& registry) {
+    BoundClips bound(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         const AnimClip& clip = library.Clip(files[i].path);
-        for (const auto& b : bound)
-            if (b->Clip().name == clip.name)
+        for (size_t k = 0; k < i; ++k)
+            if (bound[k].Clip().name == clip.name)
                 throw AnimError(clip.file + ": /name: a second clip called \"" + clip.name +
                                 "\" on the ClipPlayer of \"" + owner.UniqueName() + "\" (its clips/" +
                                 std::to_string(i) + ")");
-        bound.push_back(Bind(clip, owner, registry, [&] { return "ClipPlayer on \"" + owner.UniqueName() + "\""; }));
+        Bind(bound[i], clip, owner, registry, [&] { return "ClipPlayer on \"" + owner.UniqueName() + "\""; });
     }
     return bound;
 }

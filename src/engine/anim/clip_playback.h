@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/anim_assets.h"
+#include "engine/anim/inline_list.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/schema.h"
@@ -21,6 +22,8 @@ class Component;
 
 class BoundClip {
 public:
+    // Bound to nothing: a place in a list, filled by assigning a bound clip.
+    BoundClip() = default;
     // Resolves the clip's targets (children by name) and its events (an
     // operation of a component on `owner`). Throws AnimError naming the clip
     // file and the JSON path when either is missing (the binders below add
@@ -48,21 +51,24 @@ private:
         Component* component = nullptr;
         const OpInfo* op = nullptr;
     };
-    const AnimClip* clip_;
+    const AnimClip* clip_ = nullptr;
     bool posesOnly_ = true;            // no track shows or hides
-    std::vector<Target> targets_;      // one per track
+    InlineList<Target> targets_;       // one per track: in place for the usual one
     std::vector<Receiver> receivers_;  // one per event
 };
 
 class AnimationLibrary;
 struct AnimController;
 
+// Bound clips by value: one clip (the usual) takes no heap block. A list's
+// clips do not move while it is kept, so playbacks may point at them.
+using BoundClips = InlineList<BoundClip>;
+
 // Binds every state's clip of `controller` to `owner`, in state order.
-std::vector<std::unique_ptr<BoundClip>> BindController(const AnimController& controller, const Entity& owner,
-                                                       const ComponentRegistry& registry);
+BoundClips BindController(const AnimController& controller, const Entity& owner, const ComponentRegistry& registry);
 // Reads and binds a ClipPlayer's clip files; two clips of one name are an error.
-std::vector<std::unique_ptr<BoundClip>> BindClips(const std::vector<Asset<AnimFile>>& files, const Entity& owner,
-                                                  AnimationLibrary& library, const ComponentRegistry& registry);
+BoundClips BindClips(const std::vector<Asset<AnimFile>>& files, const Entity& owner, AnimationLibrary& library,
+                     const ComponentRegistry& registry);
 
 // One play of a bound clip. Events fire in the first advance whose time
 // reaches theirs (never earlier), each once per pass through the clip.

@@ -43,7 +43,7 @@ void ClipPlayer::Start(std::string_view name, bool fireNow) {
     current_ = found;
     playing_ = true;
     GetRuntime().GetTrace().Emit("clip").Str("entity", GetEntity().UniqueName()).Str("name", name);
-    const BoundClip& b = *bound_[found];
+    const BoundClip& b = bound_[found];
     playback_.Start(b, b.Clip().loop, GetEntity(), Clock().Frame(), fireNow);
 }
 

@@ -59,11 +59,11 @@ public:
     void Update() override;
 
 private:
-    const std::string& Name(int i) const { return bound_[i]->Clip().name; }
+    const std::string& Name(int i) const { return bound_[i].Clip().name; }
     void Start(std::string_view name, bool fireNow);
 
     bool loaded_ = false;
-    std::vector<std::unique_ptr<BoundClip>> bound_;
+    BoundClips bound_;  // bound at load, never moved after: the playback points at one
     int current_ = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/assets/blueprint.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/assets/prefab_library.h"
@@ -58,8 +59,18 @@ std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrar
     // Each entity's children and components are known: their lists are made
     // to measure. `firstComponent[i]` is where node i's components start in
     // `components`, whose end is `firstComponent[n]`.
-    std::vector<uint32_t> counts(2 * n + 1, 0);
-    uint32_t* children = counts.data();
+    // A clone is mostly a handful of entities (a crystal, a coin): then both
+    // scratch lists live on the stack and a clone costs no heap block of them.
+    constexpr size_t kOnStack = 32;
+    uint32_t countsOnStack[2 * kOnStack + 1];
+    std::vector<uint32_t> countsOnHeap;
+    uint32_t* counts = countsOnStack;
+    if (n > kOnStack) {
+        countsOnHeap.resize(2 * n + 1);
+        counts = countsOnHeap.data();
+    }
+    std::fill(counts, counts + 2 * n + 1, 0u);
+    uint32_t* children = counts;
     uint32_t* firstComponent = children + n;
     for (size_t i = 0; i < n; ++i) {
         const BlueprintNode& node = bp.nodes[i];
@@ -78,10 +89,15 @@ std::vector<Entity*> Instantiate(const Blueprint& bp, Scene& scene, PrefabLibrar
         entities[i] = &e;
     }
     // Every component exists before any field is set, so references may point forward.
-    std::vector<Component*> components;
-    components.reserve(firstComponent[n]);
-    for (size_t i = 0; i < n; ++i)
-        for (const ComponentSetup& setup : bp.nodes[i].components) components.push_back(&setup.type->add(*entities[i]));
+    Component* componentsOnStack[kOnStack];
+    std::vector<Component*> componentsOnHeap;
+    Component** components = componentsOnStack;
+    if (firstComponent[n] > kOnStack) {
+        componentsOnHeap.resize(firstComponent[n]);
+        components = componentsOnHeap.data();
+    }
+    for (size_t i = 0, c = 0; i < n; ++i)
+        for (const ComponentSetup& setup : bp.nodes[i].components) components[c++] = &setup.type->add(*entities[i]);
     for (size_t i = 0; i < n; ++i) {
         const auto& setups = bp.nodes[i].components;
         for (size_t k = 0; k < setups.size(); ++k)
