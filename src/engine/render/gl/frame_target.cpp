@@ -17,11 +17,34 @@ void FrameTarget::Release() {
     size_ = drawSize_ = {0, 0};
 }
 
+namespace {
+
+// The format of the window's own colour buffer, which a multisampled picture
+// must share to be resolved into it: windows (and the browser's canvas) come
+// with or without alpha, and some with 5-6-5 colour.
+GLenum WindowColorFormat() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum back = gl_api::WindowBackBuffer();
+    GLint red = 0, alpha = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    if (red == 5) return GL_RGB565;
+    return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
+}  // namespace
+
 GLuint FrameTarget::Begin(glm::ivec2 size, int samples, float scale) {
     if (maxSamples_ < 0) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         maxSamples_ = std::max(most, 0);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        colorFormat_ = WindowColorFormat();
+        // A driver that cannot say keeps the usual format; the first
+        // resolve tells whether it fits.
+        if (glGetError() != GL_NO_ERROR) colorFormat_ = GL_RGBA8;
     }
     scale = scaleRefused_ ? 1.0f : std::clamp(scale, 0.25f, 1.0f);
     const glm::ivec2 drawSize =
@@ -39,10 +62,10 @@ GLuint FrameTarget::Begin(glm::ivec2 size, int samples, float scale) {
         size_ = size;
         drawSize_ = drawSize;
         samples_ = samples;
+        resolveChecked_ = false;
         glGenRenderbuffers(1, &color_);
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, gl_api::kWindowColorFormat, drawSize.x,
-                                         drawSize.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat_, drawSize.x, drawSize.y);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, drawSize.x, drawSize.y);
@@ -73,8 +96,24 @@ void FrameTarget::Resolve() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // A smaller picture is stretched with filtering; samples are resolved
     // pixel for pixel.
+    if (!resolveChecked_) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
     glBlitFramebuffer(0, 0, drawSize_.x, drawSize_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                       drawSize_ == size_ ? GL_NEAREST : GL_LINEAR);
+    // A window the picture cannot be copied into would show no scene at
+    // all: after the first refused copy of a target, frames are drawn
+    // straight into the window without what it refused (smooth edges or a
+    // smaller picture).
+    if (!resolveChecked_) {
+        resolveChecked_ = true;
+        if (glGetError() != GL_NO_ERROR) {
+            if (samples_ > 1) maxSamples_ = 0;
+            if (drawSize_ != size_) scaleRefused_ = true;
+            resolveRefused_ = true;
+        }
+    }
     // The samples need not survive the frame; telling the driver saves a
     // store on tiled (phone) GPUs.
     if (canInvalidate_ < 0)

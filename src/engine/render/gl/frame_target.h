@@ -32,6 +32,11 @@ public:
     void Resolve();
     // Samples per pixel of the last Begin (0 when drawing straight to the window).
     int Samples() const { return samples_; }
+    // True once the driver refused to copy a picture into the window; the
+    // frame is to be drawn again (Begin then draws without what was refused).
+    bool ResolveRefused() const { return resolveRefused_; }
+    // The colour format of the offscreen picture: the window's own.
+    GLenum ColorFormat() const { return colorFormat_; }
     // GL memory of the offscreen colour and depth (a colour sample is kept
     // in 4 bytes, a 24-bit depth sample too); 0 when drawing to the window.
     size_t Bytes() const {
@@ -48,7 +53,10 @@ private:
     int samples_ = 0;
     int maxSamples_ = -1;
     int canInvalidate_ = -1;
+    GLenum colorFormat_ = GL_RGBA8;
     bool scaleRefused_ = false;
+    bool resolveChecked_ = false;  // the first resolve of this target looked at
+    bool resolveRefused_ = false;
 };
 
 }  // namespace engine

@@ -38,13 +38,14 @@ inline bool HasExtension(const char* name) {
 #endif
 }
 
-// The format of the window's own colour buffer, which a multisampled picture
-// must have to be resolved into it. The browser's canvas has no alpha
-// channel (the page shows it opaque).
+// The window's colour buffer as glGetFramebufferAttachmentParameteriv names
+// it (desktop GL and ES spell it differently).
+inline GLenum WindowBackBuffer() {
 #ifdef __EMSCRIPTEN__
-inline constexpr GLenum kWindowColorFormat = GL_RGB8;
+    return GL_BACK;
 #else
-inline constexpr GLenum kWindowColorFormat = GL_RGBA8;
+    return IsDesktop() ? GL_BACK_LEFT : GL_BACK;
 #endif
+}
 
 }  // namespace engine::gl_api

@@ -32,6 +32,7 @@ struct Renderer::Impl {
     ScreenRect screen{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const DebugLog* log = nullptr;
     bool started = false;  // settings given once
+    bool resolveRefusalSaid = false;
     // The scene build whose pictures the texture cache holds.
     uint64_t picturesOf = 0;
 };
@@ -87,13 +88,24 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
     const int samples = rung.multisampling >= QualityLadder()[0].multisampling
                             ? m.settings.multisampling
                             : std::min(rung.multisampling, m.settings.multisampling);
-    GLuint framebuffer = m.target.Begin(m.size, samples, rung.renderScale);
-    // The game's screen in the target's pixels.
-    const glm::vec2 k = glm::vec2(m.target.DrawSize()) / full;
-    const glm::ivec2 sceneOrigin(glm::round(glm::vec2(origin) * k));
-    const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(m.screen.size * k)), glm::ivec2(1));
-    m.scene.Draw(list, alpha, sceneSize, sceneOrigin, m.settings.shadows, rung.shadowMapSize, framebuffer);
-    m.target.Resolve();
+    auto drawScene = [&](int sampling, float scale) {
+        GLuint framebuffer = m.target.Begin(m.size, sampling, scale);
+        // The game's screen in the target's pixels.
+        const glm::vec2 k = glm::vec2(m.target.DrawSize()) / full;
+        const glm::ivec2 sceneOrigin(glm::round(glm::vec2(origin) * k));
+        const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(m.screen.size * k)), glm::ivec2(1));
+        m.scene.Draw(list, alpha, sceneSize, sceneOrigin, m.settings.shadows, rung.shadowMapSize, framebuffer);
+        m.target.Resolve();
+    };
+    drawScene(samples, rung.renderScale);
+    if (m.target.ResolveRefused() && !m.resolveRefusalSaid) {
+        // Said once; this frame is drawn again straight into the window.
+        m.resolveRefusalSaid = true;
+        if (m.log)
+            m.log->Write("renderer: the window cannot take a multisampled or scaled picture; "
+                         "drawing straight into it, without smooth edges");
+        drawScene(0, 1.0f);
+    }
     glViewport(0, 0, m.size.x, m.size.y);
     const bool banded = m.screen.size != full;
     if (!banded && !ui) return;
