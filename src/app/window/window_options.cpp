@@ -116,8 +116,8 @@ Window options (play only):
                     settings.json). high: the edges as --msaa says and a
                     2048 shadow map; medium: plain edges; low: a 1024 map
                     and the 3D scene at 0.75 of the window's size (the HUD
-                    stays sharp). auto (default) starts high and steps down,
-                    and back up, as the frames keep within 16.7 ms; a run
+                    stays sharp). auto (default) starts at medium and steps
+                    up, and down, as the frames keep within 16.7 ms; a run
                     of fixed frames (--frames, --screenshot) stays high so
                     its picture does not depend on the machine. F3 shows
                     the quality drawn

@@ -17,11 +17,15 @@ std::span<const QualityRung> QualityLadder() { return kLadder; }
 
 int RungOf(Quality q) {
     switch (q) {
+        // Auto starts in the middle: a slow phone never makes the
+        // multisampled targets it cannot afford (memory is what a phone
+        // closes a game for), and reaches its rung in two steps instead of
+        // four; a fast one climbs to the top in its first seconds (the menu).
+        case Quality::Auto:
         case Quality::Medium:
             return 2;
         case Quality::Low:
             return static_cast<int>(std::size(kLadder)) - 1;
-        case Quality::Auto:
         case Quality::High:
             break;
     }

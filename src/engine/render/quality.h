@@ -29,7 +29,7 @@ struct QualityRung {
 
 // The ladder above, best first.
 std::span<const QualityRung> QualityLadder();
-// The rung a fixed level stands on (Auto starts at the top).
+// The rung a fixed level stands on, and the one Auto starts on ("medium").
 int RungOf(Quality q);
 
 // "auto", "high", "medium", "low".

@@ -69,6 +69,10 @@ TEST(QualityGovernor, WalksTheLadderAsTheFramesAllow) {
          [](int, int i, double) { return i % 2 ? 24.0 : 6.0; }, "0 1 2 3 4"},
         {"a cheaper rung lets the frames fit: it stops there", 0, 60,
          [](int rung, int, double) { return rung < 2 ? 22.0 : 14.0; }, "0 1 2"},
+        {"auto's start on a fast device: up to the top", engine::RungOf(engine::Quality::Auto), 60,
+         [](int, int, double) { return 5.0; }, "2 1 0"},
+        {"auto's start on a slow device: two steps to the bottom", engine::RungOf(engine::Quality::Auto), 60,
+         [](int, int, double) { return 40.0; }, "2 3 4"},
     };
     for (const Case& c : cases) EXPECT_EQ(Path(c.start, Play(c.start, c.seconds, c.cost)), c.path) << c.what;
 }
@@ -117,7 +121,9 @@ TEST(QualityGovernor, ARungThatDoesNotFitIsTriedEverMoreRarely) {
 
 TEST(QualityGovernor, FixedLevelsStandOnTheirRungs) {
     EXPECT_EQ(engine::RungOf(engine::Quality::High), 0);
-    EXPECT_EQ(engine::RungOf(engine::Quality::Auto), 0);
+    // Auto starts in the middle, with no multisampled targets to make.
+    EXPECT_EQ(engine::RungOf(engine::Quality::Auto), engine::RungOf(engine::Quality::Medium));
+    EXPECT_EQ(engine::QualityLadder()[static_cast<size_t>(engine::RungOf(engine::Quality::Auto))].multisampling, 0);
     EXPECT_EQ(engine::RungOf(engine::Quality::Low), kRungs - 1);
     const auto ladder = engine::QualityLadder();
     const int medium = engine::RungOf(engine::Quality::Medium);
