@@ -236,8 +236,6 @@ void TreeBroadphase::PlaceWaiting() {
     waiting_.clear();
 }
 
-// Top down: the leaves split in halves at the median of their centres along
-// the axis where the centres spread widest, each half built the same way.
 void TreeBroadphase::DropFixedTree() {
     btDbvt& tree = m_sets[FIXED_SET];
     if constexpr (kNodeClass < 0) {
@@ -262,6 +260,8 @@ TreeBroadphase::~TreeBroadphase() {
     DropFixedTree();
 }
 
+// Top down: the leaves split in halves at the median of their centres along
+// the axis where the centres spread widest, each half built the same way.
 btDbvtNode* TreeBroadphase::BuildSubtree(btDbvtNode** leaves, size_t count, btDbvtNode* parent) {
     if (count == 1) {
         leaves[0]->parent = parent;

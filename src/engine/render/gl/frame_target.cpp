@@ -91,28 +91,27 @@ GLuint FrameTarget::Begin(glm::ivec2 size, int samples, float scale) {
 }
 
 void FrameTarget::Resolve() {
+    resolveRefused_ = false;
     if (!framebuffer_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // A smaller picture is stretched with filtering; samples are resolved
-    // pixel for pixel.
-    if (!resolveChecked_) {
+    // A window the picture cannot be copied into would show no scene at
+    // all: the first copy of a target is checked, and once refused, frames
+    // are drawn straight into the window without what it refused (smooth
+    // edges or a smaller picture).
+    const bool check = !resolveChecked_;
+    resolveChecked_ = true;
+    if (check)
         while (glGetError() != GL_NO_ERROR) {
         }
-    }
+    // A smaller picture is stretched with filtering; samples are resolved
+    // pixel for pixel.
     glBlitFramebuffer(0, 0, drawSize_.x, drawSize_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                       drawSize_ == size_ ? GL_NEAREST : GL_LINEAR);
-    // A window the picture cannot be copied into would show no scene at
-    // all: after the first refused copy of a target, frames are drawn
-    // straight into the window without what it refused (smooth edges or a
-    // smaller picture).
-    if (!resolveChecked_) {
-        resolveChecked_ = true;
-        if (glGetError() != GL_NO_ERROR) {
-            if (samples_ > 1) maxSamples_ = 0;
-            if (drawSize_ != size_) scaleRefused_ = true;
-            resolveRefused_ = true;
-        }
+    if (check && glGetError() != GL_NO_ERROR) {
+        if (samples_ > 1) maxSamples_ = 0;
+        if (drawSize_ != size_) scaleRefused_ = true;
+        resolveRefused_ = true;
     }
     // The samples need not survive the frame; telling the driver saves a
     // store on tiled (phone) GPUs.

@@ -32,8 +32,8 @@ public:
     void Resolve();
     // Samples per pixel of the last Begin (0 when drawing straight to the window).
     int Samples() const { return samples_; }
-    // True once the driver refused to copy a picture into the window; the
-    // frame is to be drawn again (Begin then draws without what was refused).
+    // True when the last Resolve's copy was refused by the driver: that frame
+    // is to be drawn again (Begin then draws without what was refused).
     bool ResolveRefused() const { return resolveRefused_; }
     // The colour format of the offscreen picture: the window's own.
     GLenum ColorFormat() const { return colorFormat_; }
@@ -56,7 +56,7 @@ private:
     GLenum colorFormat_ = GL_RGBA8;
     bool scaleRefused_ = false;
     bool resolveChecked_ = false;  // the first resolve of this target looked at
-    bool resolveRefused_ = false;
+    bool resolveRefused_ = false;  // the last Resolve's copy was refused
 };
 
 }  // namespace engine

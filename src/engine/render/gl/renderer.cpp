@@ -98,12 +98,12 @@ void Renderer::DrawFrame(RenderList& list, const Ui* ui, float alpha, glm::ivec2
         m.target.Resolve();
     };
     drawScene(samples, rung.renderScale);
-    if (m.target.ResolveRefused() && !m.resolveRefusalSaid) {
-        // Said once; this frame is drawn again straight into the window.
-        m.resolveRefusalSaid = true;
-        if (m.log)
+    if (m.target.ResolveRefused()) {
+        // Said once; the frame is drawn again straight into the window.
+        if (m.log && !m.resolveRefusalSaid)
             m.log->Write("renderer: the window cannot take a multisampled or scaled picture; "
                          "drawing straight into it, without smooth edges");
+        m.resolveRefusalSaid = true;
         drawScene(0, 1.0f);
     }
     glViewport(0, 0, m.size.x, m.size.y);
